@@ -1,0 +1,30 @@
+#include "app/MainWindow.h"
+
+#include "main/MainContentComponent.h"
+
+MainWindow::MainWindow (const juce::String& title)
+    : DocumentWindow (title, juce::Colour (0xFFD3D3D3), DocumentWindow::allButtons, true)
+{
+    setUsingNativeTitleBar (true);
+    setContentOwned (new MainContentComponent(), true);
+    setResizable (false, false);
+
+    constrainer.setMinimumSize (800, 450);
+    constrainer.setMaximumSize (2560, 1440);
+    constrainer.setFixedAspectRatio (1.4);
+    setConstrainer (&constrainer);
+
+    centreWithSize (getWidth(), getHeight());
+    setVisible (true);
+}
+
+MainWindow::~MainWindow()
+{
+    // The content goes first: it closes the MIDI ports and stops the updater.
+    clearContentComponent();
+}
+
+void MainWindow::closeButtonPressed()
+{
+    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+}

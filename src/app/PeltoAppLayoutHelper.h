@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+
+// Measures the first display once and tells every page whether to use the
+// one-page-at-a-time layout of small screens.
+class PeltoAppLayoutHelper final : public juce::DeletedAtShutdown
+{
+public:
+    ~PeltoAppLayoutHelper() override;
+
+    static PeltoAppLayoutHelper* getInstance();
+    static void deleteInstance();
+
+    // Tests have no display: they give the size the helper would have measured.
+    // Takes effect for the next instance created.
+    static void setDisplaySizeForTesting (std::optional<juce::Rectangle<int>> area);
+
+    bool isSmallScreen() const { return smallScreen; }
+    bool isLandscape() const { return landscape; }
+    int getScreenWidth() const { return screenWidth; }
+    int getScreenHeight() const { return screenHeight; }
+
+private:
+    explicit PeltoAppLayoutHelper (juce::Rectangle<int> displayArea);
+
+    int screenWidth = 0;
+    int screenHeight = 0;
+    bool landscape = false;
+    bool smallScreen = false;
+
+    JUCE_DECLARE_NON_COPYABLE (PeltoAppLayoutHelper)
+};

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "PeltoJuceHeaders.h"
+
+#include <cstdlib>
+
+namespace
+{
+void setVariable (const char* name, const char* value)
+{
+#if JUCE_WINDOWS
+    _putenv_s (name, value);
+#else
+    setenv (name, value, 1);
+#endif
+}
+
+// Before anything reads them: no test may reach the user's real library file,
+// nor any server but one of its own on 127.0.0.1 (port 9 answers nothing).
+void isolateFromTheUsersMachine()
+{
+    setVariable ("HOME", PELTO_TEST_HOME);
+    setVariable ("XDG_CONFIG_HOME", PELTO_TEST_HOME "/.config");
+    setVariable ("PELTO_FIRMWARE_URL", "http://127.0.0.1:9/firmware/");
+    setVariable ("PELTO_APP_VERSION_URL", "http://127.0.0.1:9/windowsPeltoApp/");
+    setVariable ("PELTO_DOWNLOAD_PAGE_URL", "https://127.0.0.1:9/downloads#peltoapp");
+    setVariable ("PELTO_SUPPORT_EMAIL", "support@example.invalid");
+}
+} // namespace
+
+// Every test program runs with JUCE's GUI side initialised (message manager,
+// fonts, images) but never opens a window or a real MIDI port.
+int main (int argc, char** argv)
+{
+    isolateFromTheUsersMachine();
+    ::testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juce;
+    return RUN_ALL_TESTS();
+}
