@@ -5,7 +5,7 @@
 
 namespace
 {
-juce::JUCEApplicationBase* createPeltoApp() { return new PeltoApp(); }
+juce::JUCEApplicationBase* createPeltoApp () { return new PeltoApp (); }
 } // namespace
 
 int main (int argc, char* argv[])
@@ -25,5 +25,5 @@ int main (int argc, char* argv[])
 #endif
 
     juce::JUCEApplicationBase::createInstance = &createPeltoApp;
-    return juce::JUCEApplicationBase::main (argc, (const char**) argv);
+    return juce::JUCEApplicationBase::main (argc, (const char**)argv);
 }

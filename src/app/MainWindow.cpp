@@ -6,7 +6,7 @@ MainWindow::MainWindow (const juce::String& title)
     : DocumentWindow (title, juce::Colour (0xFFD3D3D3), DocumentWindow::allButtons, true)
 {
     setUsingNativeTitleBar (true);
-    setContentOwned (new MainContentComponent(), true);
+    setContentOwned (new MainContentComponent (), true);
     setResizable (false, false);
 
     constrainer.setMinimumSize (800, 450);
@@ -14,17 +14,14 @@ MainWindow::MainWindow (const juce::String& title)
     constrainer.setFixedAspectRatio (1.4);
     setConstrainer (&constrainer);
 
-    centreWithSize (getWidth(), getHeight());
+    centreWithSize (getWidth (), getHeight ());
     setVisible (true);
 }
 
-MainWindow::~MainWindow()
+MainWindow::~MainWindow ()
 {
     // The content goes first: it closes the MIDI ports and stops the updater.
-    clearContentComponent();
+    clearContentComponent ();
 }
 
-void MainWindow::closeButtonPressed()
-{
-    juce::JUCEApplication::getInstance()->systemRequestedQuit();
-}
+void MainWindow::closeButtonPressed () { juce::JUCEApplication::getInstance ()->systemRequestedQuit (); }

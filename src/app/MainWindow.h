@@ -6,9 +6,9 @@ class MainWindow final : public juce::DocumentWindow
 {
 public:
     explicit MainWindow (const juce::String& title);
-    ~MainWindow() override;
+    ~MainWindow () override;
 
-    void closeButtonPressed() override;
+    void closeButtonPressed () override;
 
 private:
     juce::ComponentBoundsConstrainer constrainer;

@@ -4,7 +4,7 @@
 #include "app/PeltoAppLayoutHelper.h"
 #include "console/ConsoleLog.h"
 
-MainContentComponent::MainContentComponent()
+MainContentComponent::MainContentComponent ()
 {
     ConsoleLog::setTarget (&console);
     addChildComponent (console);
@@ -24,10 +24,7 @@ MainContentComponent::MainContentComponent()
     setSize (1092, 780);
 }
 
-MainContentComponent::~MainContentComponent()
-{
-    logToConsole ("~MainContentComponent");
-}
+MainContentComponent::~MainContentComponent () { logToConsole ("~MainContentComponent"); }
 
 int MainContentComponent::stripHeightFor (int width, int height, bool smallScreen)
 {
@@ -37,38 +34,34 @@ int MainContentComponent::stripHeightFor (int width, int height, bool smallScree
     return juce::roundToInt (4.0 * height / (portrait ? 44.0 : 33.0));
 }
 
-void MainContentComponent::toggleConsole()
-{
-    console.setVisible (! console.isVisible());
-}
+void MainContentComponent::toggleConsole () { console.setVisible (!console.isVisible ()); }
 
 void MainContentComponent::paint (juce::Graphics& g)
 {
-    const auto w = getWidth();
-    const auto h = getHeight();
-    const auto strip = stripHeightFor (w, h, PeltoAppLayoutHelper::getInstance()->isSmallScreen());
+    const auto w = getWidth ();
+    const auto h = getHeight ();
+    const auto strip = stripHeightFor (w, h, PeltoAppLayoutHelper::getInstance ()->isSmallScreen ());
 
     g.fillAll (juce::Colour (0xFF1A1A1A));
     g.setColour (juce::Colour (0xFF505050));
     g.drawRect (0, 0, w, strip, 1);
     g.drawRect (0, strip, w, h - strip, 1);
 
-    g.drawImageWithin (logoImage, juce::roundToInt (0.4 * w), juce::roundToInt (0.4 * h),
-                       juce::roundToInt (0.2 * w), juce::roundToInt (0.2 * h),
-                       juce::RectanglePlacement::centred, true);
+    g.drawImageWithin (logoImage, juce::roundToInt (0.4 * w), juce::roundToInt (0.4 * h), juce::roundToInt (0.2 * w),
+                       juce::roundToInt (0.2 * h), juce::RectanglePlacement::centred, true);
 }
 
-void MainContentComponent::resized()
+void MainContentComponent::resized ()
 {
-    const auto w = getWidth();
-    const auto h = getHeight();
-    const bool small = PeltoAppLayoutHelper::getInstance()->isSmallScreen();
+    const auto w = getWidth ();
+    const auto h = getHeight ();
+    const bool small = PeltoAppLayoutHelper::getInstance ()->isSmallScreen ();
     const double d1 = small ? (h > w ? 28.0 : 16.0) : (h > w ? 44.0 : 33.0);
 
     connectCaption.setBounds (0, juce::roundToInt (0.55 * h), w, juce::roundToInt (0.2 * h));
-    const auto captionHeight = (float) (h / d1 * 0.5);
-    if (connectCaption.getFont().getHeight() != captionHeight)
-        connectCaption.setFont (connectCaption.getFont().withHeight (captionHeight));
+    const auto captionHeight = (float)(h / d1 * 0.5);
+    if (connectCaption.getFont ().getHeight () != captionHeight)
+        connectCaption.setFont (connectCaption.getFont ().withHeight (captionHeight));
 
-    console.setBounds (0, (int) std::floor (0.5 * h), w, (int) std::floor (0.5 * h));
+    console.setBounds (0, (int)std::floor (0.5 * h), w, (int)std::floor (0.5 * h));
 }

@@ -11,15 +11,15 @@ class MainContentComponent final : public juce::Component
 public:
     using LoggerComponent = ::LoggerComponent;
 
-    MainContentComponent();
-    ~MainContentComponent() override;
+    MainContentComponent ();
+    ~MainContentComponent () override;
 
     void paint (juce::Graphics& g) override;
-    void resized() override;
+    void resized () override;
 
     // The long press on the logo toggles the console; tests call this directly.
-    void toggleConsole();
-    LoggerComponent& getConsole() { return console; }
+    void toggleConsole ();
+    LoggerComponent& getConsole () { return console; }
 
     // Height of the tab strip for a given size (shared by paint and layout).
     static int stripHeightFor (int width, int height, bool smallScreen);
