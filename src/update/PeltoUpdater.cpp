@@ -1,0 +1,332 @@
+#include "update/PeltoUpdater.h"
+
+#include "app/Endpoints.h"
+#include "app/VersionNumber.h"
+#include "console/ConsoleLog.h"
+#include "update/FirmwareImage.h"
+
+namespace
+{
+const char* const synthVersionPath = "Synth/VERSION";
+const char* const synthFirmwareBase = "Synth/peltosynth";
+
+juce::String withTrailingSlash (const juce::String& url) { return url.endsWithChar ('/') ? url : url + "/"; }
+} // namespace
+
+PeltoUpdater::PeltoUpdater (Owner& ownerToUse)
+    : PeltoUpdater (ownerToUse, Endpoints::firmwareBaseUrl (), defaultTempFolder ())
+{
+}
+
+PeltoUpdater::PeltoUpdater (Owner& ownerToUse, const juce::String& base, const juce::File& temp, int networkTimeoutMs)
+    : juce::Thread ("PeltoUpdateThread")
+    , owner (ownerToUse)
+    , serverBase (withTrailingSlash (base))
+    , tempFolder (temp)
+    , fetcher (networkTimeoutMs)
+{
+    startThread ();
+}
+
+PeltoUpdater::~PeltoUpdater ()
+{
+    signalThreadShouldExit ();
+    fetcher.abort ();
+    notify ();
+    stopThread (-1);
+    cancelPendingUpdate ();
+}
+
+juce::File PeltoUpdater::defaultTempFolder ()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("PeltoApp")
+        .getChildFile ("temp");
+}
+
+juce::String PeltoUpdater::firmwareUrlFor (const juce::String& base, const juce::String& version)
+{
+    return withTrailingSlash (base) + synthFirmwareBase + "_" + version + ".syx";
+}
+
+//==============================================================================
+void PeltoUpdater::requestFirmwareInfo (int deviceIndex, const juce::String& deviceVersion)
+{
+    {
+        const juce::ScopedLock sl (stateLock);
+        pendingReports.push_back ({deviceIndex, deviceVersion});
+    }
+    notify ();
+}
+
+void PeltoUpdater::startFirmwareUpdate (int modelToUpdate, MidiOutputPort& port)
+{
+    {
+        const juce::ScopedLock sl (outputLock);
+        output = &port;
+    }
+    {
+        const juce::ScopedLock sl (stateLock);
+        model = modelToUpdate;
+        runTransfer = true;
+    }
+    notify ();
+}
+
+void PeltoUpdater::forgetOutput (const MidiOutputPort& port)
+{
+    const juce::ScopedLock sl (outputLock);
+    if (output == &port)
+        output = nullptr;
+}
+
+juce::String PeltoUpdater::getLatestFirmwareVersion (int) const
+{
+    const juce::ScopedLock sl (stateLock);
+    return latestSynthVersion;
+}
+
+bool PeltoUpdater::isServerReachable () const
+{
+    const juce::ScopedLock sl (stateLock);
+    return serverReachable;
+}
+
+bool PeltoUpdater::isBusy () const
+{
+    const juce::ScopedLock sl (stateLock);
+    return jobRunning || runTransfer || runStartupCheck || !pendingReports.empty ();
+}
+
+//==============================================================================
+// The thread stays alive between jobs: a request that arrives while another job
+// runs is served right after it instead of waiting for some later start.
+void PeltoUpdater::run ()
+{
+    while (!threadShouldExit ())
+    {
+        ReportRequest report;
+        switch (takeNextJob (report))
+        {
+            case Job::transfer:
+                transferFirmware ();
+                break;
+            case Job::startupCheck:
+                if (checkConnection ())
+                {
+                    logToConsole ("[UPDATER] Getting latest Firmware Versions...");
+                    fetchLatestVersions ();
+                }
+                break;
+            case Job::report:
+                reportFirmwareInfo (report);
+                break;
+            case Job::none:
+                wait (-1);
+                break;
+        }
+    }
+}
+
+PeltoUpdater::Job PeltoUpdater::takeNextJob (ReportRequest& report)
+{
+    const juce::ScopedLock sl (stateLock);
+    jobRunning = true;
+
+    if (runTransfer)
+    {
+        runTransfer = false;
+        return Job::transfer;
+    }
+    if (runStartupCheck)
+    {
+        runStartupCheck = false;
+        return Job::startupCheck;
+    }
+    if (!pendingReports.empty ())
+    {
+        report = pendingReports.front ();
+        pendingReports.pop_front ();
+        return Job::report;
+    }
+
+    jobRunning = false;
+    return Job::none;
+}
+
+bool PeltoUpdater::checkConnection ()
+{
+    logToConsole ("[UPDATER] Checking connection to Kesto server...");
+    const bool reachable = fetcher.check (juce::URL (serverBase));
+
+    if (reachable)
+        logToConsole ("[UPDATER] Connection to Kesto server OK.");
+    else if (!threadShouldExit ())
+        logToConsole ("[UPDATER] Unable to reach " + serverBase + ".");
+
+    const juce::ScopedLock sl (stateLock);
+    serverReachable = reachable;
+    return reachable;
+}
+
+void PeltoUpdater::fetchLatestVersions ()
+{
+    const auto text = fetcher.fetchText (juce::URL (serverBase + synthVersionPath));
+    const auto version = text.has_value () ? text->removeCharacters ("\r\n") : juce::String ();
+
+    // The version becomes part of a URL and a file name: anything but a plain
+    // version number (an error page answered with 200, say) is refused here.
+    const bool usable = VersionNumber::looksLikeVersion (version);
+    {
+        const juce::ScopedLock sl (stateLock);
+        latestSynthVersion = usable ? version : juce::String ();
+    }
+
+    if (usable)
+        logToConsole ("[UPDATER] Latest synth firmware version: " + version);
+    else
+        logToConsole ("[UPDATER] Get firmware version error!");
+}
+
+void PeltoUpdater::reportFirmwareInfo (const ReportRequest& request)
+{
+    if (!checkConnection ())
+        return;
+
+    // Read the server before taking the lock, so the UI never waits for the network.
+    fetchLatestVersions ();
+    const auto latest = getLatestFirmwareVersion (synthModel);
+
+    const juce::MessageManagerLock mml (this);
+    if (!mml.lockWasGained ())
+        return;
+
+    owner.firmwareInfo (request.deviceIndex, request.deviceVersion, latest,
+                        owner.isFirmwareUpdateAvailable (request.deviceVersion));
+}
+
+//==============================================================================
+void PeltoUpdater::transferFirmware ()
+{
+    int transferModel;
+    {
+        const juce::ScopedLock sl (stateLock);
+        transferModel = model;
+    }
+    if (transferModel != synthModel)
+    {
+        failTransfer ("[UPDATER] Error: No firmware for model " + juce::String (transferModel) + "!");
+        return;
+    }
+
+    logToConsole ("[UPDATER] Getting latest firmware file...");
+    downloadLatestFirmware ();
+    if (threadShouldExit ())
+        return;
+
+    juce::File firmwareFile;
+    {
+        const juce::ScopedLock sl (stateLock);
+        firmwareFile = synthFirmwareFile;
+    }
+    if (!firmwareFile.existsAsFile ())
+    {
+        failTransfer ("[UPDATER] Error: Failed to open firmwareFile!");
+        return;
+    }
+
+    juce::String problem;
+    const auto image = FirmwareImage::load (firmwareFile, problem);
+    if (!image.has_value ())
+    {
+        failTransfer ("[UPDATER] Error: Invalid firmware file, " + problem + "!");
+        return;
+    }
+
+    logToConsole ("[UPDATER] Got latest firmware file. Starting update...");
+
+    juce::int64 bytesSent = 0;
+    int lastPercent = 0;
+    for (const auto& message : image->messages)
+    {
+        if (threadShouldExit ())
+            return;
+
+        if (!sendToBorrowedOutput (message))
+        {
+            failTransfer ("[UPDATER] Error: Midi Port dissapeared!");
+            return;
+        }
+
+        bytesSent += message.getRawDataSize ();
+        const auto percent = (int)(bytesSent * 100 / image->totalBytes);
+        if (percent > lastPercent)
+        {
+            owner.updateProgress (percent);
+            lastPercent = percent;
+        }
+
+        // The device takes no acknowledgement; a fixed pause per message is its pace.
+        if (bytesSent < image->totalBytes)
+            juce::Thread::sleep (5);
+    }
+
+    {
+        const juce::ScopedLock sl (outputLock);
+        output = nullptr;
+    }
+    logToConsole ("[UPDATER] Update Complete!");
+    triggerAsyncUpdate ();
+}
+
+void PeltoUpdater::downloadLatestFirmware ()
+{
+    const auto version = getLatestFirmwareVersion (synthModel);
+    if (!VersionNumber::looksLikeVersion (version))
+    {
+        logToConsole ("[UPDATER] Error: No latest firmware version known!");
+        return;
+    }
+
+    const auto url = firmwareUrlFor (serverBase, version);
+    const auto target = tempFolder.getChildFile (url.fromLastOccurrenceOf ("/", false, false));
+    {
+        // A complete file of this version from an earlier download is still good
+        // if this one fails: files only ever appear whole under their own name.
+        const juce::ScopedLock sl (stateLock);
+        synthFirmwareFile = target;
+    }
+
+    juce::String problem;
+    switch (fetcher.download (juce::URL (url), target, problem))
+    {
+        case WebFetcher::DownloadResult::done:
+            break;
+        case WebFetcher::DownloadResult::noAnswer:
+            logToConsole ("Error creating input stream from URL!");
+            break;
+        case WebFetcher::DownloadResult::incomplete:
+            logToConsole ("[UPDATER] Error: Firmware download incomplete!");
+            break;
+        case WebFetcher::DownloadResult::cannotWrite:
+            logToConsole (problem);
+            break;
+    }
+}
+
+void PeltoUpdater::failTransfer (const juce::String& logLine)
+{
+    logToConsole (logLine);
+    owner.updateProgress (-1);
+}
+
+bool PeltoUpdater::sendToBorrowedOutput (const juce::MidiMessage& message)
+{
+    const juce::ScopedLock sl (outputLock);
+    if (output == nullptr)
+        return false;
+    output->sendMessageNow (message);
+    return true;
+}
+
+void PeltoUpdater::handleAsyncUpdate () { owner.firmwareTransferFinished (); }
