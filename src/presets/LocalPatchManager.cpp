@@ -1,0 +1,440 @@
+#include "presets/LocalPatchManager.h"
+
+#include "console/ConsoleLog.h"
+
+#include <BinaryData.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+const juce::String LocalPatchManager::errorDialogTitle{"Local Patch File Error"};
+const juce::String LocalPatchManager::errorDialogText{
+    "An error was encountered in the local patch data - Your local patch file has been reinitialised\n"
+    "Please contact support if this message reoccurs."};
+const juce::String LocalPatchManager::missingName{"NAME ERROR"};
+
+namespace
+{
+const juce::String nameAttribute{"name"};
+
+// The start-up check reads a name with this default, so a name equal to it counts as missing.
+const juce::String nameCheckDefault{"error"};
+
+juce::String bankTag (int bank) { return "bank_" + juce::String (bank); }
+juce::String patchTag (int patch) { return "patch_" + juce::String (patch); }
+juce::String valueAttribute (int controller) { return "cc:" + juce::String (controller); }
+
+bool hasName (const juce::XmlElement& element)
+{
+    return element.getStringAttribute (nameAttribute, nameCheckDefault) != nameCheckDefault;
+}
+
+bool hasLibraryShape (const juce::XmlElement& library)
+{
+    if (library.getNumChildElements () != LocalPatchManager::numBanks)
+        return false;
+
+    for (auto* bank : library.getChildIterator ())
+    {
+        if (!hasName (*bank) || bank->getNumChildElements () < LocalPatchManager::patchesPerBank)
+            return false;
+
+        for (int p = 0; p < LocalPatchManager::patchesPerBank; ++p)
+            if (!hasName (*bank->getChildElement (p)))
+                return false;
+    }
+    return true;
+}
+
+// The C library's atoi rules (leading blanks, a sign, the leading digits), without
+// its undefined behaviour on numbers too large for an int.
+int readValue (const juce::String& text)
+{
+    const auto value = std::strtol (text.toRawUTF8 (), nullptr, 10);
+    return (int)std::clamp<long> (value, INT_MIN, INT_MAX);
+}
+
+bool isXmlCharacter (juce::juce_wchar c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Writes a temporary file beside target and renames it over target only when every
+// byte reached the disk, so a failed write never leaves a damaged or shortened file.
+bool replaceFileSafely (const juce::File& target, const void* data, size_t numBytes)
+{
+    juce::TemporaryFile temporary (target);
+    {
+        juce::FileOutputStream out (temporary.getFile ());
+        if (!out.openedOk ())
+            return false;
+        if (numBytes > 0 && !out.write (data, numBytes))
+            return false;
+        out.flush ();
+        if (out.getStatus ().failed ())
+            return false;
+    }
+    return temporary.getFile ().getSize () == (juce::int64)numBytes && temporary.overwriteTargetFileWithTemporary ();
+}
+
+std::unique_ptr<juce::XmlElement> makePatch (int patch, const juce::String& name)
+{
+    auto element = std::make_unique<juce::XmlElement> (patchTag (patch));
+    element->setAttribute (nameAttribute, name);
+    return element;
+}
+} // namespace
+
+LocalPatchManager::LocalPatchManager (const juce::File& applicationDataFolder, NoticePresenter presenter)
+    : root (std::make_unique<juce::XmlElement> ("localPatches"))
+    , presentNotice (presenter ? std::move (presenter) : NoticePresenter (showNoticeIfDisplayExists))
+{
+    for (size_t i = 0; i < initialPatchValues.size (); ++i)
+        initialPatchValues[i] = (juce::uint8)PatchParameters::initialPatchValues[i];
+
+    path = applicationDataFolder.getFullPathName () + "/PeltoApp/localSynthPatches.xml";
+
+    log ("\n------------------------------\n[LocalPatchManager]\n");
+    openOrCreateLibrary ();
+    log ("------------------------------");
+}
+
+LocalPatchManager::~LocalPatchManager () { stopTimer (); }
+
+void LocalPatchManager::openOrCreateLibrary ()
+{
+    file = juce::File (path);
+
+    if (path.isEmpty () || !file.exists ())
+    {
+        createFromFactorySet ();
+        return;
+    }
+
+    log ("Found existing local patch file at: " + path);
+    if (!loadFromDisk ())
+    {
+        rebuildBrokenLibrary ();
+        return;
+    }
+
+    log ("Checking XML contents...");
+    if (hasLibraryShape (*root))
+    {
+        log ("XML contents good.");
+        return;
+    }
+    rebuildBrokenLibrary ();
+}
+
+bool LocalPatchManager::loadFromDisk ()
+{
+    juce::XmlDocument document (file);
+    auto element = document.getDocumentElement ();
+    if (element == nullptr)
+    {
+        log ("ERROR: XML from localPatchFile was null: " + document.getLastParseError ());
+        return false;
+    }
+    root = std::move (element);
+    return true;
+}
+
+void LocalPatchManager::createFromFactorySet ()
+{
+    log ("No patch XML file found, creating a new one...");
+
+    int size = 0;
+    const auto* data = BinaryData::getNamedResource ("factorySynthPatches_xml", size);
+    juce::XmlDocument factory (data != nullptr ? juce::String::fromUTF8 (data, size) : juce::String ());
+    int numFactoryBanks = 0;
+
+    if (auto element = factory.getDocumentElement ())
+    {
+        root = std::move (element);
+        numFactoryBanks = root->getNumChildElements ();
+    }
+    else
+    {
+        log ("Factory patches xml error: " + factory.getLastParseError ());
+    }
+
+    for (int b = numFactoryBanks; b < numBanks; ++b)
+    {
+        auto* bank = root->createNewChildElement (bankTag (b));
+        bank->setAttribute (nameAttribute, "BANK " + juce::String (b));
+
+        for (int p = 0; p < patchesPerBank; ++p)
+        {
+            auto patch = makePatch (p, "INIT");
+            for (int i = 0; i < PatchParameters::count; ++i)
+                patch->setAttribute (valueAttribute (PatchParameters::patchParameterList[(size_t)i]),
+                                     (int)initialPatchValues[(size_t)i]);
+            bank->addChildElement (patch.release ());
+        }
+    }
+
+    // Only the folder is made here: an empty file left behind by a failed write would
+    // read as a broken library at the next start.
+    file.getParentDirectory ().createDirectory ();
+    if (writeLibraryFile ())
+        log ("Local patch file created at: " + path);
+    else
+        log ("Local patch file creation failed." + path);
+}
+
+void LocalPatchManager::rebuildBrokenLibrary ()
+{
+    errorDialogPending = true;
+    startTimer (1000);
+    log ("XML CONTENTS ERROR: rebuilding file...");
+
+    if (keepCopyOfBrokenFile ())
+    {
+        log ("Kept a copy of the previous patch file at: " + keptCopy.getFullPathName ());
+        noticeText = errorDialogText + "\nThe previous file was kept as: " + keptCopy.getFullPathName ();
+    }
+    else
+    {
+        leaveFileUntouched = true;
+        log ("Could not keep a copy of the previous patch file, so it is left as it was: " + path);
+        noticeText = errorDialogText +
+                     "\nThe previous file could not be copied and was left as it was, "
+                     "and changes are not saved until the next start: " +
+                     path;
+    }
+
+    resetLibrary ();
+}
+
+bool LocalPatchManager::keepCopyOfBrokenFile ()
+{
+    juce::MemoryBlock contents;
+    if (!file.loadFileAsData (contents))
+        return false;
+
+    const auto stamp = juce::Time::getCurrentTime ().formatted ("%Y-%m-%d-%H%M%S");
+    const auto copy =
+        file.getSiblingFile (file.getFileNameWithoutExtension () + ".broken-" + stamp + file.getFileExtension ())
+            .getNonexistentSibling ();
+
+    if (!replaceFileSafely (copy, contents.getData (), contents.getSize ()))
+        return false;
+
+    keptCopy = copy;
+    return true;
+}
+
+void LocalPatchManager::resetLibrary ()
+{
+    // A fresh root rather than the broken file's, whose tag and attributes may be anything.
+    root = std::make_unique<juce::XmlElement> ("localPatches");
+
+    for (int b = 0; b < numBanks; ++b)
+    {
+        auto* bank = root->createNewChildElement (bankTag (b));
+        bank->setAttribute (nameAttribute, "BANK " + juce::String (b));
+
+        for (int p = 0; p < patchesPerBank; ++p)
+            bank->addChildElement (makePatch (p, "EMPTY").release ());
+    }
+
+    if (leaveFileUntouched)
+        return;
+
+    if (writeLibraryFile ())
+        log ("Successfully reset XML patch file");
+    else
+        log ("Writing the reset XML patch file failed: " + path);
+}
+
+bool LocalPatchManager::writeLibraryFile ()
+{
+    juce::XmlElement::TextFormat format;
+    format.customEncoding = "UTF-8";
+    const auto text = root->toString (format);
+    return replaceFileSafely (file, text.toRawUTF8 (), text.getNumBytesAsUTF8 ());
+}
+
+bool LocalPatchManager::saveToDisk ()
+{
+    if (leaveFileUntouched)
+        log ("The previous patch file could not be kept, so it is not overwritten: " + path);
+    else if (writeLibraryFile ())
+    {
+        log ("Patches successfully saved to disk");
+        return true;
+    }
+
+    log ("Saving patches to disk failed");
+    return false;
+}
+
+void LocalPatchManager::timerCallback ()
+{
+    if (errorDialogPending)
+    {
+        errorDialogPending = false;
+        presentNotice (errorDialogTitle, noticeText);
+    }
+    stopTimer ();
+}
+
+void LocalPatchManager::showNoticeIfDisplayExists (const juce::String& title, const juce::String& text)
+{
+    if (juce::Desktop::getInstance ().getDisplays ().getPrimaryDisplay () == nullptr)
+    {
+        logToConsole ("No display to show the notice \"" + title + "\" on");
+        return;
+    }
+    juce::NativeMessageBox::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, title, text);
+}
+
+juce::XmlElement* LocalPatchManager::getBank (int bank) const
+{
+    return bank >= 0 && bank < numBanks ? root->getChildElement (bank) : nullptr;
+}
+
+juce::XmlElement* LocalPatchManager::getPatch (int bank, int patch) const
+{
+    auto* bankElement = getBank (bank);
+    return bankElement != nullptr && patch >= 0 && patch < patchesPerBank ? bankElement->getChildElement (patch)
+                                                                          : nullptr;
+}
+
+juce::StringArray LocalPatchManager::getPatchNames (int bank) const
+{
+    juce::StringArray names;
+    for (int p = 0; p < patchesPerBank; ++p)
+        names.add (getPatchName (bank, p));
+    return names;
+}
+
+juce::String LocalPatchManager::getBankName (int bank) const
+{
+    auto* element = getBank (bank);
+    return element != nullptr ? element->getStringAttribute (nameAttribute, missingName) : missingName;
+}
+
+juce::String LocalPatchManager::getPatchName (int bank, int patch) const
+{
+    auto* element = getPatch (bank, patch);
+    return element != nullptr ? element->getStringAttribute (nameAttribute, missingName) : missingName;
+}
+
+LocalPatchManager::PatchValues LocalPatchManager::getPatchValues (int bank, int patch) const
+{
+    PatchValues values{};
+    if (auto* element = getPatch (bank, patch))
+        for (size_t i = 0; i < values.size (); ++i)
+            values[i] = (juce::uint16)readValue (
+                element->getStringAttribute (valueAttribute (PatchParameters::patchParameterList[i])));
+    return values;
+}
+
+bool LocalPatchManager::isValidPosition (int bank, int patch, const juce::String& action)
+{
+    if (bank >= 0 && bank < numBanks && patch >= 0 && patch < patchesPerBank)
+        return true;
+
+    log ("Patch position out of range (bank " + juce::String (bank) + ", patch " + juce::String (patch) +
+         "): " + action + " ignored");
+    return false;
+}
+
+void LocalPatchManager::storePatch (int bank, int patch, const juce::uint16* values, int numValues,
+                                    const juce::String& name)
+{
+    PatchValues stored{};
+    for (int i = 0; values != nullptr && i < std::min (numValues, PatchParameters::count); ++i)
+        stored[(size_t)i] = values[i];
+    storeValues (bank, patch, stored, name);
+}
+
+void LocalPatchManager::storePatch (int bank, int patch, const juce::uint8* values, int numValues,
+                                    const juce::String& name)
+{
+    PatchValues stored{};
+    for (int i = 0; values != nullptr && i < std::min (numValues, PatchParameters::count); ++i)
+        stored[(size_t)i] = values[i];
+    storeValues (bank, patch, stored, name);
+}
+
+void LocalPatchManager::storePatch (int bank, int patch, const PatchValues& values, const juce::String& name)
+{
+    storeValues (bank, patch, values, name);
+}
+
+void LocalPatchManager::storeValues (int bank, int patch, const PatchValues& values, const juce::String& name)
+{
+    if (!isValidPosition (bank, patch, "store patch"))
+        return;
+
+    auto* bankElement = getBank (bank);
+    if (bankElement == nullptr)
+    {
+        log ("No Element found with tag: " + bankTag (bank));
+        return;
+    }
+
+    auto replacement = makePatch (patch, toStorableName (name));
+    for (size_t i = 0; i < values.size (); ++i)
+        replacement->setAttribute (valueAttribute (PatchParameters::patchParameterList[i]), (int)values[i]);
+
+    auto* current = bankElement->getChildByName (patchTag (patch));
+    if (current == nullptr)
+    {
+        log ("No Element found with tag: " + patchTag (patch) + " in " + bankTag (bank) + ", patch not stored");
+        return;
+    }
+
+    bankElement->replaceChildElement (current, replacement.release ());
+    saveToDisk ();
+}
+
+void LocalPatchManager::setPatchName (int bank, int patch, const juce::String& name)
+{
+    if (!isValidPosition (bank, patch, "patch rename"))
+        return;
+
+    if (auto* element = getPatch (bank, patch))
+    {
+        element->setAttribute (nameAttribute, toStorableName (name));
+        saveToDisk ();
+    }
+}
+
+void LocalPatchManager::setBankName (int bank, const juce::String& name)
+{
+    if (!isValidPosition (bank, 0, "bank rename"))
+        return;
+
+    if (auto* element = getBank (bank))
+    {
+        element->setAttribute (nameAttribute, toStorableName (name));
+        saveToDisk ();
+    }
+}
+
+juce::String LocalPatchManager::toStorableName (const juce::String& name)
+{
+    juce::String storable;
+    storable.preallocateBytes (name.getNumBytesAsUTF8 ());
+
+    for (auto c = name.getCharPointer (); !c.isEmpty ();)
+    {
+        const auto character = c.getAndAdvance ();
+        storable += isXmlCharacter (character) ? character : (juce::juce_wchar)'?';
+    }
+
+    return storable == nameCheckDefault ? storable.toUpperCase () : storable;
+}
+
+void LocalPatchManager::log (const juce::String& text)
+{
+    status = text;
+    logToConsole (text);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "device/PatchParameters.h"
+
+#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+// The user's library of synth sounds: 32 banks of 16 named patches, each the 32
+// values of patchParameterList, kept in localSynthPatches.xml in a PeltoApp
+// folder of the application-data folder. Every change is written to disk at once.
+//
+// There is no lock: callers must not overlap their calls (the pages call it on
+// the message thread; a bank receive must be handed over to that thread too).
+class LocalPatchManager final : public juce::Timer
+{
+public:
+    static constexpr int numBanks = 32;
+    static constexpr int patchesPerBank = 16;
+
+    using PatchValues = std::array<juce::uint16, PatchParameters::count>;
+
+    // Shows the notice about a rebuilt library (title, text). The default shows a
+    // non-blocking message box when there is a display and only logs otherwise.
+    using NoticePresenter = std::function<void (const juce::String& title, const juce::String& text)>;
+
+    // applicationDataFolder is the folder that holds the PeltoApp folder; tests give a
+    // scratch folder so that nothing touches a real user's library.
+    explicit LocalPatchManager (const juce::File& applicationDataFolder =
+                                    juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory),
+                                NoticePresenter presentNotice = {});
+    ~LocalPatchManager () override;
+
+    juce::StringArray getPatchNames (int bank) const;
+    juce::String getBankName (int bank) const;
+    juce::String getPatchName (int bank, int patch) const;
+    PatchValues getPatchValues (int bank, int patch) const;
+
+    // The sound of an "INIT" patch, in patchParameterList order.
+    const std::array<juce::uint8, PatchParameters::count>& getInitialPatchValues () const noexcept
+    {
+        return initialPatchValues;
+    }
+
+    // Replaces the patch with name and values (values beyond those given are 0;
+    // beyond 32 are ignored) and saves.
+    void storePatch (int bank, int patch, const juce::uint16* values, int numValues, const juce::String& name);
+    void storePatch (int bank, int patch, const juce::uint8* values, int numValues, const juce::String& name);
+    void storePatch (int bank, int patch, const PatchValues& values, const juce::String& name);
+
+    void setPatchName (int bank, int patch, const juce::String& name);
+    void setBankName (int bank, const juce::String& name);
+
+    // Writes the library to its file; true when the file now holds it.
+    bool saveToDisk ();
+
+    // Shows the rebuild notice if one is pending, then stops the timer.
+    void timerCallback () override;
+
+    const juce::File& getFile () const noexcept { return file; }
+    const juce::String& getStatus () const noexcept { return status; }
+    bool isErrorDialogPending () const noexcept { return errorDialogPending; }
+
+    // Where a broken library file was kept at start, or File() when none was kept.
+    const juce::File& getKeptCopy () const noexcept { return keptCopy; }
+
+    // A name as the library stores it: the file must stay well-formed XML 1.0 and
+    // the start-up check must not mistake the name for a missing one.
+    static juce::String toStorableName (const juce::String& name);
+
+    static void showNoticeIfDisplayExists (const juce::String& title, const juce::String& text);
+
+    static const juce::String errorDialogTitle;
+    static const juce::String errorDialogText;
+    static const juce::String missingName;
+
+private:
+    void openOrCreateLibrary ();
+    bool loadFromDisk ();
+    void createFromFactorySet ();
+    void rebuildBrokenLibrary ();
+    void resetLibrary ();
+    bool keepCopyOfBrokenFile ();
+    bool writeLibraryFile ();
+    void log (const juce::String& text);
+
+    juce::XmlElement* getBank (int bank) const;
+    juce::XmlElement* getPatch (int bank, int patch) const;
+    bool isValidPosition (int bank, int patch, const juce::String& action);
+    void storeValues (int bank, int patch, const PatchValues& values, const juce::String& name);
+
+    std::array<juce::uint8, PatchParameters::count> initialPatchValues{};
+    juce::String path;
+    juce::File file;
+    std::unique_ptr<juce::XmlElement> root;
+    bool errorDialogPending = false;
+    juce::String status;
+
+    NoticePresenter presentNotice;
+    juce::File keptCopy;
+    juce::String noticeText;
+
+    // Set when a broken file could not be kept: it is then never overwritten in this run.
+    bool leaveFileUntouched = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LocalPatchManager)
+};
