@@ -9,18 +9,19 @@
 #include <climits>
 #include <cstdlib>
 
-const juce::String LocalPatchManager::errorDialogTitle{"Local Patch File Error"};
-const juce::String LocalPatchManager::errorDialogText{
+const juce::String LocalPatchManager::errorDialogTitle { "Local Patch File Error" };
+const juce::String LocalPatchManager::errorDialogText {
     "An error was encountered in the local patch data - Your local patch file has been reinitialised\n"
-    "Please contact support if this message reoccurs."};
-const juce::String LocalPatchManager::missingName{"NAME ERROR"};
+    "Please contact support if this message reoccurs."
+};
+const juce::String LocalPatchManager::missingName { "NAME ERROR" };
 
 namespace
 {
-const juce::String nameAttribute{"name"};
+const juce::String nameAttribute { "name" };
 
 // The start-up check reads a name with this default, so a name equal to it counts as missing.
-const juce::String nameCheckDefault{"error"};
+const juce::String nameCheckDefault { "error" };
 
 juce::String bankTag (int bank) { return "bank_" + juce::String (bank); }
 juce::String patchTag (int patch) { return "patch_" + juce::String (patch); }
@@ -33,12 +34,12 @@ bool hasName (const juce::XmlElement& element)
 
 bool hasLibraryShape (const juce::XmlElement& library)
 {
-    if (library.getNumChildElements () != LocalPatchManager::numBanks)
+    if (library.getNumChildElements() != LocalPatchManager::numBanks)
         return false;
 
-    for (auto* bank : library.getChildIterator ())
+    for (auto* bank : library.getChildIterator())
     {
-        if (!hasName (*bank) || bank->getNumChildElements () < LocalPatchManager::patchesPerBank)
+        if (!hasName (*bank) || bank->getNumChildElements() < LocalPatchManager::patchesPerBank)
             return false;
 
         for (int p = 0; p < LocalPatchManager::patchesPerBank; ++p)
@@ -52,7 +53,7 @@ bool hasLibraryShape (const juce::XmlElement& library)
 // its undefined behaviour on numbers too large for an int.
 int readValue (const juce::String& text)
 {
-    const auto value = std::strtol (text.toRawUTF8 (), nullptr, 10);
+    const auto value = std::strtol (text.toRawUTF8(), nullptr, 10);
     return (int)std::clamp<long> (value, INT_MIN, INT_MAX);
 }
 
@@ -68,16 +69,16 @@ bool replaceFileSafely (const juce::File& target, const void* data, size_t numBy
 {
     juce::TemporaryFile temporary (target);
     {
-        juce::FileOutputStream out (temporary.getFile ());
-        if (!out.openedOk ())
+        juce::FileOutputStream out (temporary.getFile());
+        if (!out.openedOk())
             return false;
         if (numBytes > 0 && !out.write (data, numBytes))
             return false;
-        out.flush ();
-        if (out.getStatus ().failed ())
+        out.flush();
+        if (out.getStatus().failed())
             return false;
     }
-    return temporary.getFile ().getSize () == (juce::int64)numBytes && temporary.overwriteTargetFileWithTemporary ();
+    return temporary.getFile().getSize() == (juce::int64)numBytes && temporary.overwriteTargetFileWithTemporary();
 }
 
 std::unique_ptr<juce::XmlElement> makePatch (int patch, const juce::String& name)
@@ -92,32 +93,32 @@ LocalPatchManager::LocalPatchManager (const juce::File& applicationDataFolder, N
     : root (std::make_unique<juce::XmlElement> ("localPatches"))
     , presentNotice (presenter ? std::move (presenter) : NoticePresenter (showNoticeIfDisplayExists))
 {
-    for (size_t i = 0; i < initialPatchValues.size (); ++i)
+    for (size_t i = 0; i < initialPatchValues.size(); ++i)
         initialPatchValues[i] = (juce::uint8)PatchParameters::initialPatchValues[i];
 
-    path = applicationDataFolder.getFullPathName () + "/PeltoApp/localSynthPatches.xml";
+    path = applicationDataFolder.getFullPathName() + "/PeltoApp/localSynthPatches.xml";
 
     log ("\n------------------------------\n[LocalPatchManager]\n");
-    openOrCreateLibrary ();
+    openOrCreateLibrary();
     log ("------------------------------");
 }
 
-LocalPatchManager::~LocalPatchManager () { stopTimer (); }
+LocalPatchManager::~LocalPatchManager() { stopTimer(); }
 
-void LocalPatchManager::openOrCreateLibrary ()
+void LocalPatchManager::openOrCreateLibrary()
 {
     file = juce::File (path);
 
-    if (path.isEmpty () || !file.exists ())
+    if (path.isEmpty() || !file.exists())
     {
-        createFromFactorySet ();
+        createFromFactorySet();
         return;
     }
 
     log ("Found existing local patch file at: " + path);
-    if (!loadFromDisk ())
+    if (!loadFromDisk())
     {
-        rebuildBrokenLibrary ();
+        rebuildBrokenLibrary();
         return;
     }
 
@@ -127,39 +128,39 @@ void LocalPatchManager::openOrCreateLibrary ()
         log ("XML contents good.");
         return;
     }
-    rebuildBrokenLibrary ();
+    rebuildBrokenLibrary();
 }
 
-bool LocalPatchManager::loadFromDisk ()
+bool LocalPatchManager::loadFromDisk()
 {
     juce::XmlDocument document (file);
-    auto element = document.getDocumentElement ();
+    auto element = document.getDocumentElement();
     if (element == nullptr)
     {
-        log ("ERROR: XML from localPatchFile was null: " + document.getLastParseError ());
+        log ("ERROR: XML from localPatchFile was null: " + document.getLastParseError());
         return false;
     }
     root = std::move (element);
     return true;
 }
 
-void LocalPatchManager::createFromFactorySet ()
+void LocalPatchManager::createFromFactorySet()
 {
     log ("No patch XML file found, creating a new one...");
 
     int size = 0;
     const auto* data = BinaryData::getNamedResource ("factorySynthPatches_xml", size);
-    juce::XmlDocument factory (data != nullptr ? juce::String::fromUTF8 (data, size) : juce::String ());
+    juce::XmlDocument factory (data != nullptr ? juce::String::fromUTF8 (data, size) : juce::String());
     int numFactoryBanks = 0;
 
-    if (auto element = factory.getDocumentElement ())
+    if (auto element = factory.getDocumentElement())
     {
         root = std::move (element);
-        numFactoryBanks = root->getNumChildElements ();
+        numFactoryBanks = root->getNumChildElements();
     }
     else
     {
-        log ("Factory patches xml error: " + factory.getLastParseError ());
+        log ("Factory patches xml error: " + factory.getLastParseError());
     }
 
     for (int b = numFactoryBanks; b < numBanks; ++b)
@@ -173,29 +174,29 @@ void LocalPatchManager::createFromFactorySet ()
             for (int i = 0; i < PatchParameters::count; ++i)
                 patch->setAttribute (valueAttribute (PatchParameters::patchParameterList[(size_t)i]),
                                      (int)initialPatchValues[(size_t)i]);
-            bank->addChildElement (patch.release ());
+            bank->addChildElement (patch.release());
         }
     }
 
     // Only the folder is made here: an empty file left behind by a failed write would
     // read as a broken library at the next start.
-    file.getParentDirectory ().createDirectory ();
-    if (writeLibraryFile ())
+    file.getParentDirectory().createDirectory();
+    if (writeLibraryFile())
         log ("Local patch file created at: " + path);
     else
         log ("Local patch file creation failed." + path);
 }
 
-void LocalPatchManager::rebuildBrokenLibrary ()
+void LocalPatchManager::rebuildBrokenLibrary()
 {
     errorDialogPending = true;
     startTimer (1000);
     log ("XML CONTENTS ERROR: rebuilding file...");
 
-    if (keepCopyOfBrokenFile ())
+    if (keepCopyOfBrokenFile())
     {
-        log ("Kept a copy of the previous patch file at: " + keptCopy.getFullPathName ());
-        noticeText = errorDialogText + "\nThe previous file was kept as: " + keptCopy.getFullPathName ();
+        log ("Kept a copy of the previous patch file at: " + keptCopy.getFullPathName());
+        noticeText = errorDialogText + "\nThe previous file was kept as: " + keptCopy.getFullPathName();
     }
     else
     {
@@ -207,28 +208,28 @@ void LocalPatchManager::rebuildBrokenLibrary ()
                      path;
     }
 
-    resetLibrary ();
+    resetLibrary();
 }
 
-bool LocalPatchManager::keepCopyOfBrokenFile ()
+bool LocalPatchManager::keepCopyOfBrokenFile()
 {
     juce::MemoryBlock contents;
     if (!file.loadFileAsData (contents))
         return false;
 
-    const auto stamp = juce::Time::getCurrentTime ().formatted ("%Y-%m-%d-%H%M%S");
+    const auto stamp = juce::Time::getCurrentTime().formatted ("%Y-%m-%d-%H%M%S");
     const auto copy =
-        file.getSiblingFile (file.getFileNameWithoutExtension () + ".broken-" + stamp + file.getFileExtension ())
-            .getNonexistentSibling ();
+        file.getSiblingFile (file.getFileNameWithoutExtension() + ".broken-" + stamp + file.getFileExtension())
+            .getNonexistentSibling();
 
-    if (!replaceFileSafely (copy, contents.getData (), contents.getSize ()))
+    if (!replaceFileSafely (copy, contents.getData(), contents.getSize()))
         return false;
 
     keptCopy = copy;
     return true;
 }
 
-void LocalPatchManager::resetLibrary ()
+void LocalPatchManager::resetLibrary()
 {
     // A fresh root rather than the broken file's, whose tag and attributes may be anything.
     root = std::make_unique<juce::XmlElement> ("localPatches");
@@ -239,31 +240,31 @@ void LocalPatchManager::resetLibrary ()
         bank->setAttribute (nameAttribute, "BANK " + juce::String (b));
 
         for (int p = 0; p < patchesPerBank; ++p)
-            bank->addChildElement (makePatch (p, "EMPTY").release ());
+            bank->addChildElement (makePatch (p, "EMPTY").release());
     }
 
     if (leaveFileUntouched)
         return;
 
-    if (writeLibraryFile ())
+    if (writeLibraryFile())
         log ("Successfully reset XML patch file");
     else
         log ("Writing the reset XML patch file failed: " + path);
 }
 
-bool LocalPatchManager::writeLibraryFile ()
+bool LocalPatchManager::writeLibraryFile()
 {
     juce::XmlElement::TextFormat format;
     format.customEncoding = "UTF-8";
     const auto text = root->toString (format);
-    return replaceFileSafely (file, text.toRawUTF8 (), text.getNumBytesAsUTF8 ());
+    return replaceFileSafely (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
-bool LocalPatchManager::saveToDisk ()
+bool LocalPatchManager::saveToDisk()
 {
     if (leaveFileUntouched)
         log ("The previous patch file could not be kept, so it is not overwritten: " + path);
-    else if (writeLibraryFile ())
+    else if (writeLibraryFile())
     {
         log ("Patches successfully saved to disk");
         return true;
@@ -273,19 +274,19 @@ bool LocalPatchManager::saveToDisk ()
     return false;
 }
 
-void LocalPatchManager::timerCallback ()
+void LocalPatchManager::timerCallback()
 {
     if (errorDialogPending)
     {
         errorDialogPending = false;
         presentNotice (errorDialogTitle, noticeText);
     }
-    stopTimer ();
+    stopTimer();
 }
 
 void LocalPatchManager::showNoticeIfDisplayExists (const juce::String& title, const juce::String& text)
 {
-    if (juce::Desktop::getInstance ().getDisplays ().getPrimaryDisplay () == nullptr)
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
     {
         logToConsole ("No display to show the notice \"" + title + "\" on");
         return;
@@ -327,9 +328,9 @@ juce::String LocalPatchManager::getPatchName (int bank, int patch) const
 
 LocalPatchManager::PatchValues LocalPatchManager::getPatchValues (int bank, int patch) const
 {
-    PatchValues values{};
+    PatchValues values {};
     if (auto* element = getPatch (bank, patch))
-        for (size_t i = 0; i < values.size (); ++i)
+        for (size_t i = 0; i < values.size(); ++i)
             values[i] = (juce::uint16)readValue (
                 element->getStringAttribute (valueAttribute (PatchParameters::patchParameterList[i])));
     return values;
@@ -348,7 +349,7 @@ bool LocalPatchManager::isValidPosition (int bank, int patch, const juce::String
 void LocalPatchManager::storePatch (int bank, int patch, const juce::uint16* values, int numValues,
                                     const juce::String& name)
 {
-    PatchValues stored{};
+    PatchValues stored {};
     for (int i = 0; values != nullptr && i < std::min (numValues, PatchParameters::count); ++i)
         stored[(size_t)i] = values[i];
     storeValues (bank, patch, stored, name);
@@ -357,7 +358,7 @@ void LocalPatchManager::storePatch (int bank, int patch, const juce::uint16* val
 void LocalPatchManager::storePatch (int bank, int patch, const juce::uint8* values, int numValues,
                                     const juce::String& name)
 {
-    PatchValues stored{};
+    PatchValues stored {};
     for (int i = 0; values != nullptr && i < std::min (numValues, PatchParameters::count); ++i)
         stored[(size_t)i] = values[i];
     storeValues (bank, patch, stored, name);
@@ -381,7 +382,7 @@ void LocalPatchManager::storeValues (int bank, int patch, const PatchValues& val
     }
 
     auto replacement = makePatch (patch, toStorableName (name));
-    for (size_t i = 0; i < values.size (); ++i)
+    for (size_t i = 0; i < values.size(); ++i)
         replacement->setAttribute (valueAttribute (PatchParameters::patchParameterList[i]), (int)values[i]);
 
     auto* current = bankElement->getChildByName (patchTag (patch));
@@ -391,8 +392,8 @@ void LocalPatchManager::storeValues (int bank, int patch, const PatchValues& val
         return;
     }
 
-    bankElement->replaceChildElement (current, replacement.release ());
-    saveToDisk ();
+    bankElement->replaceChildElement (current, replacement.release());
+    saveToDisk();
 }
 
 void LocalPatchManager::setPatchName (int bank, int patch, const juce::String& name)
@@ -403,7 +404,7 @@ void LocalPatchManager::setPatchName (int bank, int patch, const juce::String& n
     if (auto* element = getPatch (bank, patch))
     {
         element->setAttribute (nameAttribute, toStorableName (name));
-        saveToDisk ();
+        saveToDisk();
     }
 }
 
@@ -415,22 +416,22 @@ void LocalPatchManager::setBankName (int bank, const juce::String& name)
     if (auto* element = getBank (bank))
     {
         element->setAttribute (nameAttribute, toStorableName (name));
-        saveToDisk ();
+        saveToDisk();
     }
 }
 
 juce::String LocalPatchManager::toStorableName (const juce::String& name)
 {
     juce::String storable;
-    storable.preallocateBytes (name.getNumBytesAsUTF8 ());
+    storable.preallocateBytes (name.getNumBytesAsUTF8());
 
-    for (auto c = name.getCharPointer (); !c.isEmpty ();)
+    for (auto c = name.getCharPointer(); !c.isEmpty();)
     {
-        const auto character = c.getAndAdvance ();
+        const auto character = c.getAndAdvance();
         storable += isXmlCharacter (character) ? character : (juce::juce_wchar)'?';
     }
 
-    return storable == nameCheckDefault ? storable.toUpperCase () : storable;
+    return storable == nameCheckDefault ? storable.toUpperCase() : storable;
 }
 
 void LocalPatchManager::log (const juce::String& text)

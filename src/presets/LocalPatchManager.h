@@ -32,7 +32,7 @@ public:
     explicit LocalPatchManager (const juce::File& applicationDataFolder =
                                     juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory),
                                 NoticePresenter presentNotice = {});
-    ~LocalPatchManager () override;
+    ~LocalPatchManager() override;
 
     juce::StringArray getPatchNames (int bank) const;
     juce::String getBankName (int bank) const;
@@ -40,7 +40,7 @@ public:
     PatchValues getPatchValues (int bank, int patch) const;
 
     // The sound of an "INIT" patch, in patchParameterList order.
-    const std::array<juce::uint8, PatchParameters::count>& getInitialPatchValues () const noexcept
+    const std::array<juce::uint8, PatchParameters::count>& getInitialPatchValues() const noexcept
     {
         return initialPatchValues;
     }
@@ -55,17 +55,17 @@ public:
     void setBankName (int bank, const juce::String& name);
 
     // Writes the library to its file; true when the file now holds it.
-    bool saveToDisk ();
+    bool saveToDisk();
 
     // Shows the rebuild notice if one is pending, then stops the timer.
-    void timerCallback () override;
+    void timerCallback() override;
 
-    const juce::File& getFile () const noexcept { return file; }
-    const juce::String& getStatus () const noexcept { return status; }
-    bool isErrorDialogPending () const noexcept { return errorDialogPending; }
+    const juce::File& getFile() const noexcept { return file; }
+    const juce::String& getStatus() const noexcept { return status; }
+    bool isErrorDialogPending() const noexcept { return errorDialogPending; }
 
     // Where a broken library file was kept at start, or File() when none was kept.
-    const juce::File& getKeptCopy () const noexcept { return keptCopy; }
+    const juce::File& getKeptCopy() const noexcept { return keptCopy; }
 
     // A name as the library stores it: the file must stay well-formed XML 1.0 and
     // the start-up check must not mistake the name for a missing one.
@@ -78,13 +78,13 @@ public:
     static const juce::String missingName;
 
 private:
-    void openOrCreateLibrary ();
-    bool loadFromDisk ();
-    void createFromFactorySet ();
-    void rebuildBrokenLibrary ();
-    void resetLibrary ();
-    bool keepCopyOfBrokenFile ();
-    bool writeLibraryFile ();
+    void openOrCreateLibrary();
+    bool loadFromDisk();
+    void createFromFactorySet();
+    void rebuildBrokenLibrary();
+    void resetLibrary();
+    bool keepCopyOfBrokenFile();
+    bool writeLibraryFile();
     void log (const juce::String& text);
 
     juce::XmlElement* getBank (int bank) const;
@@ -92,7 +92,7 @@ private:
     bool isValidPosition (int bank, int patch, const juce::String& action);
     void storeValues (int bank, int patch, const PatchValues& values, const juce::String& name);
 
-    std::array<juce::uint8, PatchParameters::count> initialPatchValues{};
+    std::array<juce::uint8, PatchParameters::count> initialPatchValues {};
     juce::String path;
     juce::File file;
     std::unique_ptr<juce::XmlElement> root;

@@ -50,21 +50,21 @@ juce::String libraryText (std::function<void (juce::XmlElement&)> change = {}, i
     auto root = makeLibrary (banks, patches);
     if (change)
         change (*root);
-    return root->toString ();
+    return root->toString();
 }
 
 // Runs xmllint (libxml2), a parser that is not ours, on the file.
 ::testing::AssertionResult isWellFormedXml (const juce::File& file)
 {
     juce::ChildProcess process;
-    if (!process.start (juce::StringArray{"xmllint", "--noout", "--nonet", file.getFullPathName ()}))
-        return ::testing::AssertionFailure () << "xmllint could not be started (package libxml2-utils)";
-    const auto output = process.readAllProcessOutput ();
+    if (!process.start (juce::StringArray { "xmllint", "--noout", "--nonet", file.getFullPathName() }))
+        return ::testing::AssertionFailure() << "xmllint could not be started (package libxml2-utils)";
+    const auto output = process.readAllProcessOutput();
     process.waitForProcessToFinish (30000);
-    if (process.getExitCode () == 0)
-        return ::testing::AssertionSuccess ();
-    return ::testing::AssertionFailure () << "xmllint rejects " << file.getFullPathName () << ":\n"
-                                          << output.substring (0, 2000);
+    if (process.getExitCode() == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "xmllint rejects " << file.getFullPathName() << ":\n"
+                                         << output.substring (0, 2000);
 }
 
 #if JUCE_LINUX || JUCE_MAC
@@ -80,70 +80,70 @@ struct FileSizeLimit
         limited.rlim_cur = bytes;
         setrlimit (RLIMIT_FSIZE, &limited);
     }
-    ~FileSizeLimit ()
+    ~FileSizeLimit()
     {
         setrlimit (RLIMIT_FSIZE, &previous);
         std::signal (SIGXFSZ, previousHandler);
     }
-    rlimit previous{};
+    rlimit previous {};
     void (*previousHandler) (int) = nullptr;
 };
 #endif
 
 struct LibraryFixture : ::testing::Test
 {
-    LibraryFixture ()
+    LibraryFixture()
     {
-        folder.createDirectory ();
+        folder.createDirectory();
         ConsoleLog::setTarget (&console);
     }
 
-    ~LibraryFixture () override
+    ~LibraryFixture() override
     {
         ConsoleLog::setTarget (nullptr);
-        folder.deleteRecursively ();
+        folder.deleteRecursively();
     }
 
-    std::unique_ptr<LocalPatchManager> open ()
+    std::unique_ptr<LocalPatchManager> open()
     {
         return std::make_unique<LocalPatchManager> (folder,
                                                     [this] (const juce::String& title, const juce::String& text) {
-                                                        notices.push_back ({title, text});
+                                                        notices.push_back ({ title, text });
                                                     });
     }
 
-    juce::File libraryFile () const { return folder.getChildFile ("PeltoApp/localSynthPatches.xml"); }
+    juce::File libraryFile() const { return folder.getChildFile ("PeltoApp/localSynthPatches.xml"); }
 
     void writeLibrary (const juce::String& text)
     {
-        libraryFile ().getParentDirectory ().createDirectory ();
-        ASSERT_TRUE (libraryFile ().replaceWithText (text, false, false, nullptr));
+        libraryFile().getParentDirectory().createDirectory();
+        ASSERT_TRUE (libraryFile().replaceWithText (text, false, false, nullptr));
     }
 
-    juce::Array<juce::File> filesBesideLibrary () const
+    juce::Array<juce::File> filesBesideLibrary() const
     {
-        return libraryFile ().getParentDirectory ().findChildFiles (juce::File::findFiles, false);
+        return libraryFile().getParentDirectory().findChildFiles (juce::File::findFiles, false);
     }
 
-    std::unique_ptr<juce::XmlElement> parseLibraryFile () const { return juce::parseXML (libraryFile ()); }
+    std::unique_ptr<juce::XmlElement> parseLibraryFile() const { return juce::parseXML (libraryFile()); }
 
     // What was logged since the last clearLog().
-    juce::String log ()
+    juce::String log()
     {
-        console.flushPending ();
-        return console.getText ().substring (logStart);
+        console.flushPending();
+        return console.getText().substring (logStart);
     }
 
-    void clearLog ()
+    void clearLog()
     {
-        console.flushPending ();
-        logStart = console.getText ().length ();
+        console.flushPending();
+        logStart = console.getText().length();
     }
 
-    bool logged (const juce::String& text) { return log ().contains (text); }
+    bool logged (const juce::String& text) { return log().contains (text); }
 
-    juce::File folder{juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("pelto-library-test", "", false)};
+    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("pelto-library-test", "", false) };
     LoggerComponent console;
     int logStart = 0;
     std::vector<Notice> notices;
@@ -151,8 +151,8 @@ struct LibraryFixture : ::testing::Test
 
 void expectInitBanksFrom (const LocalPatchManager& library, int firstBank)
 {
-    LocalPatchManager::PatchValues initial{};
-    for (size_t i = 0; i < initial.size (); ++i)
+    LocalPatchManager::PatchValues initial {};
+    for (size_t i = 0; i < initial.size(); ++i)
         initial[i] = (juce::uint16)PatchParameters::initialPatchValues[i];
 
     for (int b = firstBank; b < LocalPatchManager::numBanks; ++b)
@@ -169,18 +169,18 @@ void expectInitBanksFrom (const LocalPatchManager& library, int firstBank)
 // The rebuilt library: 32 banks "BANK n" of 16 "EMPTY" patches that carry no values.
 void expectRebuiltLibrary (const LocalPatchManager& library, const juce::XmlElement& onDisk)
 {
-    ASSERT_EQ (onDisk.getNumChildElements (), 32);
+    ASSERT_EQ (onDisk.getNumChildElements(), 32);
     for (int b = 0; b < LocalPatchManager::numBanks; ++b)
     {
         EXPECT_EQ (library.getBankName (b), "BANK " + juce::String (b));
         auto* bank = onDisk.getChildElement (b);
-        EXPECT_EQ (bank->getTagName (), "bank_" + juce::String (b));
-        ASSERT_EQ (bank->getNumChildElements (), 16);
+        EXPECT_EQ (bank->getTagName(), "bank_" + juce::String (b));
+        ASSERT_EQ (bank->getNumChildElements(), 16);
         for (int p = 0; p < LocalPatchManager::patchesPerBank; ++p)
         {
             EXPECT_EQ (library.getPatchName (b, p), "EMPTY");
-            EXPECT_EQ (library.getPatchValues (b, p), LocalPatchManager::PatchValues{});
-            EXPECT_EQ (bank->getChildElement (p)->getNumAttributes (), 1) << "only the name";
+            EXPECT_EQ (library.getPatchValues (b, p), LocalPatchManager::PatchValues {});
+            EXPECT_EQ (bank->getChildElement (p)->getNumAttributes(), 1) << "only the name";
         }
     }
 }
@@ -188,12 +188,12 @@ void expectRebuiltLibrary (const LocalPatchManager& library, const juce::XmlElem
 
 TEST_F (LibraryFixture, FirstStartBuildsTheLibraryFromTheFactorySetAndInitBanks)
 {
-    auto library = open ();
+    auto library = open();
 
-    ASSERT_TRUE (libraryFile ().existsAsFile ());
-    EXPECT_EQ (library->getFile (), libraryFile ());
-    EXPECT_TRUE (isWellFormedXml (libraryFile ()));
-    EXPECT_TRUE (libraryFile ().loadFileAsString ().startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    ASSERT_TRUE (libraryFile().existsAsFile());
+    EXPECT_EQ (library->getFile(), libraryFile());
+    EXPECT_TRUE (isWellFormedXml (libraryFile()));
+    EXPECT_TRUE (libraryFile().loadFileAsString().startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
 
     auto factory = juce::parseXML (
         juce::String::fromUTF8 (BinaryData::factorySynthPatches_xml, BinaryData::factorySynthPatches_xmlSize));
@@ -207,29 +207,29 @@ TEST_F (LibraryFixture, FirstStartBuildsTheLibraryFromTheFactorySetAndInitBanks)
             auto* patch = bank->getChildElement (p);
             EXPECT_EQ (library->getPatchName (b, p), patch->getStringAttribute ("name"));
             const auto values = library->getPatchValues (b, p);
-            for (size_t i = 0; i < values.size (); ++i)
+            for (size_t i = 0; i < values.size(); ++i)
                 EXPECT_EQ (values[i], patch->getIntAttribute ("cc:" + juce::String (patchParameterList[i])));
             EXPECT_EQ (values[(size_t)PatchParameters::positionOf (86)], 0) << "the factory set has no CC 86";
         }
     }
-    EXPECT_EQ (library->getPatchNames (2).size (), 16) << "the 17th factory patch is never shown";
+    EXPECT_EQ (library->getPatchNames (2).size(), 16) << "the 17th factory patch is never shown";
     expectInitBanksFrom (*library, 3);
 
-    const auto shown = log ();
+    const auto shown = log();
     const auto banner = shown.indexOf ("[LocalPatchManager]");
     const auto noFile = shown.indexOf ("No patch XML file found, creating a new one...");
-    const auto created = shown.indexOf ("Local patch file created at: " + library->getFile ().getFullPathName ());
+    const auto created = shown.indexOf ("Local patch file created at: " + library->getFile().getFullPathName());
     const auto rule = shown.lastIndexOf ("------------------------------");
     EXPECT_TRUE (banner >= 0 && banner < noFile && noFile < created && created < rule) << shown;
-    EXPECT_FALSE (library->isErrorDialogPending ());
-    EXPECT_TRUE (notices.empty ());
+    EXPECT_FALSE (library->isErrorDialogPending());
+    EXPECT_TRUE (notices.empty());
 }
 
 TEST_F (LibraryFixture, InitialPatchValuesAreTheInitSoundInListOrder)
 {
-    auto library = open ();
-    const auto& initial = library->getInitialPatchValues ();
-    for (size_t i = 0; i < initial.size (); ++i)
+    auto library = open();
+    const auto& initial = library->getInitialPatchValues();
+    for (size_t i = 0; i < initial.size(); ++i)
         EXPECT_EQ (initial[i], PatchParameters::initialPatchValues[i]);
     EXPECT_EQ (initial[(size_t)PatchParameters::positionOf (34)], 127) << "cutoff open";
     EXPECT_EQ (initial[(size_t)PatchParameters::positionOf (40)], 66);
@@ -240,42 +240,42 @@ TEST (FactorySet, HoldsThreeBanksOfNamedPatchesInTheStoredOrderWithoutCC86)
     auto factory = juce::parseXML (
         juce::String::fromUTF8 (BinaryData::factorySynthPatches_xml, BinaryData::factorySynthPatches_xmlSize));
     ASSERT_NE (factory, nullptr);
-    EXPECT_EQ (factory->getTagName (), "localPatches");
-    ASSERT_EQ (factory->getNumChildElements (), 3);
+    EXPECT_EQ (factory->getTagName(), "localPatches");
+    ASSERT_EQ (factory->getNumChildElements(), 3);
 
-    juce::StringArray expectedAttributes{"name"};
+    juce::StringArray expectedAttributes { "name" };
     for (auto cc : patchParameterList)
         if (cc != 86)
             expectedAttributes.add ("cc:" + juce::String (cc));
 
-    const int expectedPatches[] = {16, 16, 17};
+    const int expectedPatches[] = { 16, 16, 17 };
     for (int b = 0; b < 3; ++b)
     {
         auto* bank = factory->getChildElement (b);
-        EXPECT_EQ (bank->getTagName (), "bank_" + juce::String (b));
-        EXPECT_TRUE (bank->getStringAttribute ("name").isNotEmpty ());
-        ASSERT_EQ (bank->getNumChildElements (), expectedPatches[b]);
+        EXPECT_EQ (bank->getTagName(), "bank_" + juce::String (b));
+        EXPECT_TRUE (bank->getStringAttribute ("name").isNotEmpty());
+        ASSERT_EQ (bank->getNumChildElements(), expectedPatches[b]);
 
         std::set<juce::String> names;
-        for (int p = 0; p < bank->getNumChildElements (); ++p)
+        for (int p = 0; p < bank->getNumChildElements(); ++p)
         {
             auto* patch = bank->getChildElement (p);
             const auto name = patch->getStringAttribute ("name");
-            SCOPED_TRACE (name.toStdString ());
-            EXPECT_EQ (patch->getTagName (), "patch_" + juce::String (p));
-            EXPECT_TRUE (name.isNotEmpty () && name.length () <= 16) << "the synth holds 16 characters";
-            EXPECT_EQ (name, name.toUpperCase ());
+            SCOPED_TRACE (name.toStdString());
+            EXPECT_EQ (patch->getTagName(), "patch_" + juce::String (p));
+            EXPECT_TRUE (name.isNotEmpty() && name.length() <= 16) << "the synth holds 16 characters";
+            EXPECT_EQ (name, name.toUpperCase());
             EXPECT_TRUE (names.insert (name).second) << "names differ within a bank";
 
             juce::StringArray attributes;
-            for (int a = 0; a < patch->getNumAttributes (); ++a)
+            for (int a = 0; a < patch->getNumAttributes(); ++a)
                 attributes.add (patch->getAttributeName (a));
             EXPECT_EQ (attributes, expectedAttributes);
 
-            for (int a = 1; a < patch->getNumAttributes (); ++a)
+            for (int a = 1; a < patch->getNumAttributes(); ++a)
             {
                 const auto text = patch->getAttributeValue (a);
-                EXPECT_TRUE (text.containsOnly ("0123456789") && text.getIntValue () <= 127) << text;
+                EXPECT_TRUE (text.containsOnly ("0123456789") && text.getIntValue() <= 127) << text;
             }
             // Values a control would change on arrival are kept to the ones it holds.
             const auto octave = patch->getIntAttribute ("cc:40");
@@ -289,7 +289,7 @@ TEST (FactorySet, HoldsThreeBanksOfNamedPatchesInTheStoredOrderWithoutCC86)
 TEST_F (LibraryFixture, ALaterStartLoadsTheFileWithItsChanges)
 {
     {
-        auto library = open ();
+        auto library = open();
         juce::uint8 values[32];
         for (int i = 0; i < 32; ++i)
             values[i] = (juce::uint8) (100 - i);
@@ -298,18 +298,18 @@ TEST_F (LibraryFixture, ALaterStartLoadsTheFileWithItsChanges)
         library->setPatchName (0, 1, "RENAMED PATCH");
         EXPECT_TRUE (logged ("Patches successfully saved to disk"));
     }
-    clearLog ();
+    clearLog();
 
-    auto library = open ();
-    EXPECT_TRUE (logged ("Found existing local patch file at: " + libraryFile ().getFullPathName ()));
+    auto library = open();
+    EXPECT_TRUE (logged ("Found existing local patch file at: " + libraryFile().getFullPathName()));
     EXPECT_TRUE (logged ("Checking XML contents..."));
     EXPECT_TRUE (logged ("XML contents good."));
     EXPECT_EQ (library->getBankName (7), "RENAMED BANK");
     EXPECT_EQ (library->getPatchName (7, 3), "STORED");
     EXPECT_EQ (library->getPatchName (0, 1), "RENAMED PATCH");
     EXPECT_EQ (library->getPatchValues (7, 3)[31], 69);
-    EXPECT_FALSE (library->isErrorDialogPending ());
-    EXPECT_EQ (filesBesideLibrary ().size (), 1) << "nothing kept, nothing left over";
+    EXPECT_FALSE (library->isErrorDialogPending());
+    EXPECT_EQ (filesBesideLibrary().size(), 1) << "nothing kept, nothing left over";
 }
 
 struct BrokenLibrary
@@ -320,178 +320,178 @@ struct BrokenLibrary
 
 TEST_F (LibraryFixture, ABrokenLibraryIsKeptBesideItAndRebuilt)
 {
-    const auto good = libraryText ();
-    const std::vector<BrokenLibrary> cases{
-        {"not XML", "this is not a patch library"},
-        {"empty file", ""},
-        {"cut off mid-way", good.substring (0, good.length () / 2)},
-        {"another document", "<?xml version=\"1.0\"?>\n<html><body><p>hello</p></body></html>"},
-        {"no banks", "<localPatches/>"},
-        {"31 banks", libraryText ({}, 31)},
-        {"33 banks", libraryText ({}, 33)},
-        {"a bank of 15 patches", libraryText (
-                                     [] (auto& root)
-                                     {
-                                         auto* bank = root.getChildElement (9);
-                                         bank->removeChildElement (bank->getChildElement (15), true);
-                                     })},
-        {"a bank without a name",
-         libraryText ([] (auto& root) { root.getChildElement (31)->removeAttribute ("name"); })},
-        {"a patch without a name",
-         libraryText ([] (auto& root) { root.getChildElement (4)->getChildElement (15)->removeAttribute ("name"); })},
-        {"a bank named error",
-         libraryText ([] (auto& root) { root.getChildElement (0)->setAttribute ("name", "error"); })},
-        {"a patch named error",
-         libraryText ([] (auto& root)
-                      { root.getChildElement (2)->getChildElement (0)->setAttribute ("name", "error"); })},
+    const auto good = libraryText();
+    const std::vector<BrokenLibrary> cases {
+        { "not XML", "this is not a patch library" },
+        { "empty file", "" },
+        { "cut off mid-way", good.substring (0, good.length() / 2) },
+        { "another document", "<?xml version=\"1.0\"?>\n<html><body><p>hello</p></body></html>" },
+        { "no banks", "<localPatches/>" },
+        { "31 banks", libraryText ({}, 31) },
+        { "33 banks", libraryText ({}, 33) },
+        { "a bank of 15 patches", libraryText (
+                                      [] (auto& root)
+                                      {
+                                          auto* bank = root.getChildElement (9);
+                                          bank->removeChildElement (bank->getChildElement (15), true);
+                                      }) },
+        { "a bank without a name",
+          libraryText ([] (auto& root) { root.getChildElement (31)->removeAttribute ("name"); }) },
+        { "a patch without a name",
+          libraryText ([] (auto& root) { root.getChildElement (4)->getChildElement (15)->removeAttribute ("name"); }) },
+        { "a bank named error",
+          libraryText ([] (auto& root) { root.getChildElement (0)->setAttribute ("name", "error"); }) },
+        { "a patch named error",
+          libraryText ([] (auto& root)
+                       { root.getChildElement (2)->getChildElement (0)->setAttribute ("name", "error"); }) },
     };
 
     for (const auto& broken : cases)
     {
         SCOPED_TRACE (broken.what);
-        folder.deleteRecursively ();
-        notices.clear ();
-        clearLog ();
+        folder.deleteRecursively();
+        notices.clear();
+        clearLog();
         writeLibrary (broken.text);
 
-        auto library = open ();
+        auto library = open();
 
         EXPECT_TRUE (logged ("XML CONTENTS ERROR: rebuilding file..."));
         EXPECT_TRUE (logged ("Successfully reset XML patch file"));
-        auto onDisk = parseLibraryFile ();
+        auto onDisk = parseLibraryFile();
         ASSERT_NE (onDisk, nullptr);
-        EXPECT_EQ (onDisk->getTagName (), "localPatches");
+        EXPECT_EQ (onDisk->getTagName(), "localPatches");
         expectRebuiltLibrary (*library, *onDisk);
-        EXPECT_TRUE (isWellFormedXml (libraryFile ()));
+        EXPECT_TRUE (isWellFormedXml (libraryFile()));
 
-        const auto kept = library->getKeptCopy ();
-        ASSERT_TRUE (kept.existsAsFile ());
-        EXPECT_EQ (kept.getParentDirectory (), libraryFile ().getParentDirectory ());
-        EXPECT_TRUE (kept.getFileName ().startsWith ("localSynthPatches.broken-")) << kept.getFileName ();
-        EXPECT_EQ (kept.getFileExtension (), ".xml");
-        EXPECT_EQ (kept.loadFileAsString (), broken.text) << "kept byte for byte";
-        EXPECT_TRUE (logged (kept.getFullPathName ()));
+        const auto kept = library->getKeptCopy();
+        ASSERT_TRUE (kept.existsAsFile());
+        EXPECT_EQ (kept.getParentDirectory(), libraryFile().getParentDirectory());
+        EXPECT_TRUE (kept.getFileName().startsWith ("localSynthPatches.broken-")) << kept.getFileName();
+        EXPECT_EQ (kept.getFileExtension(), ".xml");
+        EXPECT_EQ (kept.loadFileAsString(), broken.text) << "kept byte for byte";
+        EXPECT_TRUE (logged (kept.getFullPathName()));
 
-        EXPECT_TRUE (library->isErrorDialogPending ());
-        EXPECT_TRUE (library->isTimerRunning ());
-        EXPECT_TRUE (notices.empty ()) << "the notice waits for the timer";
-        library->timerCallback ();
-        ASSERT_EQ (notices.size (), 1u);
+        EXPECT_TRUE (library->isErrorDialogPending());
+        EXPECT_TRUE (library->isTimerRunning());
+        EXPECT_TRUE (notices.empty()) << "the notice waits for the timer";
+        library->timerCallback();
+        ASSERT_EQ (notices.size(), 1u);
         EXPECT_EQ (notices[0].title, "Local Patch File Error");
         EXPECT_EQ (notices[0].text, "An error was encountered in the local patch data - Your local patch file has been "
                                     "reinitialised\nPlease contact support if this message reoccurs.\n"
                                     "The previous file was kept as: " +
-                                        kept.getFullPathName ());
-        EXPECT_FALSE (library->isErrorDialogPending ());
-        EXPECT_FALSE (library->isTimerRunning ());
-        library->timerCallback ();
-        EXPECT_EQ (notices.size (), 1u) << "shown once";
+                                        kept.getFullPathName());
+        EXPECT_FALSE (library->isErrorDialogPending());
+        EXPECT_FALSE (library->isTimerRunning());
+        library->timerCallback();
+        EXPECT_EQ (notices.size(), 1u) << "shown once";
 
         // The rebuilt file is a good library for the next start.
-        library.reset ();
-        clearLog ();
-        auto again = open ();
+        library.reset();
+        clearLog();
+        auto again = open();
         EXPECT_TRUE (logged ("XML contents good."));
-        EXPECT_FALSE (again->isErrorDialogPending ());
-        EXPECT_EQ (filesBesideLibrary ().size (), 2) << "the library and the one kept copy";
+        EXPECT_FALSE (again->isErrorDialogPending());
+        EXPECT_EQ (filesBesideLibrary().size(), 2) << "the library and the one kept copy";
     }
 }
 
 TEST_F (LibraryFixture, AFileThatDoesNotParseLogsTheParseError)
 {
     writeLibrary ("<localPatches><bank_0 name=\"A\">");
-    auto library = open ();
-    EXPECT_TRUE (logged ("ERROR: XML from localPatchFile was null: ")) << log ();
-    EXPECT_TRUE (library->getKeptCopy ().existsAsFile ());
+    auto library = open();
+    EXPECT_TRUE (logged ("ERROR: XML from localPatchFile was null: ")) << log();
+    EXPECT_TRUE (library->getKeptCopy().existsAsFile());
     EXPECT_EQ (library->getPatchName (31, 15), "EMPTY");
 }
 
 TEST_F (LibraryFixture, TheRebuildNoticeAppearsAboutOneSecondAfterStart)
 {
     writeLibrary ("<localPatches/>");
-    const auto start = juce::Time::getMillisecondCounter ();
-    auto library = open ();
+    const auto start = juce::Time::getMillisecondCounter();
+    auto library = open();
 
-    ASSERT_TRUE (testing_support::pumpUntil ([this] { return !notices.empty (); }, 5000));
-    EXPECT_GE (juce::Time::getMillisecondCounter () - start, 900u);
+    ASSERT_TRUE (testing_support::pumpUntil ([this] { return !notices.empty(); }, 5000));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - start, 900u);
     EXPECT_EQ (notices[0].title, LocalPatchManager::errorDialogTitle);
     testing_support::pumpFor (1200);
-    EXPECT_EQ (notices.size (), 1u);
+    EXPECT_EQ (notices.size(), 1u);
 }
 
 TEST_F (LibraryFixture, FilesOfTheRightShapePassWhateverTheirTagsAndExtras)
 {
-    const std::vector<BrokenLibrary> cases{
-        {"a bank of 17 patches",
-         libraryText (
-             [] (auto& root)
-             { root.getChildElement (5)->createNewChildElement ("patch_16")->setAttribute ("name", "HIDDEN"); })},
-        {"other tags", libraryText (
-                           [] (auto& root)
-                           {
-                               root.setTagName ("library");
-                               for (auto* bank : root.getChildIterator ())
-                               {
-                                   bank->setTagName ("b");
-                                   for (auto* patch : bank->getChildIterator ())
-                                       patch->setTagName ("p");
-                               }
-                           })},
-        {"extra attributes and no values", libraryText (
-                                               [] (auto& root)
-                                               {
-                                                   auto* patch = root.getChildElement (1)->getChildElement (2);
-                                                   patch->removeAllAttributes ();
-                                                   patch->setAttribute ("name", "");
-                                                   patch->setAttribute ("colour", "red");
-                                               })},
+    const std::vector<BrokenLibrary> cases {
+        { "a bank of 17 patches",
+          libraryText (
+              [] (auto& root)
+              { root.getChildElement (5)->createNewChildElement ("patch_16")->setAttribute ("name", "HIDDEN"); }) },
+        { "other tags", libraryText (
+                            [] (auto& root)
+                            {
+                                root.setTagName ("library");
+                                for (auto* bank : root.getChildIterator())
+                                {
+                                    bank->setTagName ("b");
+                                    for (auto* patch : bank->getChildIterator())
+                                        patch->setTagName ("p");
+                                }
+                            }) },
+        { "extra attributes and no values", libraryText (
+                                                [] (auto& root)
+                                                {
+                                                    auto* patch = root.getChildElement (1)->getChildElement (2);
+                                                    patch->removeAllAttributes();
+                                                    patch->setAttribute ("name", "");
+                                                    patch->setAttribute ("colour", "red");
+                                                }) },
     };
 
     for (const auto& good : cases)
     {
         SCOPED_TRACE (good.what);
-        folder.deleteRecursively ();
-        clearLog ();
+        folder.deleteRecursively();
+        clearLog();
         writeLibrary (good.text);
 
-        auto library = open ();
+        auto library = open();
         EXPECT_TRUE (logged ("XML contents good."));
-        EXPECT_FALSE (library->isErrorDialogPending ());
-        EXPECT_EQ (library->getKeptCopy (), juce::File ());
-        EXPECT_EQ (libraryFile ().loadFileAsString (), good.text) << "left as it was";
+        EXPECT_FALSE (library->isErrorDialogPending());
+        EXPECT_EQ (library->getKeptCopy(), juce::File());
+        EXPECT_EQ (libraryFile().loadFileAsString(), good.text) << "left as it was";
         EXPECT_EQ (library->getPatchName (3, 4), "SOUND 3.4") << "read by position";
     }
 
     // The 17th patch stays in the file through later saves and is never shown.
-    folder.deleteRecursively ();
+    folder.deleteRecursively();
     writeLibrary (cases[0].text);
-    auto library = open ();
+    auto library = open();
     library->setBankName (5, "FIVE");
-    auto onDisk = parseLibraryFile ();
+    auto onDisk = parseLibraryFile();
     ASSERT_NE (onDisk, nullptr);
-    EXPECT_EQ (onDisk->getChildElement (5)->getNumChildElements (), 17);
+    EXPECT_EQ (onDisk->getChildElement (5)->getNumChildElements(), 17);
     EXPECT_FALSE (library->getPatchNames (5).contains ("HIDDEN"));
 }
 
 TEST_F (LibraryFixture, StorePatchWritesTheNameAndAll32ValuesInListOrder)
 {
-    auto library = open ();
+    auto library = open();
     const auto cc86 = (size_t)PatchParameters::positionOf (86);
     EXPECT_EQ (library->getPatchValues (0, 5)[cc86], 0);
     const auto neighbourName = library->getPatchName (0, 4);
     const auto neighbourValues = library->getPatchValues (0, 6);
 
-    LocalPatchManager::PatchValues values{};
-    for (size_t i = 0; i < values.size (); ++i)
+    LocalPatchManager::PatchValues values {};
+    for (size_t i = 0; i < values.size(); ++i)
         values[i] = (juce::uint16) (i * 3 + 1);
     library->storePatch (0, 5, values, "NEW SOUND");
 
-    auto onDisk = parseLibraryFile ();
+    auto onDisk = parseLibraryFile();
     ASSERT_NE (onDisk, nullptr);
     auto* bank = onDisk->getChildElement (0);
     auto* patch = bank->getChildElement (5);
-    EXPECT_EQ (patch->getTagName (), "patch_5") << "replaced in place";
-    ASSERT_EQ (patch->getNumAttributes (), 33);
+    EXPECT_EQ (patch->getTagName(), "patch_5") << "replaced in place";
+    ASSERT_EQ (patch->getNumAttributes(), 33);
     EXPECT_EQ (patch->getAttributeName (0), "name");
     EXPECT_EQ (patch->getAttributeValue (0), "NEW SOUND");
     for (int i = 0; i < 32; ++i)
@@ -501,25 +501,25 @@ TEST_F (LibraryFixture, StorePatchWritesTheNameAndAll32ValuesInListOrder)
     }
     EXPECT_EQ (library->getPatchValues (0, 5), values);
     EXPECT_EQ ((int)library->getPatchValues (0, 5)[cc86], (int)(3 * cc86 + 1)) << "now carries CC 86";
-    EXPECT_EQ (bank->getNumChildElements (), 16);
+    EXPECT_EQ (bank->getNumChildElements(), 16);
     EXPECT_EQ (library->getPatchName (0, 4), neighbourName);
     EXPECT_EQ (library->getPatchValues (0, 6), neighbourValues);
-    EXPECT_TRUE (isWellFormedXml (libraryFile ()));
+    EXPECT_TRUE (isWellFormedXml (libraryFile()));
 
     // Fewer values than 32: the rest are stored as 0; more: the extra ones are ignored.
-    const juce::uint16 thirtyOne[31] = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9,
-                                        9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    const juce::uint16 thirtyOne[31] = { 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9,
+                                         9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9 };
     library->storePatch (10, 15, thirtyOne, 31, "SHORT");
     EXPECT_EQ (library->getPatchValues (10, 15)[31], 0) << "CC 42";
     EXPECT_EQ (library->getPatchValues (10, 15)[30], 9);
-    EXPECT_EQ (parseLibraryFile ()->getChildElement (10)->getChildElement (15)->getStringAttribute ("cc:42"), "0");
+    EXPECT_EQ (parseLibraryFile()->getChildElement (10)->getChildElement (15)->getStringAttribute ("cc:42"), "0");
 
     juce::uint8 dump[40];
     for (int i = 0; i < 40; ++i)
         dump[i] = (juce::uint8)i;
     library->storePatch (10, 0, dump, 40, "User Patch");
     EXPECT_EQ (library->getPatchValues (10, 0)[31], 31);
-    EXPECT_EQ (parseLibraryFile ()->getChildElement (10)->getChildElement (0)->getNumAttributes (), 33);
+    EXPECT_EQ (parseLibraryFile()->getChildElement (10)->getChildElement (0)->getNumAttributes(), 33);
 }
 
 TEST_F (LibraryFixture, StorePatchFindsThePatchByItsTag)
@@ -527,15 +527,15 @@ TEST_F (LibraryFixture, StorePatchFindsThePatchByItsTag)
     writeLibrary (libraryText (
         [] (auto& root)
         {
-            for (auto* patch : root.getChildElement (6)->getChildIterator ())
+            for (auto* patch : root.getChildElement (6)->getChildIterator())
                 patch->setTagName ("p");
         }));
-    auto library = open ();
-    const auto before = libraryFile ().loadFileAsString ();
+    auto library = open();
+    const auto before = libraryFile().loadFileAsString();
 
-    library->storePatch (6, 2, LocalPatchManager::PatchValues{}, "LOST");
+    library->storePatch (6, 2, LocalPatchManager::PatchValues {}, "LOST");
     EXPECT_EQ (library->getPatchName (6, 2), "SOUND 6.2");
-    EXPECT_EQ (libraryFile ().loadFileAsString (), before);
+    EXPECT_EQ (libraryFile().loadFileAsString(), before);
     EXPECT_TRUE (logged ("No Element found with tag: patch_2"));
 }
 
@@ -546,28 +546,29 @@ TEST_F (LibraryFixture, ValuesAreReadWithTheRulesOfAtoi)
         const char* text;
         int expected;
     };
-    const std::vector<Case> cases{{"42", 42}, {"  17", 17}, {"+5", 5}, {"12abc", 12}, {"abc", 0},  {"", 0},
-                                  {"7.9", 7}, {"0x1F", 0},  {"-0", 0}, {"127 ", 127}, {"\t64", 64}};
+    const std::vector<Case> cases { { "42", 42 }, { "  17", 17 },  { "+5", 5 },   { "12abc", 12 },
+                                    { "abc", 0 }, { "", 0 },       { "7.9", 7 },  { "0x1F", 0 },
+                                    { "-0", 0 },  { "127 ", 127 }, { "\t64", 64 } };
     writeLibrary (libraryText (
         [&] (auto& root)
         {
             auto* patch = root.getChildElement (12)->getChildElement (3);
-            for (size_t i = 0; i < cases.size (); ++i)
+            for (size_t i = 0; i < cases.size(); ++i)
                 patch->setAttribute ("cc:" + juce::String (patchParameterList[i]), cases[i].text);
             patch->removeAttribute ("cc:42");
         }));
 
-    auto library = open ();
+    auto library = open();
     ASSERT_TRUE (logged ("XML contents good."));
     const auto values = library->getPatchValues (12, 3);
-    for (size_t i = 0; i < cases.size (); ++i)
+    for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ (values[i], cases[i].expected) << '"' << cases[i].text << '"';
     EXPECT_EQ (values[31], 0) << "a missing value reads 0";
 }
 
 TEST_F (LibraryFixture, NamesThatCannotBeFoundReadNameError)
 {
-    auto library = open ();
+    auto library = open();
     EXPECT_EQ (library->getBankName (32), "NAME ERROR");
     EXPECT_EQ (library->getBankName (-1), "NAME ERROR");
     EXPECT_EQ (library->getPatchName (0, 16), "NAME ERROR");
@@ -580,7 +581,7 @@ TEST_F (LibraryFixture, NamesThatCannotBeFoundReadNameError)
                                                         names.add ("NAME ERROR");
                                                     return names;
                                                 }()));
-    EXPECT_EQ (library->getPatchValues (0, 99), LocalPatchManager::PatchValues{});
+    EXPECT_EQ (library->getPatchValues (0, 99), LocalPatchManager::PatchValues {});
 }
 
 TEST_F (LibraryFixture, NamesFromTheDeviceKeepTheFileWellFormedAndLoadBack)
@@ -593,7 +594,7 @@ TEST_F (LibraryFixture, NamesFromTheDeviceKeepTheFileWellFormedAndLoadBack)
         const auto rawFile = folder.getChildFile ("raw.xml");
         ASSERT_TRUE (raw.writeTo (rawFile));
         EXPECT_FALSE (isWellFormedXml (rawFile));
-        rawFile.deleteFile ();
+        rawFile.deleteFile();
     }
 
     struct Case
@@ -607,36 +608,36 @@ TEST_F (LibraryFixture, NamesFromTheDeviceKeepTheFileWellFormedAndLoadBack)
             s += c;
         return s;
     };
-    const std::vector<Case> cases{
-        {chars ({'A', 1, 'B'}), "A?B"},
-        {chars ({0x1f, 'X', 0x0b, 0x0c, 0x1b}), "?X???"},
-        {chars ({'T', 9, 'A', 0x0a, 'B', 0x0d}), chars ({'T', 9, 'A', 0x0a, 'B', 0x0d})},
-        {chars ({'D', 0x7f}), chars ({'D', 0x7f})},
-        {chars ({'U', 0xfffe, 0xffff}), "U??"},
-        {chars ({0xe9, 0x263a, 0x1f3b9}), chars ({0xe9, 0x263a, 0x1f3b9})},
-        {"<&\"'>", "<&\"'>"},
-        {"error", "ERROR"},
-        {"", ""},
+    const std::vector<Case> cases {
+        { chars ({ 'A', 1, 'B' }), "A?B" },
+        { chars ({ 0x1f, 'X', 0x0b, 0x0c, 0x1b }), "?X???" },
+        { chars ({ 'T', 9, 'A', 0x0a, 'B', 0x0d }), chars ({ 'T', 9, 'A', 0x0a, 'B', 0x0d }) },
+        { chars ({ 'D', 0x7f }), chars ({ 'D', 0x7f }) },
+        { chars ({ 'U', 0xfffe, 0xffff }), "U??" },
+        { chars ({ 0xe9, 0x263a, 0x1f3b9 }), chars ({ 0xe9, 0x263a, 0x1f3b9 }) },
+        { "<&\"'>", "<&\"'>" },
+        { "error", "ERROR" },
+        { "", "" },
     };
 
     {
-        auto library = open ();
-        for (size_t i = 0; i < cases.size (); ++i)
+        auto library = open();
+        for (size_t i = 0; i < cases.size(); ++i)
             library->setPatchName (20, (int)i, cases[i].given);
-        library->storePatch (21, 0, LocalPatchManager::PatchValues{}, chars ({'P', 2, 'Q'}));
-        library->setBankName (22, chars ({'B', 3}));
+        library->storePatch (21, 0, LocalPatchManager::PatchValues {}, chars ({ 'P', 2, 'Q' }));
+        library->setBankName (22, chars ({ 'B', 3 }));
         library->setBankName (23, "error");
 
-        for (size_t i = 0; i < cases.size (); ++i)
+        for (size_t i = 0; i < cases.size(); ++i)
             EXPECT_EQ (library->getPatchName (20, (int)i), cases[i].stored) << i;
-        EXPECT_TRUE (isWellFormedXml (libraryFile ()));
+        EXPECT_TRUE (isWellFormedXml (libraryFile()));
     }
 
-    clearLog ();
-    auto library = open ();
-    EXPECT_TRUE (logged ("XML contents good.")) << log ();
-    EXPECT_FALSE (library->isErrorDialogPending ());
-    for (size_t i = 0; i < cases.size (); ++i)
+    clearLog();
+    auto library = open();
+    EXPECT_TRUE (logged ("XML contents good.")) << log();
+    EXPECT_FALSE (library->isErrorDialogPending());
+    for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ (library->getPatchName (20, (int)i), cases[i].stored) << i;
     EXPECT_EQ (library->getPatchName (21, 0), "P?Q");
     EXPECT_EQ (library->getBankName (22), "B?");
@@ -645,64 +646,64 @@ TEST_F (LibraryFixture, NamesFromTheDeviceKeepTheFileWellFormedAndLoadBack)
 
 TEST_F (LibraryFixture, WritesToPositionsOutOfRangeAreLoggedAndIgnored)
 {
-    auto library = open ();
-    const auto before = libraryFile ().loadFileAsString ();
+    auto library = open();
+    const auto before = libraryFile().loadFileAsString();
     const auto firstNames = library->getPatchNames (0);
-    const LocalPatchManager::PatchValues values{};
+    const LocalPatchManager::PatchValues values {};
 
-    const std::vector<std::pair<int, int>> positions{{-1, 0},  {32, 0},      {0, -1},           {0, 16},
-                                                     {31, 17}, {1000, 1000}, {INT_MIN, INT_MAX}};
+    const std::vector<std::pair<int, int>> positions { { -1, 0 },  { 32, 0 },      { 0, -1 },           { 0, 16 },
+                                                       { 31, 17 }, { 1000, 1000 }, { INT_MIN, INT_MAX } };
     for (auto [bank, patch] : positions)
     {
         SCOPED_TRACE (juce::String (bank) + ", " + juce::String (patch));
-        clearLog ();
+        clearLog();
         library->storePatch (bank, patch, values, "NOWHERE");
-        library->storePatch (bank, patch, values.data (), 32, "NOWHERE");
+        library->storePatch (bank, patch, values.data(), 32, "NOWHERE");
         library->setPatchName (bank, patch, "NOWHERE");
         EXPECT_TRUE (logged ("Patch position out of range (bank " + juce::String (bank) + ", patch " +
                              juce::String (patch) + ")"));
         EXPECT_FALSE (logged ("saved to disk"));
     }
-    for (int bank : {-1, 32, INT_MAX})
+    for (int bank : { -1, 32, INT_MAX })
     {
-        clearLog ();
+        clearLog();
         library->setBankName (bank, "NOWHERE");
         EXPECT_TRUE (logged ("Patch position out of range (bank " + juce::String (bank)));
     }
 
-    EXPECT_EQ (libraryFile ().loadFileAsString (), before);
+    EXPECT_EQ (libraryFile().loadFileAsString(), before);
     EXPECT_EQ (library->getPatchNames (0), firstNames);
     EXPECT_EQ (library->getBankName (31), "BANK 31");
 }
 
 TEST (LocalPatchManagerNotice, WithoutADisplayTheNoticeIsOnlyLogged)
 {
-    if (juce::Desktop::getInstance ().getDisplays ().getPrimaryDisplay () != nullptr)
-        GTEST_SKIP () << "a display is present";
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+        GTEST_SKIP() << "a display is present";
     LocalPatchManager::showNoticeIfDisplayExists ("Local Patch File Error", "text");
 }
 
 #if JUCE_LINUX || JUCE_MAC
 TEST_F (LibraryFixture, AFailedSaveIsLoggedAndKeepsThePreviousFile)
 {
-    auto library = open ();
-    const auto before = libraryFile ().loadFileAsString ();
+    auto library = open();
+    const auto before = libraryFile().loadFileAsString();
     bool saved = true;
     {
         FileSizeLimit limit (1000);
         library->setBankName (5, "NOT ON DISK");
-        saved = library->saveToDisk ();
+        saved = library->saveToDisk();
     }
 
     EXPECT_FALSE (saved);
     EXPECT_TRUE (logged ("Saving patches to disk failed"));
     EXPECT_FALSE (logged ("Patches successfully saved to disk"));
     EXPECT_EQ (library->getBankName (5), "NOT ON DISK") << "the change stays in memory";
-    EXPECT_EQ (libraryFile ().loadFileAsString (), before) << "the previous file intact";
-    EXPECT_EQ (filesBesideLibrary ().size (), 1) << "no temporary file left behind";
+    EXPECT_EQ (libraryFile().loadFileAsString(), before) << "the previous file intact";
+    EXPECT_EQ (filesBesideLibrary().size(), 1) << "no temporary file left behind";
 
-    EXPECT_TRUE (library->saveToDisk ()) << "the next save writes it";
-    EXPECT_EQ (open ()->getBankName (5), "NOT ON DISK");
+    EXPECT_TRUE (library->saveToDisk()) << "the next save writes it";
+    EXPECT_EQ (open()->getBankName (5), "NOT ON DISK");
 }
 
 TEST_F (LibraryFixture, AFailedFirstWriteLeavesNoFileAndKeepsTheLibraryInMemory)
@@ -710,17 +711,17 @@ TEST_F (LibraryFixture, AFailedFirstWriteLeavesNoFileAndKeepsTheLibraryInMemory)
     std::unique_ptr<LocalPatchManager> library;
     {
         FileSizeLimit limit (1000);
-        library = open ();
+        library = open();
     }
-    EXPECT_TRUE (logged ("Local patch file creation failed." + libraryFile ().getFullPathName ()));
-    EXPECT_FALSE (libraryFile ().exists ()) << "no empty file that would read as broken";
+    EXPECT_TRUE (logged ("Local patch file creation failed." + libraryFile().getFullPathName()));
+    EXPECT_FALSE (libraryFile().exists()) << "no empty file that would read as broken";
     EXPECT_EQ (library->getBankName (3), "BANK 3");
 
-    library.reset ();
-    clearLog ();
-    library = open ();
+    library.reset();
+    clearLog();
+    library = open();
     EXPECT_TRUE (logged ("Local patch file created at: "));
-    EXPECT_FALSE (library->isErrorDialogPending ());
+    EXPECT_FALSE (library->isErrorDialogPending());
 }
 
 TEST_F (LibraryFixture, ABrokenFileThatCannotBeKeptIsNeverOverwritten)
@@ -730,29 +731,29 @@ TEST_F (LibraryFixture, ABrokenFileThatCannotBeKeptIsNeverOverwritten)
     std::unique_ptr<LocalPatchManager> library;
     {
         FileSizeLimit limit (1000);
-        library = open ();
+        library = open();
     }
 
-    EXPECT_EQ (library->getKeptCopy (), juce::File ());
-    EXPECT_EQ (libraryFile ().loadFileAsString (), broken);
-    EXPECT_EQ (filesBesideLibrary ().size (), 1);
+    EXPECT_EQ (library->getKeptCopy(), juce::File());
+    EXPECT_EQ (libraryFile().loadFileAsString(), broken);
+    EXPECT_EQ (filesBesideLibrary().size(), 1);
     EXPECT_EQ (library->getPatchName (0, 0), "EMPTY") << "rebuilt in memory";
     EXPECT_FALSE (logged ("Successfully reset XML patch file"));
 
-    library->timerCallback ();
-    ASSERT_EQ (notices.size (), 1u);
+    library->timerCallback();
+    ASSERT_EQ (notices.size(), 1u);
     EXPECT_TRUE (notices[0].text.startsWith (LocalPatchManager::errorDialogText + "\n"));
-    EXPECT_TRUE (notices[0].text.endsWith (libraryFile ().getFullPathName ())) << notices[0].text;
+    EXPECT_TRUE (notices[0].text.endsWith (libraryFile().getFullPathName())) << notices[0].text;
 
     // Even once writing works again, this run leaves the file alone.
     library->setPatchName (0, 0, "CHANGED");
     EXPECT_TRUE (logged ("Saving patches to disk failed"));
-    EXPECT_EQ (libraryFile ().loadFileAsString (), broken);
+    EXPECT_EQ (libraryFile().loadFileAsString(), broken);
 
     // The next start keeps it and rebuilds.
-    library.reset ();
-    library = open ();
-    EXPECT_EQ (library->getKeptCopy ().loadFileAsString (), broken);
-    EXPECT_EQ (parseLibraryFile ()->getNumChildElements (), 32);
+    library.reset();
+    library = open();
+    EXPECT_EQ (library->getKeptCopy().loadFileAsString(), broken);
+    EXPECT_EQ (parseLibraryFile()->getNumChildElements(), 32);
 }
 #endif
