@@ -14,7 +14,7 @@ public:
 
     // The port is closed here, before anything its callback reaches goes away:
     // closing waits for a callback in progress.
-    ~SystemInputPort () override { input.reset (); }
+    ~SystemInputPort() override { input.reset(); }
 
     bool open (const juce::String& identifier)
     {
@@ -22,9 +22,9 @@ public:
         return input != nullptr;
     }
 
-    juce::String getName () const override { return input->getName (); }
-    void start () override { input->start (); }
-    void stop () override { input->stop (); }
+    juce::String getName() const override { return input->getName(); }
+    void start() override { input->start(); }
+    void stop() override { input->stop(); }
 
 private:
     void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override
@@ -44,7 +44,7 @@ public:
     {
     }
 
-    juce::String getName () const override { return output->getName (); }
+    juce::String getName() const override { return output->getName(); }
     void sendMessageNow (const juce::MidiMessage& message) override { output->sendMessageNow (message); }
 
 private:
@@ -60,32 +60,32 @@ juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& devices)
 }
 } // namespace
 
-bool SystemMidiPorts::isMidiAvailable ()
+bool SystemMidiPorts::isMidiAvailable()
 {
 #if JUCE_LINUX
-    return juce::File ("/dev/snd/seq").exists ();
+    return juce::File ("/dev/snd/seq").exists();
 #else
     return true;
 #endif
 }
 
-juce::StringArray SystemMidiPorts::getInputNames ()
+juce::StringArray SystemMidiPorts::getInputNames()
 {
-    return isMidiAvailable () ? namesOf (juce::MidiInput::getAvailableDevices ()) : juce::StringArray ();
+    return isMidiAvailable() ? namesOf (juce::MidiInput::getAvailableDevices()) : juce::StringArray();
 }
 
-juce::StringArray SystemMidiPorts::getOutputNames ()
+juce::StringArray SystemMidiPorts::getOutputNames()
 {
-    return isMidiAvailable () ? namesOf (juce::MidiOutput::getAvailableDevices ()) : juce::StringArray ();
+    return isMidiAvailable() ? namesOf (juce::MidiOutput::getAvailableDevices()) : juce::StringArray();
 }
 
 std::unique_ptr<MidiInputPort> SystemMidiPorts::openInput (int index, MidiPortCallback& callback)
 {
-    if (!isMidiAvailable ())
+    if (!isMidiAvailable())
         return {};
 
-    const auto devices = juce::MidiInput::getAvailableDevices ();
-    if (!juce::isPositiveAndBelow (index, devices.size ()))
+    const auto devices = juce::MidiInput::getAvailableDevices();
+    if (!juce::isPositiveAndBelow (index, devices.size()))
         return {};
 
     auto port = std::make_unique<SystemInputPort> (callback);
@@ -96,11 +96,11 @@ std::unique_ptr<MidiInputPort> SystemMidiPorts::openInput (int index, MidiPortCa
 
 std::unique_ptr<MidiOutputPort> SystemMidiPorts::openOutput (int index)
 {
-    if (!isMidiAvailable ())
+    if (!isMidiAvailable())
         return {};
 
-    const auto devices = juce::MidiOutput::getAvailableDevices ();
-    if (!juce::isPositiveAndBelow (index, devices.size ()))
+    const auto devices = juce::MidiOutput::getAvailableDevices();
+    if (!juce::isPositiveAndBelow (index, devices.size()))
         return {};
 
     auto output = juce::MidiOutput::openDevice (devices.getReference (index).identifier);

@@ -12,15 +12,15 @@
 class SystemMidiPorts final : public MidiPortSystem
 {
 public:
-    SystemMidiPorts () = default;
+    SystemMidiPorts() = default;
 
-    juce::StringArray getInputNames () override;
-    juce::StringArray getOutputNames () override;
+    juce::StringArray getInputNames() override;
+    juce::StringArray getOutputNames() override;
     std::unique_ptr<MidiInputPort> openInput (int index, MidiPortCallback& callback) override;
     std::unique_ptr<MidiOutputPort> openOutput (int index) override;
 
     // False when the system has no MIDI subsystem to ask.
-    static bool isMidiAvailable ();
+    static bool isMidiAvailable();
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SystemMidiPorts)

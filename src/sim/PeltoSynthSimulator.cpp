@@ -2,7 +2,7 @@
 
 #include "console/ConsoleLog.h"
 #include "device/PeltoProtocol.h"
-#include "sim/FirmwareImage.h"
+#include "sim/SynthFirmware.h"
 
 #include <condition_variable>
 #include <deque>
@@ -23,33 +23,33 @@ juce::MidiMessage fromSynth (juce::uint8 command, const std::vector<juce::uint8>
     data.push_back (command);
     for (auto b : payload)
         data.push_back ((juce::uint8) (b & 0x7F));
-    return juce::MidiMessage::createSysExMessage (data.data (), (int)data.size ());
+    return juce::MidiMessage::createSysExMessage (data.data(), (int)data.size());
 }
 
 juce::MidiMessage raw (std::initializer_list<juce::uint8> bytes)
 {
     const std::vector<juce::uint8> data (bytes);
-    return juce::MidiMessage (data.data (), (int)data.size ());
+    return juce::MidiMessage (data.data(), (int)data.size());
 }
 
 // Junk a real cable and driver can deliver: foreign and malformed System
 // Exclusive, a reply of another model, a message cut short, real-time bytes.
-std::vector<juce::MidiMessage> garbageBurst ()
+std::vector<juce::MidiMessage> garbageBurst()
 {
-    return {raw ({0xF0, 0x7D, 0x01, 0x02, 0x03, 0xF7}),
-            raw ({0xF0, 0x00, 0x2B, 0x45, 0x65, 0x01, 0x02, 0xF7}),
-            raw ({0xF0, 0x00, 0x2B, 0x45, 0x64, 0x55, 0x01, 0x02, 0xF7}),
-            raw ({0xF0, 0x00, 0x2B, 0x45, 0xF7}),
-            raw ({0xF0, 0x00, 0x2B, 0x45, 0x64, 0x02, 0x05, 0x01}),
-            raw ({0xF8}),
-            raw ({0xFE})};
+    return { raw ({ 0xF0, 0x7D, 0x01, 0x02, 0x03, 0xF7 }),
+             raw ({ 0xF0, 0x00, 0x2B, 0x45, 0x65, 0x01, 0x02, 0xF7 }),
+             raw ({ 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x55, 0x01, 0x02, 0xF7 }),
+             raw ({ 0xF0, 0x00, 0x2B, 0x45, 0xF7 }),
+             raw ({ 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x02, 0x05, 0x01 }),
+             raw ({ 0xF8 }),
+             raw ({ 0xFE }) };
 }
 
 juce::String describe (const juce::MidiMessage& message)
 {
     constexpr int shown = 40;
-    const int size = message.getRawDataSize ();
-    auto text = juce::String::toHexString (message.getRawData (), juce::jmin (size, shown), 1).toUpperCase ();
+    const int size = message.getRawDataSize();
+    auto text = juce::String::toHexString (message.getRawData(), juce::jmin (size, shown), 1).toUpperCase();
     if (size > shown)
         text << " ... (" << size << " bytes)";
     return text;
@@ -104,7 +104,7 @@ struct PeltoSynthSimulator::Impl final
     // The instrument.
     mutable std::mutex stateMutex;
     std::array<Slot, PeltoProtocol::slotCount> slots;
-    std::array<int, 128> controllers{};
+    std::array<int, 128> controllers {};
     int patchNumber = 0;
     juce::String patchName;
     int channel = 1;
@@ -112,7 +112,7 @@ struct PeltoSynthSimulator::Impl final
     int major = 1, minor = 0;
     Misbehaviour faults;
     int rebootDelayMs = 200;
-    FirmwareImage::Reader firmware;
+    SynthFirmware::Reader firmware;
     std::deque<juce::MidiMessage> received;
     int receivedCount = 0;
     Logger logger;
@@ -137,7 +137,7 @@ struct PeltoSynthSimulator::Impl final
         plugId = ports.plug (names.input, names.output, [this, g] (const juce::MidiMessage& m) { enqueue (g, m); });
     }
 
-    void unplugLocked ()
+    void unplugLocked()
     {
         if (plugId != 0)
             ports.unplug (plugId);
@@ -145,18 +145,18 @@ struct PeltoSynthSimulator::Impl final
         ++generation;
         updateMode = false;
         const std::lock_guard<std::mutex> lock (queueMutex);
-        queue.clear ();
+        queue.clear();
         if (!busy)
-            idle.notify_all ();
+            idle.notify_all();
     }
 
     void enqueue (int g, const juce::MidiMessage& message)
     {
         {
             const std::lock_guard<std::mutex> lock (queueMutex);
-            queue.push_back ({g, message});
+            queue.push_back ({ g, message });
         }
-        wake.notify_all ();
+        wake.notify_all();
     }
 
     // Sends under the plug the message arrived on; dropped if that plug is gone.
@@ -179,21 +179,21 @@ struct PeltoSynthSimulator::Impl final
         return !wake.wait_for (lock, std::chrono::milliseconds (milliseconds), [this] { return stopping; });
     }
 
-    void run ()
+    void run()
     {
         for (;;)
         {
-            Item item{0, {}};
+            Item item { 0, {} };
             {
                 std::unique_lock<std::mutex> lock (queueMutex);
                 busy = false;
-                if (queue.empty ())
-                    idle.notify_all ();
-                wake.wait (lock, [this] { return stopping || !queue.empty (); });
+                if (queue.empty())
+                    idle.notify_all();
+                wake.wait (lock, [this] { return stopping || !queue.empty(); });
                 if (stopping)
                     return;
-                item = std::move (queue.front ());
-                queue.pop_front ();
+                item = std::move (queue.front());
+                queue.pop_front();
                 busy = true;
             }
             handle (item);
@@ -214,8 +214,8 @@ struct PeltoSynthSimulator::Impl final
         {
             const std::lock_guard<std::mutex> lock (stateMutex);
             received.push_back (item.message);
-            if (received.size () > receivedKept)
-                received.pop_front ();
+            if (received.size() > receivedKept)
+                received.pop_front();
             ++receivedCount;
             if (faults.disappearAfterMessages == 0)
             {
@@ -234,7 +234,7 @@ struct PeltoSynthSimulator::Impl final
             log ("disappears");
             const std::lock_guard<std::mutex> lock (plugMutex);
             if (item.generation == generation)
-                unplugLocked ();
+                unplugLocked();
             return;
         }
 
@@ -254,9 +254,9 @@ struct PeltoSynthSimulator::Impl final
         patchName = s.name;
     }
 
-    std::array<int, PatchParameters::count> soundLocked () const
+    std::array<int, PatchParameters::count> soundLocked() const
     {
-        std::array<int, PatchParameters::count> values{};
+        std::array<int, PatchParameters::count> values {};
         for (int i = 0; i < PatchParameters::count; ++i)
             values[(size_t)i] = controllers[(size_t)PatchParameters::patchParameterList[(size_t)i]];
         return values;
@@ -264,18 +264,18 @@ struct PeltoSynthSimulator::Impl final
 
     int reportedPatch (int patch) const { return faults.outOfRangeSlots ? patch + PeltoProtocol::slotCount : patch; }
 
-    juce::MidiMessage patchDumpLocked () const
+    juce::MidiMessage patchDumpLocked() const
     {
-        std::vector<juce::uint8> payload{(juce::uint8)reportedPatch (patchNumber)};
-        for (auto v : soundLocked ())
+        std::vector<juce::uint8> payload { (juce::uint8)reportedPatch (patchNumber) };
+        for (auto v : soundLocked())
             payload.push_back ((juce::uint8)v);
         return fromSynth (PeltoProtocol::patchDump, payload);
     }
 
-    juce::MidiMessage patchNameLocked () const
+    juce::MidiMessage patchNameLocked() const
     {
-        std::vector<juce::uint8> payload{(juce::uint8)reportedPatch (patchNumber)};
-        for (int i = 0; i < patchName.length (); ++i)
+        std::vector<juce::uint8> payload { (juce::uint8)reportedPatch (patchNumber) };
+        for (int i = 0; i < patchName.length(); ++i)
             payload.push_back ((juce::uint8) (patchName[i] & 0x7F));
         return fromSynth (PeltoProtocol::patchName, payload);
     }
@@ -285,7 +285,7 @@ struct PeltoSynthSimulator::Impl final
     {
         using namespace PeltoProtocol;
 
-        if (message.isSysEx ())
+        if (message.isSysEx())
         {
             const auto parsed = parse (message);
             if (!parsed)
@@ -295,11 +295,11 @@ struct PeltoSynthSimulator::Impl final
             {
                 case handshake:
                     if (parsed->payloadByte (0) == handshakeRequestCode)
-                        return {fromSynth (handshake, {handshakeReplyCode})};
+                        return { fromSynth (handshake, { handshakeReplyCode }) };
                     if (parsed->payloadByte (0) == deviceDataRequestCode)
-                        return {patchDumpLocked (), fromSynth (modeReport, {(juce::uint8)mode}), patchNameLocked (),
-                                fromSynth (firmwareVersion, {(juce::uint8)major, (juce::uint8)minor}),
-                                fromSynth (midiChannel, {(juce::uint8)channel})};
+                        return { patchDumpLocked(), fromSynth (modeReport, { (juce::uint8)mode }), patchNameLocked(),
+                                 fromSynth (firmwareVersion, { (juce::uint8)major, (juce::uint8)minor }),
+                                 fromSynth (midiChannel, { (juce::uint8)channel }) };
                     return {};
 
                 case PeltoProtocol::patchNumber:
@@ -315,9 +315,9 @@ struct PeltoSynthSimulator::Impl final
                     if (!isValidSlot (slot))
                         return {};
                     juce::String name;
-                    for (size_t i = 2; i < parsed->payload.size () && parsed->payload[i] != 0; ++i)
+                    for (size_t i = 2; i < parsed->payload.size() && parsed->payload[i] != 0; ++i)
                         name += juce::String::charToString ((juce::juce_wchar)parsed->payload[i]);
-                    slots[(size_t)slot] = {name, soundLocked ()};
+                    slots[(size_t)slot] = { name, soundLocked() };
                     patchNumber = slot;
                     patchName = name;
                     if (faults.acknowledgementsToDrop > 0)
@@ -325,7 +325,7 @@ struct PeltoSynthSimulator::Impl final
                         --faults.acknowledgementsToDrop;
                         return {};
                     }
-                    return {fromSynth (patchWrite, {patchWriteAckCode})};
+                    return { fromSynth (patchWrite, { patchWriteAckCode }) };
                 }
 
                 case midiChannel:
@@ -339,18 +339,18 @@ struct PeltoSynthSimulator::Impl final
         }
 
         // Channel messages count only on the instrument's own channel.
-        if (message.getChannel () != channel)
+        if (message.getChannel() != channel)
             return {};
 
-        if (message.isController ())
+        if (message.isController())
         {
-            controllers[(size_t)message.getControllerNumber ()] = message.getControllerValue ();
+            controllers[(size_t)message.getControllerNumber()] = message.getControllerValue();
             return {};
         }
-        if (message.isProgramChange () && isValidSlot (message.getProgramChangeNumber ()))
+        if (message.isProgramChange() && isValidSlot (message.getProgramChangeNumber()))
         {
-            loadSlot (message.getProgramChangeNumber ());
-            return {patchDumpLocked (), patchNameLocked ()};
+            loadSlot (message.getProgramChangeNumber());
+            return { patchDumpLocked(), patchNameLocked() };
         }
         return {};
     }
@@ -363,11 +363,11 @@ struct PeltoSynthSimulator::Impl final
             const std::lock_guard<std::mutex> lock (stateMutex);
             replies = answersLocked (item.message);
             if (faults.silent)
-                replies.clear ();
-            if (faults.garbage && !replies.empty ())
+                replies.clear();
+            if (faults.garbage && !replies.empty())
             {
-                auto junk = garbageBurst ();
-                replies.insert (replies.begin (), junk.begin (), junk.end ());
+                auto junk = garbageBurst();
+                replies.insert (replies.begin(), junk.begin(), junk.end());
             }
             delay = faults.replyDelayMs;
         }
@@ -383,19 +383,19 @@ struct PeltoSynthSimulator::Impl final
     //==============================================================================
     void takeFirmware (const Item& item)
     {
-        FirmwareImage::Reader::State before, after;
+        SynthFirmware::Reader::State before, after;
         juce::String problem;
         int newMajor = 0, newMinor = 0;
         {
             const std::lock_guard<std::mutex> lock (stateMutex);
-            before = firmware.getState ();
+            before = firmware.getState();
             after = firmware.read (item.message);
-            problem = firmware.getProblem ();
-            newMajor = firmware.getMajor ();
-            newMinor = firmware.getMinor ();
+            problem = firmware.getProblem();
+            newMajor = firmware.getMajor();
+            newMinor = firmware.getMinor();
         }
 
-        using State = FirmwareImage::Reader::State;
+        using State = SynthFirmware::Reader::State;
         if (after == State::rejected && before != State::rejected)
             log ("firmware rejected: " + problem);
         if (after != State::accepted)
@@ -406,7 +406,7 @@ struct PeltoSynthSimulator::Impl final
             const std::lock_guard<std::mutex> lock (plugMutex);
             if (item.generation != generation)
                 return;
-            unplugLocked ();
+            unplugLocked();
         }
         int delay = 0;
         {
@@ -426,49 +426,49 @@ struct PeltoSynthSimulator::Impl final
 };
 
 //==============================================================================
-PeltoSynthSimulator::PortNames PeltoSynthSimulator::sameName (const juce::String& name) { return {name, name}; }
+PeltoSynthSimulator::PortNames PeltoSynthSimulator::sameName (const juce::String& name) { return { name, name }; }
 
 PeltoSynthSimulator::PortNames PeltoSynthSimulator::inOutNames (const juce::String& base, int number)
 {
-    return {base + " In " + juce::String (number), base + " Out " + juce::String (number)};
+    return { base + " In " + juce::String (number), base + " Out " + juce::String (number) };
 }
 
 PeltoSynthSimulator::PeltoSynthSimulator (VirtualMidiPorts& ports, PortNames names, PortNames updateNames)
     : impl (std::make_unique<Impl> (ports, std::move (names), std::move (updateNames)))
 {
-    impl->thread = std::thread ([this] { impl->run (); });
-    plugIn ();
+    impl->thread = std::thread ([this] { impl->run(); });
+    plugIn();
 }
 
-PeltoSynthSimulator::~PeltoSynthSimulator ()
+PeltoSynthSimulator::~PeltoSynthSimulator()
 {
     {
         const std::lock_guard<std::mutex> lock (impl->plugMutex);
         impl->closing = true;
-        impl->unplugLocked ();
+        impl->unplugLocked();
     }
     {
         const std::lock_guard<std::mutex> lock (impl->queueMutex);
         impl->stopping = true;
     }
-    impl->wake.notify_all ();
-    impl->thread.join ();
+    impl->wake.notify_all();
+    impl->thread.join();
 }
 
-void PeltoSynthSimulator::plugIn ()
+void PeltoSynthSimulator::plugIn()
 {
     const std::lock_guard<std::mutex> lock (impl->plugMutex);
     if (!impl->closing && impl->plugId == 0)
         impl->plugLocked (false);
 }
 
-void PeltoSynthSimulator::unplug ()
+void PeltoSynthSimulator::unplug()
 {
     const std::lock_guard<std::mutex> lock (impl->plugMutex);
-    impl->unplugLocked ();
+    impl->unplugLocked();
 }
 
-void PeltoSynthSimulator::enterUpdateMode ()
+void PeltoSynthSimulator::enterUpdateMode()
 {
     {
         const std::lock_guard<std::mutex> lock (impl->stateMutex);
@@ -477,23 +477,23 @@ void PeltoSynthSimulator::enterUpdateMode ()
     const std::lock_guard<std::mutex> lock (impl->plugMutex);
     if (impl->closing)
         return;
-    impl->unplugLocked ();
+    impl->unplugLocked();
     impl->plugLocked (true);
 }
 
-bool PeltoSynthSimulator::isPlugged () const
+bool PeltoSynthSimulator::isPlugged() const
 {
     const std::lock_guard<std::mutex> lock (impl->plugMutex);
     return impl->plugId != 0;
 }
 
-bool PeltoSynthSimulator::isInUpdateMode () const
+bool PeltoSynthSimulator::isInUpdateMode() const
 {
     const std::lock_guard<std::mutex> lock (impl->plugMutex);
     return impl->updateMode;
 }
 
-PeltoSynthSimulator::PortNames PeltoSynthSimulator::getPortNames () const
+PeltoSynthSimulator::PortNames PeltoSynthSimulator::getPortNames() const
 {
     const std::lock_guard<std::mutex> lock (impl->plugMutex);
     return impl->updateMode ? impl->updateNames : impl->normalNames;
@@ -503,7 +503,7 @@ bool PeltoSynthSimulator::waitUntilIdle (int timeoutMs)
 {
     std::unique_lock<std::mutex> lock (impl->queueMutex);
     return impl->idle.wait_for (lock, std::chrono::milliseconds (timeoutMs),
-                                [this] { return impl->queue.empty () && !impl->busy; });
+                                [this] { return impl->queue.empty() && !impl->busy; });
 }
 
 void PeltoSynthSimulator::turnKnob (int controller, int value)
@@ -563,19 +563,19 @@ int PeltoSynthSimulator::getControllerValue (int controller) const
     return juce::isPositiveAndBelow (controller, 128) ? impl->controllers[(size_t)controller] : 0;
 }
 
-std::array<int, PatchParameters::count> PeltoSynthSimulator::getSound () const
+std::array<int, PatchParameters::count> PeltoSynthSimulator::getSound() const
 {
     const std::lock_guard<std::mutex> lock (impl->stateMutex);
-    return impl->soundLocked ();
+    return impl->soundLocked();
 }
 
-int PeltoSynthSimulator::getPatchNumber () const
+int PeltoSynthSimulator::getPatchNumber() const
 {
     const std::lock_guard<std::mutex> lock (impl->stateMutex);
     return impl->patchNumber;
 }
 
-juce::String PeltoSynthSimulator::getPatchName () const
+juce::String PeltoSynthSimulator::getPatchName() const
 {
     const std::lock_guard<std::mutex> lock (impl->stateMutex);
     return impl->patchName;
@@ -584,66 +584,66 @@ juce::String PeltoSynthSimulator::getPatchName () const
 PeltoSynthSimulator::Slot PeltoSynthSimulator::getSlot (int slot) const
 {
     const std::lock_guard<std::mutex> lock (impl->stateMutex);
-    return PeltoProtocol::isValidSlot (slot) ? impl->slots[(size_t)slot] : Slot{};
+    return PeltoProtocol::isValidSlot (slot) ? impl->slots[(size_t)slot] : Slot {};
 }
 
-int PeltoSynthSimulator::getChannel () const
+int PeltoSynthSimulator::getChannel() const
 {
     const std::lock_guard<std::mutex> lock (impl->stateMutex);
     return impl->channel;
 }
 
-int PeltoSynthSimulator::getMode () const
+int PeltoSynthSimulator::getMode() const
 {
     const std::lock_guard<std::mutex> lock (impl->stateMutex);
     return impl->mode;
 }
 
-juce::String PeltoSynthSimulator::getFirmwareVersion () const
+juce::String PeltoSynthSimulator::getFirmwareVersion() const
 {
     const std::lock_guard<std::mutex> lock (impl->stateMutex);
     return PeltoProtocol::firmwareVersionText (impl->major, impl->minor);
 }
 
-PeltoSynthSimulator::UpdateState PeltoSynthSimulator::getUpdateState () const
+PeltoSynthSimulator::UpdateState PeltoSynthSimulator::getUpdateState() const
 {
-    if (!isInUpdateMode ())
+    if (!isInUpdateMode())
         return UpdateState::notInUpdateMode;
     const std::lock_guard<std::mutex> lock (impl->stateMutex);
-    switch (impl->firmware.getState ())
+    switch (impl->firmware.getState())
     {
-        case FirmwareImage::Reader::State::waiting:
+        case SynthFirmware::Reader::State::waiting:
             return UpdateState::waiting;
-        case FirmwareImage::Reader::State::rejected:
+        case SynthFirmware::Reader::State::rejected:
             return UpdateState::rejected;
-        case FirmwareImage::Reader::State::receiving:
-        case FirmwareImage::Reader::State::accepted:
+        case SynthFirmware::Reader::State::receiving:
+        case SynthFirmware::Reader::State::accepted:
             break;
     }
     return UpdateState::receiving;
 }
 
-juce::String PeltoSynthSimulator::getUpdateProblem () const
+juce::String PeltoSynthSimulator::getUpdateProblem() const
 {
     const std::lock_guard<std::mutex> lock (impl->stateMutex);
-    return impl->firmware.getProblem ();
+    return impl->firmware.getProblem();
 }
 
-std::vector<juce::MidiMessage> PeltoSynthSimulator::getReceived () const
+std::vector<juce::MidiMessage> PeltoSynthSimulator::getReceived() const
 {
     const std::lock_guard<std::mutex> lock (impl->stateMutex);
-    return {impl->received.begin (), impl->received.end ()};
+    return { impl->received.begin(), impl->received.end() };
 }
 
-int PeltoSynthSimulator::getReceivedCount () const
+int PeltoSynthSimulator::getReceivedCount() const
 {
     const std::lock_guard<std::mutex> lock (impl->stateMutex);
     return impl->receivedCount;
 }
 
-void PeltoSynthSimulator::clearReceived ()
+void PeltoSynthSimulator::clearReceived()
 {
     const std::lock_guard<std::mutex> lock (impl->stateMutex);
-    impl->received.clear ();
+    impl->received.clear();
     impl->receivedCount = 0;
 }

@@ -13,7 +13,7 @@
 // data request, keeps 16 named patch slots and its current sound, follows
 // Control Changes and Program Changes on its own MIDI channel, stores patch
 // writes and acknowledges them, takes its channel from the program, and has an
-// update mode that takes a firmware image (sim/FirmwareImage.h) and reboots
+// update mode that takes a firmware image (sim/SynthFirmware.h) and reboots
 // with the new version.
 //
 // It handles what it receives on a thread of its own, in order, as an
@@ -45,7 +45,7 @@ public:
     struct Slot final
     {
         juce::String name;
-        std::array<int, PatchParameters::count> values{}; // patch parameter order
+        std::array<int, PatchParameters::count> values {}; // patch parameter order
     };
 
     enum class UpdateState
@@ -61,16 +61,16 @@ public:
     // Starts plugged in under the normal names, on channel 1, firmware 1.0.
     explicit PeltoSynthSimulator (VirtualMidiPorts& ports, PortNames names = sameName ("Pelto Synth"),
                                   PortNames updateNames = sameName ("Pelto Synth Updater"));
-    ~PeltoSynthSimulator ();
+    ~PeltoSynthSimulator();
 
     //==============================================================================
     // Cable and power.
-    void plugIn ();          // under the normal names, out of update mode; nothing if already plugged
-    void unplug ();          // loses whatever it has not handled yet
-    void enterUpdateMode (); // unplugs and comes back under the update names
-    bool isPlugged () const;
-    bool isInUpdateMode () const;
-    PortNames getPortNames () const; // the names it shows now (normal or update)
+    void plugIn();          // under the normal names, out of update mode; nothing if already plugged
+    void unplug();          // loses whatever it has not handled yet
+    void enterUpdateMode(); // unplugs and comes back under the update names
+    bool isPlugged() const;
+    bool isInUpdateMode() const;
+    PortNames getPortNames() const; // the names it shows now (normal or update)
 
     // Waits until everything received so far has been handled and answered; false on timeout.
     bool waitUntilIdle (int timeoutMs = 5000);
@@ -90,20 +90,20 @@ public:
     //==============================================================================
     // What tests look at.
     int getControllerValue (int controller) const; // current sound, by Control Change number
-    std::array<int, PatchParameters::count> getSound () const;
-    int getPatchNumber () const;
-    juce::String getPatchName () const; // name of the current sound
-    Slot getSlot (int slot) const;      // slot 0..15
-    int getChannel () const;            // 1..16
-    int getMode () const;
-    juce::String getFirmwareVersion () const;
-    UpdateState getUpdateState () const;
-    juce::String getUpdateProblem () const;
+    std::array<int, PatchParameters::count> getSound() const;
+    int getPatchNumber() const;
+    juce::String getPatchName() const; // name of the current sound
+    Slot getSlot (int slot) const;     // slot 0..15
+    int getChannel() const;            // 1..16
+    int getMode() const;
+    juce::String getFirmwareVersion() const;
+    UpdateState getUpdateState() const;
+    juce::String getUpdateProblem() const;
 
     // Every message received (the last 4096 are kept), and how many arrived in all.
-    std::vector<juce::MidiMessage> getReceived () const;
-    int getReceivedCount () const;
-    void clearReceived ();
+    std::vector<juce::MidiMessage> getReceived() const;
+    int getReceivedCount() const;
+    void clearReceived();
 
     struct Impl;
 

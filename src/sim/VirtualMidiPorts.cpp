@@ -21,7 +21,7 @@ struct InputLink final
 
     MidiInputPort& port;
     MidiPortCallback& callback;
-    std::atomic<bool> started{false};
+    std::atomic<bool> started { false };
     bool open = true; // guarded by the client lock
 };
 
@@ -29,7 +29,7 @@ struct PlugState final
 {
     VirtualMidiPorts::PlugId id = 0;
     juce::String inputName, outputName;
-    std::atomic<bool> plugged{true};
+    std::atomic<bool> plugged { true };
 
     std::mutex receiverMutex;
     VirtualMidiPorts::Receiver receiver; // guarded by receiverMutex
@@ -57,36 +57,36 @@ struct VirtualMidiPorts::Core final
     PlugId nextId = 1;
     std::thread thread;
 
-    void run ()
+    void run()
     {
         std::unique_lock<std::mutex> lock (mutex);
         for (;;)
         {
-            wake.wait (lock, [this] { return stopping || !queue.empty (); });
+            wake.wait (lock, [this] { return stopping || !queue.empty(); });
             if (stopping)
                 break;
 
-            auto delivery = std::move (queue.front ());
-            queue.pop_front ();
+            auto delivery = std::move (queue.front());
+            queue.pop_front();
             delivering = true;
-            lock.unlock ();
+            lock.unlock();
 
             {
                 const std::lock_guard<std::recursive_mutex> callbackLock (clientLock);
                 if (delivery.link->open && delivery.link->started)
                 {
-                    delivery.message.setTimeStamp (juce::Time::getMillisecondCounterHiRes () * 0.001);
+                    delivery.message.setTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001);
                     delivery.link->callback.portMessageReceived (delivery.link->port, delivery.message);
                 }
             }
 
-            lock.lock ();
+            lock.lock();
             delivering = false;
-            if (queue.empty ())
-                idle.notify_all ();
+            if (queue.empty())
+                idle.notify_all();
         }
         delivering = false;
-        idle.notify_all ();
+        idle.notify_all();
     }
 
     std::shared_ptr<PlugState> find (PlugId id) const
@@ -103,7 +103,7 @@ struct VirtualMidiPorts::Core final
         if (index < 0)
             return {};
         for (auto& p : plugs)
-            if ((inputs ? p->inputName : p->outputName).isNotEmpty () && index-- == 0)
+            if ((inputs ? p->inputName : p->outputName).isNotEmpty() && index-- == 0)
                 return p;
         return {};
     }
@@ -115,7 +115,7 @@ struct VirtualMidiPorts::Core final
         for (auto& p : plugs)
         {
             const auto& name = inputs ? p->inputName : p->outputName;
-            if (name.isNotEmpty ())
+            if (name.isNotEmpty())
                 result.add (name);
         }
         return result;
@@ -143,20 +143,20 @@ public:
     {
     }
 
-    ~VirtualInputPort () override
+    ~VirtualInputPort() override
     {
         const std::lock_guard<std::recursive_mutex> callbackLock (core->clientLock);
         link->open = false;
         const std::lock_guard<std::mutex> lock (core->mutex);
         auto& inputs = plug->inputs;
-        inputs.erase (std::remove (inputs.begin (), inputs.end (), link), inputs.end ());
+        inputs.erase (std::remove (inputs.begin(), inputs.end(), link), inputs.end());
     }
 
-    juce::String getName () const override { return name; }
-    void start () override { link->started = true; }
-    void stop () override { link->started = false; }
+    juce::String getName() const override { return name; }
+    void start() override { link->started = true; }
+    void stop() override { link->started = false; }
 
-    const std::shared_ptr<InputLink>& getLink () const { return link; }
+    const std::shared_ptr<InputLink>& getLink() const { return link; }
 
 private:
     std::shared_ptr<VirtualMidiPorts::Core> core;
@@ -174,9 +174,9 @@ public:
     {
     }
 
-    ~VirtualOutputPort () override { const std::lock_guard<std::recursive_mutex> callbackLock (core->clientLock); }
+    ~VirtualOutputPort() override { const std::lock_guard<std::recursive_mutex> callbackLock (core->clientLock); }
 
-    juce::String getName () const override { return plug->outputName; }
+    juce::String getName() const override { return plug->outputName; }
 
     void sendMessageNow (const juce::MidiMessage& message) override
     {
@@ -193,28 +193,28 @@ private:
 };
 } // namespace
 
-VirtualMidiPorts::VirtualMidiPorts ()
-    : core (std::make_shared<Core> ())
+VirtualMidiPorts::VirtualMidiPorts()
+    : core (std::make_shared<Core>())
 {
-    core->thread = std::thread ([c = core.get ()] { c->run (); });
+    core->thread = std::thread ([c = core.get()] { c->run(); });
 }
 
-VirtualMidiPorts::~VirtualMidiPorts ()
+VirtualMidiPorts::~VirtualMidiPorts()
 {
     std::vector<std::shared_ptr<PlugState>> plugs;
     {
         const std::lock_guard<std::mutex> lock (core->mutex);
         core->stopping = true;
-        core->queue.clear ();
+        core->queue.clear();
         plugs.swap (core->plugs);
     }
-    core->wake.notify_all ();
+    core->wake.notify_all();
 
     // Destroyed from inside a callback: the thread cannot wait for itself.
-    if (core->thread.get_id () == std::this_thread::get_id ())
-        core->thread.detach ();
+    if (core->thread.get_id() == std::this_thread::get_id())
+        core->thread.detach();
     else
-        core->thread.join ();
+        core->thread.join();
 
     for (auto& p : plugs)
         Core::disconnect (*p);
@@ -223,7 +223,7 @@ VirtualMidiPorts::~VirtualMidiPorts ()
 VirtualMidiPorts::PlugId VirtualMidiPorts::plug (const juce::String& inputName, const juce::String& outputName,
                                                  Receiver receiver)
 {
-    auto state = std::make_shared<PlugState> ();
+    auto state = std::make_shared<PlugState>();
     state->inputName = inputName;
     state->outputName = outputName;
     state->receiver = std::move (receiver);
@@ -244,7 +244,7 @@ void VirtualMidiPorts::unplug (PlugId id)
         if (state == nullptr)
             return;
         auto& plugs = core->plugs;
-        plugs.erase (std::remove (plugs.begin (), plugs.end (), state), plugs.end ());
+        plugs.erase (std::remove (plugs.begin(), plugs.end(), state), plugs.end());
     }
     Core::disconnect (*state);
 }
@@ -260,12 +260,12 @@ bool VirtualMidiPorts::sendToProgram (PlugId id, const juce::MidiMessage& messag
     {
         const std::lock_guard<std::mutex> lock (core->mutex);
         auto state = core->find (id);
-        if (state == nullptr || state->inputName.isEmpty () || core->stopping)
+        if (state == nullptr || state->inputName.isEmpty() || core->stopping)
             return false;
         for (auto& link : state->inputs)
-            core->queue.push_back ({link, message});
+            core->queue.push_back ({ link, message });
     }
-    core->wake.notify_all ();
+    core->wake.notify_all();
     return true;
 }
 
@@ -273,11 +273,11 @@ bool VirtualMidiPorts::waitUntilDelivered (int timeoutMs)
 {
     std::unique_lock<std::mutex> lock (core->mutex);
     return core->idle.wait_for (lock, std::chrono::milliseconds (timeoutMs),
-                                [this] { return core->queue.empty () && !core->delivering; });
+                                [this] { return core->queue.empty() && !core->delivering; });
 }
 
-juce::StringArray VirtualMidiPorts::getInputNames () { return core->names (true); }
-juce::StringArray VirtualMidiPorts::getOutputNames () { return core->names (false); }
+juce::StringArray VirtualMidiPorts::getInputNames() { return core->names (true); }
+juce::StringArray VirtualMidiPorts::getOutputNames() { return core->names (false); }
 
 std::unique_ptr<MidiInputPort> VirtualMidiPorts::openInput (int index, MidiPortCallback& callback)
 {
@@ -288,7 +288,7 @@ std::unique_ptr<MidiInputPort> VirtualMidiPorts::openInput (int index, MidiPortC
         return {};
 
     auto port = std::make_unique<VirtualInputPort> (core, state, callback);
-    state->inputs.push_back (port->getLink ());
+    state->inputs.push_back (port->getLink());
     return port;
 }
 

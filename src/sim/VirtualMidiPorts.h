@@ -36,8 +36,8 @@ public:
     // must not unplug its own device.
     using Receiver = std::function<void (const juce::MidiMessage&)>;
 
-    VirtualMidiPorts ();
-    ~VirtualMidiPorts () override;
+    VirtualMidiPorts();
+    ~VirtualMidiPorts() override;
 
     // Plugs a device: inputName appears in the program's input list (what the
     // device sends arrives there), outputName in its output list (what the
@@ -60,8 +60,8 @@ public:
     // running; false on timeout. Never call it from a port callback.
     bool waitUntilDelivered (int timeoutMs = 5000);
 
-    juce::StringArray getInputNames () override;
-    juce::StringArray getOutputNames () override;
+    juce::StringArray getInputNames() override;
+    juce::StringArray getOutputNames() override;
     std::unique_ptr<MidiInputPort> openInput (int index, MidiPortCallback& callback) override;
     std::unique_ptr<MidiOutputPort> openOutput (int index) override;
 

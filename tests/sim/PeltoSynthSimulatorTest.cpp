@@ -1,7 +1,7 @@
 #include "ProgramSide.h"
 
 #include "device/PeltoProtocol.h"
-#include "sim/FirmwareImage.h"
+#include "sim/SynthFirmware.h"
 #include "sim/PeltoSynthSimulator.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +22,16 @@ struct Rig
     // Sends, then waits until the synth has answered and the answers are delivered.
     std::vector<juce::MidiMessage> exchange (const juce::MidiMessage& message)
     {
-        program.clear ();
+        program.clear();
         program.send (message);
-        settle ();
-        return program.received ();
+        settle();
+        return program.received();
     }
 
-    void settle ()
+    void settle()
     {
-        EXPECT_TRUE (synth.waitUntilIdle ());
-        EXPECT_TRUE (ports.waitUntilDelivered ());
+        EXPECT_TRUE (synth.waitUntilIdle());
+        EXPECT_TRUE (ports.waitUntilDelivered());
     }
 
     VirtualMidiPorts ports;
@@ -58,15 +58,15 @@ std::optional<DeviceSysEx> find (const std::vector<juce::MidiMessage>& messages,
 
 std::vector<int> asVector (const std::array<int, PatchParameters::count>& values)
 {
-    return {values.begin (), values.end ()};
+    return { values.begin(), values.end() };
 }
 } // namespace
 
 TEST (PeltoSynthSimulator, AnswersTheHandshake)
 {
     Rig rig;
-    const auto replies = parsedAll (rig.exchange (handshakeRequest ()));
-    ASSERT_EQ (replies.size (), 1u);
+    const auto replies = parsedAll (rig.exchange (handshakeRequest()));
+    ASSERT_EQ (replies.size(), 1u);
     EXPECT_TRUE (isHandshakeReply (replies[0]));
     EXPECT_EQ (replies[0].model, modelSynth);
 }
@@ -74,13 +74,13 @@ TEST (PeltoSynthSimulator, AnswersTheHandshake)
 TEST (PeltoSynthSimulator, ReportsItsStateOnTheDeviceDataRequest)
 {
     Rig rig;
-    const auto replies = rig.exchange (deviceDataRequest ());
-    EXPECT_EQ (replies.size (), 5u);
+    const auto replies = rig.exchange (deviceDataRequest());
+    EXPECT_EQ (replies.size(), 5u);
 
     const auto dump = readPatchDump (*find (replies, patchDump));
     ASSERT_TRUE (dump);
     EXPECT_EQ (dump->patch, 0);
-    EXPECT_EQ (dump->values, asVector (rig.synth.getSound ()));
+    EXPECT_EQ (dump->values, asVector (rig.synth.getSound()));
     EXPECT_EQ (readMode (*find (replies, modeReport)), 0);
     EXPECT_EQ (readPatchName (*find (replies, patchName))->name, "SIM PATCH 1");
     EXPECT_EQ (readFirmwareVersion (*find (replies, firmwareVersion)), juce::String ("1.0"));
@@ -90,10 +90,10 @@ TEST (PeltoSynthSimulator, ReportsItsStateOnTheDeviceDataRequest)
 TEST (PeltoSynthSimulator, FollowsControlChangesOnItsChannel)
 {
     Rig rig;
-    EXPECT_TRUE (rig.exchange (controlChange (34, 99)).empty ());
+    EXPECT_TRUE (rig.exchange (controlChange (34, 99)).empty());
     EXPECT_EQ (rig.synth.getControllerValue (34), 99);
 
-    const auto dump = readPatchDump (*find (rig.exchange (deviceDataRequest ()), patchDump));
+    const auto dump = readPatchDump (*find (rig.exchange (deviceDataRequest()), patchDump));
     EXPECT_EQ (dump->values[(size_t)PatchParameters::positionOf (34)], 99);
 }
 
@@ -101,35 +101,35 @@ TEST (PeltoSynthSimulator, TurningAKnobSendsItsControlChange)
 {
     Rig rig;
     rig.synth.turnKnob (16, 77);
-    rig.settle ();
-    const auto got = rig.program.received ();
-    ASSERT_EQ (got.size (), 1u);
-    EXPECT_TRUE (got[0].isController ());
-    EXPECT_EQ (got[0].getChannel (), 1);
-    EXPECT_EQ (got[0].getControllerNumber (), 16);
-    EXPECT_EQ (got[0].getControllerValue (), 77);
-    EXPECT_EQ (rig.synth.getSound ()[0], 77);
+    rig.settle();
+    const auto got = rig.program.received();
+    ASSERT_EQ (got.size(), 1u);
+    EXPECT_TRUE (got[0].isController());
+    EXPECT_EQ (got[0].getChannel(), 1);
+    EXPECT_EQ (got[0].getControllerNumber(), 16);
+    EXPECT_EQ (got[0].getControllerValue(), 77);
+    EXPECT_EQ (rig.synth.getSound()[0], 77);
 }
 
 TEST (PeltoSynthSimulator, InOutPortNames)
 {
     Rig rig (PeltoSynthSimulator::inOutNames ("Pelto Synth", 2));
-    EXPECT_EQ (rig.ports.getInputNames (), juce::StringArray ("Pelto Synth In 2"));
-    EXPECT_EQ (rig.ports.getOutputNames (), juce::StringArray ("Pelto Synth Out 2"));
-    EXPECT_TRUE (isHandshakeReply (parsedAll (rig.exchange (handshakeRequest ())).at (0)));
+    EXPECT_EQ (rig.ports.getInputNames(), juce::StringArray ("Pelto Synth In 2"));
+    EXPECT_EQ (rig.ports.getOutputNames(), juce::StringArray ("Pelto Synth Out 2"));
+    EXPECT_TRUE (isHandshakeReply (parsedAll (rig.exchange (handshakeRequest())).at (0)));
 }
 
 TEST (PeltoSynthSimulator, UnplugAndPlugIn)
 {
     Rig rig;
-    rig.synth.unplug ();
-    EXPECT_FALSE (rig.synth.isPlugged ());
-    EXPECT_TRUE (rig.ports.getInputNames ().isEmpty ());
-    EXPECT_TRUE (rig.exchange (handshakeRequest ()).empty ());
+    rig.synth.unplug();
+    EXPECT_FALSE (rig.synth.isPlugged());
+    EXPECT_TRUE (rig.ports.getInputNames().isEmpty());
+    EXPECT_TRUE (rig.exchange (handshakeRequest()).empty());
 
-    rig.synth.plugIn ();
+    rig.synth.plugIn();
     ProgramSide again (rig.ports);
-    again.send (handshakeRequest ());
+    again.send (handshakeRequest());
     ASSERT_TRUE (again.waitForCount (1));
-    EXPECT_TRUE (isHandshakeReply (*parse (again.received ()[0])));
+    EXPECT_TRUE (isHandshakeReply (*parse (again.received()[0])));
 }

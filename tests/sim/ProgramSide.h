@@ -15,12 +15,12 @@ public:
     ProgramSide (VirtualMidiPorts& p, const juce::String& inputName, const juce::String& outputName)
         : ports (p)
     {
-        if (const int in = ports.getInputNames ().indexOf (inputName); in >= 0)
+        if (const int in = ports.getInputNames().indexOf (inputName); in >= 0)
             input = ports.openInput (in, *this);
-        if (const int out = ports.getOutputNames ().indexOf (outputName); out >= 0)
+        if (const int out = ports.getOutputNames().indexOf (outputName); out >= 0)
             output = ports.openOutput (out);
         if (input != nullptr)
-            input->start ();
+            input->start();
     }
 
     explicit ProgramSide (VirtualMidiPorts& p, const juce::String& name = "Pelto Synth")
@@ -28,15 +28,15 @@ public:
     {
     }
 
-    ~ProgramSide () override { input.reset (); }
+    ~ProgramSide() override { input.reset(); }
 
     void portMessageReceived (MidiInputPort& source, const juce::MidiMessage& message) override
     {
         const std::lock_guard<std::mutex> lock (mutex);
         messages.push_back (message);
-        threads.push_back (std::this_thread::get_id ());
+        threads.push_back (std::this_thread::get_id());
         sources.push_back (&source);
-        changed.notify_all ();
+        changed.notify_all();
     }
 
     void send (const juce::MidiMessage& message)
@@ -48,28 +48,27 @@ public:
     bool waitForCount (size_t count, int timeoutMs = 5000)
     {
         std::unique_lock<std::mutex> lock (mutex);
-        return changed.wait_for (lock, std::chrono::milliseconds (timeoutMs),
-                                 [&] { return messages.size () >= count; });
+        return changed.wait_for (lock, std::chrono::milliseconds (timeoutMs), [&] { return messages.size() >= count; });
     }
 
-    std::vector<juce::MidiMessage> received () const
+    std::vector<juce::MidiMessage> received() const
     {
         const std::lock_guard<std::mutex> lock (mutex);
         return messages;
     }
 
-    std::vector<std::thread::id> receivingThreads () const
+    std::vector<std::thread::id> receivingThreads() const
     {
         const std::lock_guard<std::mutex> lock (mutex);
         return threads;
     }
 
-    void clear ()
+    void clear()
     {
         const std::lock_guard<std::mutex> lock (mutex);
-        messages.clear ();
-        threads.clear ();
-        sources.clear ();
+        messages.clear();
+        threads.clear();
+        sources.clear();
     }
 
     VirtualMidiPorts& ports;

@@ -17,14 +17,14 @@ public:
     {
         if (++calls == 1)
         {
-            entered.set_value ();
-            release.get_future ().wait ();
+            entered.set_value();
+            release.get_future().wait();
         }
         ++finished;
     }
 
     std::promise<void> entered, release;
-    std::atomic<int> calls{0}, finished{0};
+    std::atomic<int> calls { 0 }, finished { 0 };
 };
 
 void sendEachByte (VirtualMidiPorts& ports, VirtualMidiPorts::PlugId plug, int count)
@@ -42,17 +42,17 @@ TEST (VirtualMidiPorts, ListsHoldPluggedDevicesInPlugOrder)
     ports.plug ("Keyboard", "");
     ports.plug ("Pelto Synth", "Pelto Synth"); // same name twice, as two identical devices show up
 
-    EXPECT_EQ (ports.getInputNames (),
-               juce::StringArray ({"Pelto Synth", "Pelto Synth In 1", "Keyboard", "Pelto Synth"}));
-    EXPECT_EQ (ports.getOutputNames (), juce::StringArray ({"Pelto Synth", "Pelto Synth Out 1", "Pelto Synth"}));
+    EXPECT_EQ (ports.getInputNames(),
+               juce::StringArray ({ "Pelto Synth", "Pelto Synth In 1", "Keyboard", "Pelto Synth" }));
+    EXPECT_EQ (ports.getOutputNames(), juce::StringArray ({ "Pelto Synth", "Pelto Synth Out 1", "Pelto Synth" }));
 
     ports.unplug (a);
     EXPECT_FALSE (ports.isPlugged (a));
-    EXPECT_EQ (ports.getInputNames (), juce::StringArray ({"Pelto Synth In 1", "Keyboard", "Pelto Synth"}));
+    EXPECT_EQ (ports.getInputNames(), juce::StringArray ({ "Pelto Synth In 1", "Keyboard", "Pelto Synth" }));
 
     // A device plugged again comes back at the end of the list.
     ports.plug ("Pelto Synth In 1", "Pelto Synth Out 1");
-    EXPECT_EQ (ports.getOutputNames (), juce::StringArray ({"Pelto Synth Out 1", "Pelto Synth", "Pelto Synth Out 1"}));
+    EXPECT_EQ (ports.getOutputNames(), juce::StringArray ({ "Pelto Synth Out 1", "Pelto Synth", "Pelto Synth Out 1" }));
 
     ports.unplug (12345); // unknown ids are ignored
 }
@@ -70,10 +70,10 @@ TEST (VirtualMidiPorts, OpensByListPosition)
 
     auto input = ports.openInput (1, callback);
     ASSERT_NE (input, nullptr);
-    EXPECT_EQ (input->getName (), "Pelto Synth In 1");
+    EXPECT_EQ (input->getName(), "Pelto Synth In 1");
     auto output = ports.openOutput (0);
     ASSERT_NE (output, nullptr);
-    EXPECT_EQ (output->getName (), "Pelto Synth Out 1");
+    EXPECT_EQ (output->getName(), "Pelto Synth Out 1");
 
     EXPECT_EQ (ports.openInput (2, callback), nullptr);
     EXPECT_EQ (ports.openInput (-1, callback), nullptr);
@@ -90,23 +90,23 @@ TEST (VirtualMidiPorts, DeliversInOrderOnOneThreadThatIsNotTheSender)
     constexpr int count = 500;
     std::thread other ([&] { sendEachByte (ports, second, count); });
     sendEachByte (ports, first, count);
-    other.join ();
+    other.join();
 
     ASSERT_TRUE (one.waitForCount (count));
     ASSERT_TRUE (two.waitForCount (count));
-    for (auto* side : {&one, &two})
+    for (auto* side : { &one, &two })
     {
-        const auto messages = side->received ();
-        ASSERT_EQ (messages.size (), (size_t)count);
+        const auto messages = side->received();
+        ASSERT_EQ (messages.size(), (size_t)count);
         for (int i = 0; i < count; ++i)
-            ASSERT_EQ (messages[(size_t)i].getControllerNumber () + 128 * messages[(size_t)i].getControllerValue (), i);
+            ASSERT_EQ (messages[(size_t)i].getControllerNumber() + 128 * messages[(size_t)i].getControllerValue(), i);
     }
 
     // Like JUCE's MIDI input thread: one thread for all inputs, never the sender's.
-    const auto threads = one.receivingThreads ();
-    EXPECT_NE (threads.front (), std::this_thread::get_id ());
-    EXPECT_EQ (threads.front (), two.receivingThreads ().front ());
-    EXPECT_EQ (std::count (threads.begin (), threads.end (), threads.front ()), count);
+    const auto threads = one.receivingThreads();
+    EXPECT_NE (threads.front(), std::this_thread::get_id());
+    EXPECT_EQ (threads.front(), two.receivingThreads().front());
+    EXPECT_EQ (std::count (threads.begin(), threads.end(), threads.front()), count);
 }
 
 TEST (VirtualMidiPorts, DeliversOnlyToStartedInputs)
@@ -114,16 +114,16 @@ TEST (VirtualMidiPorts, DeliversOnlyToStartedInputs)
     VirtualMidiPorts ports;
     const auto plug = ports.plug ("Pelto Synth", "Pelto Synth");
     ProgramSide program (ports);
-    program.input->stop ();
+    program.input->stop();
 
     ports.sendToProgram (plug, cc (1, 1));
-    ASSERT_TRUE (ports.waitUntilDelivered ());
-    EXPECT_TRUE (program.received ().empty ());
+    ASSERT_TRUE (ports.waitUntilDelivered());
+    EXPECT_TRUE (program.received().empty());
 
-    program.input->start ();
+    program.input->start();
     ports.sendToProgram (plug, cc (1, 2));
     ASSERT_TRUE (program.waitForCount (1));
-    EXPECT_EQ (program.received ().front ().getControllerValue (), 2);
+    EXPECT_EQ (program.received().front().getControllerValue(), 2);
 
     // Each open input on a port gets its own copy.
     ProgramSide second (ports);
@@ -141,23 +141,23 @@ TEST (VirtualMidiPorts, ProgramSendsReachTheDeviceInOrder)
                 [&] (const juce::MidiMessage& m)
                 {
                     got.push_back (m);
-                    threads.push_back (std::this_thread::get_id ());
+                    threads.push_back (std::this_thread::get_id());
                 });
     ProgramSide program (ports);
 
     for (int i = 0; i < 100; ++i)
         program.send (cc (7, i));
 
-    ASSERT_EQ (got.size (), 100u);
+    ASSERT_EQ (got.size(), 100u);
     for (int i = 0; i < 100; ++i)
-        EXPECT_EQ (got[(size_t)i].getControllerValue (), i);
-    EXPECT_EQ (threads.front (), std::this_thread::get_id ());
+        EXPECT_EQ (got[(size_t)i].getControllerValue(), i);
+    EXPECT_EQ (threads.front(), std::this_thread::get_id());
 }
 
 TEST (VirtualMidiPorts, UnpluggedDeviceNeitherSendsNorReceives)
 {
     VirtualMidiPorts ports;
-    std::atomic<int> deviceGot{0};
+    std::atomic<int> deviceGot { 0 };
     const auto plug = ports.plug ("Pelto Synth", "Pelto Synth", [&] (const juce::MidiMessage&) { ++deviceGot; });
     ProgramSide program (ports);
 
@@ -165,9 +165,9 @@ TEST (VirtualMidiPorts, UnpluggedDeviceNeitherSendsNorReceives)
     program.send (cc (1, 1));
     EXPECT_EQ (deviceGot, 0);
     EXPECT_FALSE (ports.sendToProgram (plug, cc (1, 1)));
-    ASSERT_TRUE (ports.waitUntilDelivered ());
-    EXPECT_TRUE (program.received ().empty ());
-    EXPECT_EQ (program.input->getName (), "Pelto Synth"); // a dead port keeps its name until closed
+    ASSERT_TRUE (ports.waitUntilDelivered());
+    EXPECT_TRUE (program.received().empty());
+    EXPECT_EQ (program.input->getName(), "Pelto Synth"); // a dead port keeps its name until closed
 
     // A device without an input side cannot send.
     const auto outputOnly = ports.plug ("", "Sink");
@@ -182,17 +182,17 @@ TEST (VirtualMidiPorts, MessagesAlreadySentArriveAfterUnplug)
     BlockingCallback gate;
     const auto gatePlug = ports.plug ("Gate", "");
     auto gateInput = ports.openInput (1, gate);
-    gateInput->start ();
+    gateInput->start();
 
     // Hold the delivery thread, queue messages, then pull the cable.
     ports.sendToProgram (gatePlug, cc (0, 0));
-    gate.entered.get_future ().wait ();
+    gate.entered.get_future().wait();
     sendEachByte (ports, plug, 10);
     ports.unplug (plug);
-    gate.release.set_value ();
+    gate.release.set_value();
 
     ASSERT_TRUE (program.waitForCount (10));
-    gateInput.reset ();
+    gateInput.reset();
 }
 
 TEST (VirtualMidiPorts, UnplugDuringACallbackDoesNotWaitForIt)
@@ -201,17 +201,17 @@ TEST (VirtualMidiPorts, UnplugDuringACallbackDoesNotWaitForIt)
     const auto plug = ports.plug ("Pelto Synth", "Pelto Synth");
     BlockingCallback callback;
     auto input = ports.openInput (0, callback);
-    input->start ();
+    input->start();
 
     ports.sendToProgram (plug, cc (1, 1));
-    callback.entered.get_future ().wait ();
+    callback.entered.get_future().wait();
 
     auto unplugged = std::async (std::launch::async, [&] { ports.unplug (plug); });
     EXPECT_EQ (unplugged.wait_for (std::chrono::seconds (10)), std::future_status::ready);
     EXPECT_EQ (callback.finished, 0);
 
-    callback.release.set_value ();
-    input.reset ();
+    callback.release.set_value();
+    input.reset();
     EXPECT_EQ (callback.finished, 1);
 }
 
@@ -221,25 +221,25 @@ TEST (VirtualMidiPorts, ClosingAnInputWaitsForItsCallbackAndEndsDelivery)
     const auto plug = ports.plug ("Pelto Synth", "Pelto Synth");
     BlockingCallback callback;
     auto input = ports.openInput (0, callback);
-    input->start ();
+    input->start();
 
     ports.sendToProgram (plug, cc (1, 1));
     ports.sendToProgram (plug, cc (1, 2));
-    callback.entered.get_future ().wait ();
+    callback.entered.get_future().wait();
 
-    auto closed = std::async (std::launch::async, [&] { input.reset (); });
+    auto closed = std::async (std::launch::async, [&] { input.reset(); });
     // The close cannot finish while the callback runs; it does once the callback returns.
     EXPECT_EQ (closed.wait_for (std::chrono::milliseconds (100)), std::future_status::timeout);
     EXPECT_EQ (callback.finished, 0);
-    callback.release.set_value ();
-    closed.wait ();
+    callback.release.set_value();
+    closed.wait();
     EXPECT_GE (callback.finished, 1);
 
     // The second message may still slip in before the close (the lock is not
     // fair, as on ALSA), but nothing arrives once the close has returned.
     const int callsAtClose = callback.calls;
     ports.sendToProgram (plug, cc (1, 3));
-    ASSERT_TRUE (ports.waitUntilDelivered ());
+    ASSERT_TRUE (ports.waitUntilDelivered());
     EXPECT_EQ (callback.calls, callsAtClose);
 }
 
@@ -252,14 +252,14 @@ TEST (VirtualMidiPorts, OpeningAnyPortWaitsForACallbackInProgress)
     ports.plug ("Other", "Other");
     BlockingCallback callback;
     auto input = ports.openInput (0, callback);
-    input->start ();
+    input->start();
     ports.sendToProgram (plug, cc (1, 1));
-    callback.entered.get_future ().wait ();
+    callback.entered.get_future().wait();
 
     auto opened = std::async (std::launch::async, [&] { return ports.openOutput (1); });
     EXPECT_EQ (opened.wait_for (std::chrono::milliseconds (100)), std::future_status::timeout);
-    callback.release.set_value ();
-    EXPECT_NE (opened.get (), nullptr);
+    callback.release.set_value();
+    EXPECT_NE (opened.get(), nullptr);
 }
 
 TEST (VirtualMidiPorts, StopDoesNotWaitButLaterMessagesAreNotDelivered)
@@ -268,15 +268,15 @@ TEST (VirtualMidiPorts, StopDoesNotWaitButLaterMessagesAreNotDelivered)
     const auto plug = ports.plug ("Pelto Synth", "Pelto Synth");
     BlockingCallback callback;
     auto input = ports.openInput (0, callback);
-    input->start ();
+    input->start();
     ports.sendToProgram (plug, cc (1, 1));
     ports.sendToProgram (plug, cc (1, 2));
-    callback.entered.get_future ().wait ();
+    callback.entered.get_future().wait();
 
-    input->stop (); // returns while the callback still runs
+    input->stop(); // returns while the callback still runs
     EXPECT_EQ (callback.finished, 0);
-    callback.release.set_value ();
-    ASSERT_TRUE (ports.waitUntilDelivered ());
+    callback.release.set_value();
+    ASSERT_TRUE (ports.waitUntilDelivered());
     EXPECT_EQ (callback.calls, 1);
 }
 
@@ -284,7 +284,7 @@ TEST (VirtualMidiPorts, PortsOutlivingTheSystemAreHarmless)
 {
     std::unique_ptr<MidiInputPort> input;
     std::unique_ptr<MidiOutputPort> output;
-    std::atomic<int> deviceGot{0};
+    std::atomic<int> deviceGot { 0 };
     struct Nothing final : MidiPortCallback
     {
         void portMessageReceived (MidiInputPort&, const juce::MidiMessage&) override {}
@@ -294,20 +294,20 @@ TEST (VirtualMidiPorts, PortsOutlivingTheSystemAreHarmless)
         ports.plug ("Pelto Synth", "Pelto Synth", [&] (const juce::MidiMessage&) { ++deviceGot; });
         input = ports.openInput (0, callback);
         output = ports.openOutput (0);
-        input->start ();
+        input->start();
     }
     output->sendMessageNow (cc (1, 1));
     EXPECT_EQ (deviceGot, 0);
-    input->stop ();
-    input.reset ();
-    output.reset ();
+    input->stop();
+    input.reset();
+    output.reset();
 }
 
 TEST (VirtualMidiPorts, PlugAndUnplugWhileTheProgramSendsAndReceives)
 {
     VirtualMidiPorts ports;
-    std::atomic<bool> done{false};
-    std::atomic<int> deviceGot{0};
+    std::atomic<bool> done { false };
+    std::atomic<int> deviceGot { 0 };
 
     // A device that keeps coming and going, sending all the time.
     std::thread device (
@@ -327,19 +327,19 @@ TEST (VirtualMidiPorts, PlugAndUnplugWhileTheProgramSendsAndReceives)
     struct Counting final : MidiPortCallback
     {
         void portMessageReceived (MidiInputPort&, const juce::MidiMessage&) override { ++count; }
-        std::atomic<int> count{0};
+        std::atomic<int> count { 0 };
     } callback;
     while (!done)
     {
-        auto input = ports.openInput (ports.getInputNames ().indexOf ("Pelto Synth"), callback);
-        auto output = ports.openOutput (ports.getOutputNames ().indexOf ("Pelto Synth"));
+        auto input = ports.openInput (ports.getInputNames().indexOf ("Pelto Synth"), callback);
+        auto output = ports.openOutput (ports.getOutputNames().indexOf ("Pelto Synth"));
         if (input != nullptr)
-            input->start ();
+            input->start();
         if (output != nullptr)
             for (int i = 0; i < 10; ++i)
                 output->sendMessageNow (cc (2, i));
     }
-    device.join ();
-    EXPECT_TRUE (ports.waitUntilDelivered ());
-    EXPECT_TRUE (ports.getInputNames ().isEmpty ());
+    device.join();
+    EXPECT_TRUE (ports.waitUntilDelivered());
+    EXPECT_TRUE (ports.getInputNames().isEmpty());
 }

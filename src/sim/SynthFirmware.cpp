@@ -1,10 +1,10 @@
-#include "sim/FirmwareImage.h"
+#include "sim/SynthFirmware.h"
 
 #include "device/PeltoProtocol.h"
 
 #include <vector>
 
-namespace FirmwareImage
+namespace SynthFirmware
 {
 namespace
 {
@@ -13,11 +13,11 @@ juce::MidiMessage framed (juce::uint8 command, const std::vector<juce::uint8>& p
     std::vector<juce::uint8> data (std::begin (PeltoProtocol::manufacturer), std::end (PeltoProtocol::manufacturer));
     data.push_back (PeltoProtocol::modelSynth);
     data.push_back (command);
-    data.insert (data.end (), payload.begin (), payload.end ());
-    return juce::MidiMessage::createSysExMessage (data.data (), (int)data.size ());
+    data.insert (data.end(), payload.begin(), payload.end());
+    return juce::MidiMessage::createSysExMessage (data.data(), (int)data.size());
 }
 
-juce::String hexOf (int byte) { return "0x" + juce::String::toHexString (byte).paddedLeft ('0', 2).toUpperCase (); }
+juce::String hexOf (int byte) { return "0x" + juce::String::toHexString (byte).paddedLeft ('0', 2).toUpperCase(); }
 } // namespace
 
 juce::MemoryBlock build (int major, int minor, int blockCount, int bytesPerBlock)
@@ -28,7 +28,7 @@ juce::MemoryBlock build (int major, int minor, int blockCount, int bytesPerBlock
     juce::Random bytes (major * 1000 + minor);
     for (int block = 0; block < blockCount; ++block)
     {
-        std::vector<juce::uint8> payload{(juce::uint8) (block >> 7), (juce::uint8) (block & 0x7F)};
+        std::vector<juce::uint8> payload { (juce::uint8) (block >> 7), (juce::uint8) (block & 0x7F) };
         for (int i = 0; i < bytesPerBlock; ++i)
         {
             const auto b = (juce::uint8)bytes.nextInt (128);
@@ -36,21 +36,21 @@ juce::MemoryBlock build (int major, int minor, int blockCount, int bytesPerBlock
             sum += b;
         }
         const auto message = framed (blockCommand, payload);
-        file.append (message.getRawData (), (size_t)message.getRawDataSize ());
+        file.append (message.getRawData(), (size_t)message.getRawDataSize());
     }
-    const auto end = framed (endCommand, {(juce::uint8) (major & 0x7F), (juce::uint8) (minor & 0x7F),
-                                          (juce::uint8) (blockCount >> 7), (juce::uint8) (blockCount & 0x7F),
-                                          (juce::uint8) (sum & 0x7F)});
-    file.append (end.getRawData (), (size_t)end.getRawDataSize ());
+    const auto end = framed (endCommand, { (juce::uint8) (major & 0x7F), (juce::uint8) (minor & 0x7F),
+                                           (juce::uint8) (blockCount >> 7), (juce::uint8) (blockCount & 0x7F),
+                                           (juce::uint8) (sum & 0x7F) });
+    file.append (end.getRawData(), (size_t)end.getRawDataSize());
     return file;
 }
 
 juce::Array<juce::MemoryBlock> splitMessages (const juce::MemoryBlock& file)
 {
     juce::Array<juce::MemoryBlock> messages;
-    const auto* bytes = static_cast<const juce::uint8*> (file.getData ());
+    const auto* bytes = static_cast<const juce::uint8*> (file.getData());
     size_t start = 0;
-    for (size_t i = 0; i < file.getSize (); ++i)
+    for (size_t i = 0; i < file.getSize(); ++i)
     {
         if (bytes[i] == 0xF7)
         {
@@ -58,8 +58,8 @@ juce::Array<juce::MemoryBlock> splitMessages (const juce::MemoryBlock& file)
             start = i + 1;
         }
     }
-    if (start < file.getSize ())
-        messages.add (juce::MemoryBlock (bytes + start, file.getSize () - start));
+    if (start < file.getSize())
+        messages.add (juce::MemoryBlock (bytes + start, file.getSize() - start));
     return messages;
 }
 
@@ -90,7 +90,7 @@ Reader::State Reader::read (const void* data, int size)
 
     if (parsed->command == blockCommand)
     {
-        if (parsed->payload.size () < 2)
+        if (parsed->payload.size() < 2)
             return reject ("block without a number");
         const int number = parsed->payload[0] * 128 + parsed->payload[1];
         if (number == 0)
@@ -107,7 +107,7 @@ Reader::State Reader::read (const void* data, int size)
         {
             return reject ("block " + juce::String (number) + " where block " + juce::String (blocks) + " was due");
         }
-        for (size_t i = 2; i < parsed->payload.size (); ++i)
+        for (size_t i = 2; i < parsed->payload.size(); ++i)
             sum += parsed->payload[i];
         ++blocks;
         return state;
@@ -117,7 +117,7 @@ Reader::State Reader::read (const void* data, int size)
     {
         if (state != State::receiving)
             return reject ("end of image without block 0");
-        if (parsed->payload.size () < 5)
+        if (parsed->payload.size() < 5)
             return reject ("short end message");
         const int count = parsed->payload[2] * 128 + parsed->payload[3];
         if (count != blocks)
@@ -137,26 +137,26 @@ Verdict check (const juce::MemoryBlock& file)
 {
     Reader reader;
     const auto messages = splitMessages (file);
-    for (int i = 0; i < messages.size (); ++i)
+    for (int i = 0; i < messages.size(); ++i)
     {
-        if (reader.getState () == Reader::State::accepted)
-            return {false, 0, 0, "messages after the end of the image"};
+        if (reader.getState() == Reader::State::accepted)
+            return { false, 0, 0, "messages after the end of the image" };
         const auto& m = messages.getReference (i);
-        reader.read (m.getData (), (int)m.getSize ());
+        reader.read (m.getData(), (int)m.getSize());
     }
 
-    switch (reader.getState ())
+    switch (reader.getState())
     {
         case Reader::State::accepted:
-            return {true, reader.getMajor (), reader.getMinor (), {}};
+            return { true, reader.getMajor(), reader.getMinor(), {} };
         case Reader::State::rejected:
-            return {false, 0, 0, reader.getProblem ()};
+            return { false, 0, 0, reader.getProblem() };
         case Reader::State::waiting:
-            return {false, 0, 0, "no image"};
+            return { false, 0, 0, "no image" };
         case Reader::State::receiving:
             break;
     }
-    return {false, 0, 0,
-            "image ends after block " + juce::String (reader.getBlocksRead () - 1) + " without its end message"};
+    return { false, 0, 0,
+             "image ends after block " + juce::String (reader.getBlocksRead() - 1) + " without its end message" };
 }
-} // namespace FirmwareImage
+} // namespace SynthFirmware

@@ -22,7 +22,7 @@
 // message was complete (F0 .. F7) and every byte between F0 and F7 was below
 // 0x80; then it reboots with the new version. Other complete System Exclusive
 // messages in the stream are not part of the image and are passed over.
-namespace FirmwareImage
+namespace SynthFirmware
 {
 constexpr juce::uint8 blockCommand = 0x70;
 constexpr juce::uint8 endCommand = 0x71;
@@ -49,13 +49,13 @@ public:
 
     // Takes one received message (its raw bytes).
     State read (const void* data, int size);
-    State read (const juce::MidiMessage& message) { return read (message.getRawData (), message.getRawDataSize ()); }
+    State read (const juce::MidiMessage& message) { return read (message.getRawData(), message.getRawDataSize()); }
 
-    State getState () const { return state; }
-    juce::String getProblem () const { return problem; }
-    int getMajor () const { return major; }
-    int getMinor () const { return minor; }
-    int getBlocksRead () const { return blocks; }
+    State getState() const { return state; }
+    juce::String getProblem() const { return problem; }
+    int getMajor() const { return major; }
+    int getMinor() const { return minor; }
+    int getBlocksRead() const { return blocks; }
 
 private:
     State reject (const juce::String& why);
@@ -75,4 +75,4 @@ struct Verdict final
 // Reads a whole file as the instrument would; it is accepted only if its end
 // message is its last message.
 Verdict check (const juce::MemoryBlock& file);
-} // namespace FirmwareImage
+} // namespace SynthFirmware
