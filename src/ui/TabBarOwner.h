@@ -1,0 +1,11 @@
+#pragma once
+
+// What the device tab bar needs of the component that holds the device tabs.
+class TabBarOwner
+{
+public:
+    virtual ~TabBarOwner() = default;
+
+    // Shows the tab of that device and hides every other one.
+    virtual void showTabForDevice (int deviceIndex) = 0;
+};
