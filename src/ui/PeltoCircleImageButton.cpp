@@ -30,11 +30,14 @@ void PeltoCircleImageButton::paintInState (juce::Graphics& g, int state)
     g.setColour (stroke);
     g.drawEllipse (w / 2.0f - 0.3f * h, 0.2f * h, 0.6f * h, 0.6f * h, ringThickness);
 
-    if (flipped)
-        g.addTransform (juce::AffineTransform::verticalFlip (h));
-
     if (picture.isValid())
     {
+        // Only the picture is mirrored: the outline is symmetric, and drawing it unmirrored
+        // keeps its edge pixels identical to an unflipped button's.
+        juce::Graphics::ScopedSaveState unflipped (g);
+        if (flipped)
+            g.addTransform (juce::AffineTransform::verticalFlip (h));
+
         g.setColour (stroke);
         g.drawImageWithin (picture, (int) (w / 2.0f - 0.175f * h), (int) (0.325f * h), (int) (0.35f * h),
                            (int) (0.35f * h), juce::RectanglePlacement::centred, true);

@@ -104,14 +104,12 @@ void PeltoEnvelopeGraph::sliderValueChanged (juce::Slider*)
 void PeltoEnvelopeGraph::resized()
 {
     area = { 20.0f, 20.0f, (float) getWidth() - 40.0f, (float) getHeight() - 40.0f };
-    hitArea.clear();
-    hitArea.addRectangle (area);
     updateCurve();
 }
 
 bool PeltoEnvelopeGraph::hitTest (int x, int y)
 {
-    return hitArea.contains ((float) x, (float) y);
+    return area.contains ((float) x, (float) y);
 }
 
 void PeltoEnvelopeGraph::mouseMove (const juce::MouseEvent& e)

@@ -79,7 +79,7 @@ private:
 
     SliderRef attackSlider, decaySlider, sustainSlider, releaseSlider;
     juce::Rectangle<float> area;
-    juce::Path hitArea, curve;
+    juce::Path curve;
     Geometry geometry;
     bool inverted = true;
     Handles handles;
