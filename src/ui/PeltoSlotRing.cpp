@@ -4,7 +4,7 @@ namespace PeltoSlotRing
 {
 std::array<juce::Point<float>, 4> ledCentres (juce::Point<float> c, float r)
 {
-    return { { { c.x, c.y - r }, { c.x + r, c.y }, { c.x, c.y + r }, { c.x - r, c.y } } };
+    return {{{c.x, c.y - r}, {c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y}}};
 }
 
 namespace
@@ -36,7 +36,7 @@ void draw (juce::Graphics& g, juce::Point<float> centre, int value, const Style&
     g.setColour (style.foreground);
     for (int bit = 0; bit < 4; ++bit)
     {
-        const auto led = circle (leds[(size_t) bit], style.ledDiameter);
+        const auto led = circle (leds[(size_t)bit], style.ledDiameter);
         if (isLedLit (value, bit))
             g.fillEllipse (led);
         else

@@ -11,15 +11,18 @@ void PeltoStateButton::setUpCaption (juce::Label& caption)
 void PeltoStateButton::drawOutline (juce::Graphics& g, juce::Colour colour) const
 {
     g.setColour (colour);
-    g.drawRect (getLocalBounds(), 1);
+    g.drawRect (getLocalBounds (), 1);
 }
 
 PeltoStateButton::Face PeltoStateButton::pictureFaceFor (const StateColours& colours, int state) noexcept
 {
     switch (state)
     {
-        case offNormal: return { colours.normalFill, colours.normalText };
-        case offOver: return { colours.hoverFill, colours.hoverText };
-        default: return { colours.activeFill, colours.activeText };
+        case offNormal:
+            return {colours.normalFill, colours.normalText};
+        case offOver:
+            return {colours.hoverFill, colours.hoverText};
+        default:
+            return {colours.activeFill, colours.activeText};
     }
 }

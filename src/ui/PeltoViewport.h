@@ -7,7 +7,10 @@
 class PeltoViewport final : public juce::Viewport
 {
 public:
-    explicit PeltoViewport (const juce::String& componentName = juce::String()) : juce::Viewport (componentName) {}
+    explicit PeltoViewport (const juce::String& componentName = juce::String ())
+        : juce::Viewport (componentName)
+    {
+    }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoViewport)
