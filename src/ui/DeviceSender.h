@@ -7,6 +7,6 @@
 class DeviceSender
 {
 public:
-    virtual ~DeviceSender () = default;
+    virtual ~DeviceSender() = default;
     virtual void sendToDevice (int deviceIndex, const juce::MidiMessage& message) = 0;
 };

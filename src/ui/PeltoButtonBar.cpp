@@ -18,16 +18,16 @@ PeltoButtonBar::PeltoButtonBar (DeviceSender& managerToUse, TabBarOwner& ownerTo
 {
 }
 
-PeltoButtonBar::~PeltoButtonBar ()
+PeltoButtonBar::~PeltoButtonBar()
 {
     logToConsole ("~PeltoButtonBar");
-    while (!buttons.empty ())
-        buttons.pop_back ();
+    while (!buttons.empty())
+        buttons.pop_back();
 }
 
 PeltoImageTextButton* PeltoButtonBar::getButton (int position) const
 {
-    return juce::isPositiveAndBelow (position, getNumButtons ()) ? buttons[(size_t)position].get () : nullptr;
+    return juce::isPositiveAndBelow (position, getNumButtons()) ? buttons[(size_t)position].get() : nullptr;
 }
 
 void PeltoButtonBar::addDeviceButton (const juce::String& captionText, int model, int deviceIndex)
@@ -40,18 +40,18 @@ void PeltoButtonBar::addDeviceButton (const juce::String& captionText, int model
     buttons.push_back (std::make_unique<PeltoImageTextButton> (captionText, synthPicture));
     deviceIndices.add (deviceIndex);
 
-    auto& button = *buttons.back ();
+    auto& button = *buttons.back();
     addAndMakeVisible (button);
     button.addListener (this);
     button.setColours (tabButtonColours);
 
     selectDevice (deviceIndex);
-    if (getNumButtons () == 1)
-        buttons.front ()->setToggleState (true, juce::dontSendNotification);
+    if (getNumButtons() == 1)
+        buttons.front()->setToggleState (true, juce::dontSendNotification);
 
     // The owner usually resizes the bar for the new count, but a new button must get its
     // place even when the bar's size happens not to change.
-    resized ();
+    resized();
 }
 
 void PeltoButtonBar::removeDeviceButton (int deviceIndex)
@@ -61,13 +61,13 @@ void PeltoButtonBar::removeDeviceButton (int deviceIndex)
     {
         logToConsole ("[PeltoButtonBar] Removing tab index " + juce::String (position) + ", Device Index " +
                       juce::String (deviceIndex));
-        removeChildComponent (buttons[(size_t)position].get ());
-        buttons.erase (buttons.begin () + position);
+        removeChildComponent (buttons[(size_t)position].get());
+        buttons.erase (buttons.begin() + position);
         deviceIndices.remove (position);
         selectedPosition = 0;
     }
 
-    for (int k = 0; k < getNumButtons (); ++k)
+    for (int k = 0; k < getNumButtons(); ++k)
     {
         const bool lit = k == selectedPosition;
         buttons[(size_t)k]->setToggleState (lit, juce::dontSendNotification);
@@ -75,44 +75,44 @@ void PeltoButtonBar::removeDeviceButton (int deviceIndex)
             owner.showTabForDevice (deviceIndices[k]);
     }
 
-    resized ();
+    resized();
 }
 
 void PeltoButtonBar::setDeviceIndices (const juce::Array<int>& indices)
 {
-    for (int k = 0; k < getNumButtons (); ++k)
-        deviceIndices.set (k, k < indices.size () ? indices[k] : 0);
+    for (int k = 0; k < getNumButtons(); ++k)
+        deviceIndices.set (k, k < indices.size() ? indices[k] : 0);
 }
 
 void PeltoButtonBar::selectDevice (int deviceIndex)
 {
-    for (int k = 0; k < getNumButtons (); ++k)
+    for (int k = 0; k < getNumButtons(); ++k)
         buttons[(size_t)k]->setToggleState (deviceIndices[k] == deviceIndex, juce::dontSendNotification);
 }
 
 void PeltoButtonBar::buttonClicked (juce::Button* button)
 {
-    const auto found = std::find_if (buttons.begin (), buttons.end (),
-                                     [button] (const auto& candidate) { return candidate.get () == button; });
-    if (found == buttons.end ())
+    const auto found = std::find_if (buttons.begin(), buttons.end(),
+                                     [button] (const auto& candidate) { return candidate.get() == button; });
+    if (found == buttons.end())
         return;
 
-    const int position = (int)std::distance (buttons.begin (), found);
+    const int position = (int)std::distance (buttons.begin(), found);
     const int deviceIndex = deviceIndices[position];
 
     selectDevice (deviceIndex);
     selectedPosition = position;
-    manager.sendToDevice (deviceIndex, PeltoProtocol::tabSelected ());
+    manager.sendToDevice (deviceIndex, PeltoProtocol::tabSelected());
     owner.showTabForDevice (deviceIndex);
 }
 
-void PeltoButtonBar::resized ()
+void PeltoButtonBar::resized()
 {
-    const int n = getNumButtons ();
+    const int n = getNumButtons();
     if (n == 0)
         return;
 
-    const int buttonWidth = getWidth () / n;
+    const int buttonWidth = getWidth() / n;
     for (int k = 0; k < n; ++k)
-        buttons[(size_t)k]->setBounds (k * buttonWidth, 0, buttonWidth, getHeight ());
+        buttons[(size_t)k]->setBounds (k * buttonWidth, 0, buttonWidth, getHeight());
 }

@@ -14,7 +14,7 @@ class PeltoButtonBar final : public juce::Component, public juce::Button::Listen
 {
 public:
     PeltoButtonBar (DeviceSender& manager, TabBarOwner& owner);
-    ~PeltoButtonBar () override;
+    ~PeltoButtonBar() override;
 
     // Only synthesisers get a button; other models are ignored.
     void addDeviceButton (const juce::String& captionText, int model, int deviceIndex);
@@ -26,14 +26,14 @@ public:
     // Lights the button(s) of that device and darkens every other one.
     void selectDevice (int deviceIndex);
 
-    int getNumButtons () const noexcept { return (int)buttons.size (); }
+    int getNumButtons() const noexcept { return (int)buttons.size(); }
     PeltoImageTextButton* getButton (int position) const;
     int getDeviceIndexAt (int position) const { return deviceIndices[position]; }
-    int getSelectedPosition () const noexcept { return selectedPosition; }
+    int getSelectedPosition() const noexcept { return selectedPosition; }
 
     void buttonClicked (juce::Button* button) override;
     void paint (juce::Graphics&) override {}
-    void resized () override;
+    void resized() override;
 
 private:
     DeviceSender& manager;

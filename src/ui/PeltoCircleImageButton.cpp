@@ -9,13 +9,13 @@ PeltoCircleImageButton::PeltoCircleImageButton (const juce::Image& pictureToShow
 void PeltoCircleImageButton::setFlipped (bool shouldBeFlipped)
 {
     flipped = shouldBeFlipped;
-    repaint ();
+    repaint();
 }
 
 void PeltoCircleImageButton::paintInState (juce::Graphics& g, int state)
 {
-    const auto w = (float)getWidth ();
-    const auto h = (float)getHeight ();
+    const auto w = (float)getWidth();
+    const auto h = (float)getHeight();
 
     juce::Colour fill, stroke;
     switch (state)
@@ -42,7 +42,7 @@ void PeltoCircleImageButton::paintInState (juce::Graphics& g, int state)
     g.setColour (stroke);
     g.drawEllipse (w / 2.0f - 0.3f * h, 0.2f * h, 0.6f * h, 0.6f * h, ringThickness);
 
-    if (picture.isValid ())
+    if (picture.isValid())
     {
         // Only the picture is mirrored: the outline is symmetric, and drawing it unmirrored
         // keeps its edge pixels identical to an unflipped button's.

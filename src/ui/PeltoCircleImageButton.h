@@ -11,15 +11,15 @@ public:
     explicit PeltoCircleImageButton (const juce::Image& picture);
 
     void setFlipped (bool shouldBeFlipped);
-    bool isFlipped () const noexcept { return flipped; }
+    bool isFlipped() const noexcept { return flipped; }
 
-    const StateColours& getColours () const noexcept { return colours; }
+    const StateColours& getColours() const noexcept { return colours; }
 
     static constexpr float ringThickness = 2.0f;
 
 private:
     void paintInState (juce::Graphics& g, int state) override;
-    void resized () override {}
+    void resized() override {}
 
     juce::Image picture;
     bool flipped = false;

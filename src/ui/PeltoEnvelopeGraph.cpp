@@ -12,15 +12,15 @@ const juce::Colour curveFillColour = PeltoColours::text.withAlpha ((juce::uint8)
 
 juce::Rectangle<float> circle (float x, float y, float diameter)
 {
-    return juce::Rectangle<float> (diameter, diameter).withCentre ({x, y});
+    return juce::Rectangle<float> (diameter, diameter).withCentre ({ x, y });
 }
 } // namespace
 
-PeltoEnvelopeGraph::PeltoEnvelopeGraph () = default;
+PeltoEnvelopeGraph::PeltoEnvelopeGraph() = default;
 
-PeltoEnvelopeGraph::~PeltoEnvelopeGraph ()
+PeltoEnvelopeGraph::~PeltoEnvelopeGraph()
 {
-    for (auto* slider : {&attackSlider, &decaySlider, &sustainSlider, &releaseSlider})
+    for (auto* slider : { &attackSlider, &decaySlider, &sustainSlider, &releaseSlider })
         if (*slider != nullptr)
             (*slider)->removeListener (this);
 }
@@ -35,8 +35,8 @@ void PeltoEnvelopeGraph::attach (SliderRef& member, juce::Slider* slider)
     if (slider != nullptr)
         slider->addListener (this);
 
-    updateCurve ();
-    repaint ();
+    updateCurve();
+    repaint();
 }
 
 void PeltoEnvelopeGraph::setAttackSlider (juce::Slider* slider) { attach (attackSlider, slider); }
@@ -47,15 +47,15 @@ void PeltoEnvelopeGraph::setReleaseSlider (juce::Slider* slider) { attach (relea
 void PeltoEnvelopeGraph::setInverted (bool shouldBeInverted)
 {
     inverted = shouldBeInverted;
-    updateCurve ();
-    repaint ();
+    updateCurve();
+    repaint();
 }
 
 float PeltoEnvelopeGraph::proportionOf (const SliderRef& slider)
 {
     if (slider == nullptr)
         return 0.0f;
-    return (float)slider->valueToProportionOfLength (slider->getValue ());
+    return (float)slider->valueToProportionOfLength (slider->getValue());
 }
 
 void PeltoEnvelopeGraph::setProportion (const SliderRef& slider, float proportion)
@@ -66,9 +66,9 @@ void PeltoEnvelopeGraph::setProportion (const SliderRef& slider, float proportio
                           juce::sendNotificationAsync);
 }
 
-PeltoEnvelopeGraph::Geometry PeltoEnvelopeGraph::getGeometry () const
+PeltoEnvelopeGraph::Geometry PeltoEnvelopeGraph::getGeometry() const
 {
-    const auto x0 = area.getX (), y0 = area.getY (), w = area.getWidth (), h = area.getHeight ();
+    const auto x0 = area.getX(), y0 = area.getY(), w = area.getWidth(), h = area.getHeight();
     const auto pS = proportionOf (sustainSlider);
 
     Geometry geo;
@@ -82,13 +82,13 @@ PeltoEnvelopeGraph::Geometry PeltoEnvelopeGraph::getGeometry () const
     return geo;
 }
 
-void PeltoEnvelopeGraph::updateCurve ()
+void PeltoEnvelopeGraph::updateCurve()
 {
-    geometry = getGeometry ();
+    geometry = getGeometry();
     const auto& g = geometry;
 
-    curve.clear ();
-    curve.startNewSubPath (area.getX (), g.baseY);
+    curve.clear();
+    curve.startNewSubPath (area.getX(), g.baseY);
     curve.lineTo (g.attackX, g.peakY);
     curve.quadraticTo ((g.attackX + g.decayX) / 2.0f, g.sustainY, g.decayX, g.sustainY);
     curve.lineTo (g.sustainEndX, g.sustainY);
@@ -97,21 +97,21 @@ void PeltoEnvelopeGraph::updateCurve ()
 
 void PeltoEnvelopeGraph::sliderValueChanged (juce::Slider*)
 {
-    updateCurve ();
-    repaint ();
+    updateCurve();
+    repaint();
 }
 
-void PeltoEnvelopeGraph::resized ()
+void PeltoEnvelopeGraph::resized()
 {
-    area = {20.0f, 20.0f, (float)getWidth () - 40.0f, (float)getHeight () - 40.0f};
-    updateCurve ();
+    area = { 20.0f, 20.0f, (float)getWidth() - 40.0f, (float)getHeight() - 40.0f };
+    updateCurve();
 }
 
 bool PeltoEnvelopeGraph::hitTest (int x, int y) { return area.contains ((float)x, (float)y); }
 
 void PeltoEnvelopeGraph::mouseMove (const juce::MouseEvent& e)
 {
-    const auto geo = getGeometry ();
+    const auto geo = getGeometry();
     const auto x = e.position.x, y = e.position.y;
     const auto dA = std::abs (x - geo.attackX), dD = std::abs (x - geo.decayX), dR = std::abs (x - geo.releaseX);
     const auto dS = std::abs (y - geo.sustainY), dE = std::abs (x - geo.sustainEndX);
@@ -128,43 +128,43 @@ void PeltoEnvelopeGraph::mouseMove (const juce::MouseEvent& e)
     now.sustainLevel = !now.attack && !now.decay && !now.release && !now.sustainEnd && dS < tol;
     now.decayCorner = !now.attack && !now.release && x > geo.decayX - tol && x < geo.decayX + tol && dS < tol;
 
-    const auto insideFromPeakEdge = inverted ? area.getBottom () - y : y - area.getY ();
+    const auto insideFromPeakEdge = inverted ? area.getBottom() - y : y - area.getY();
     now.peak = x > geo.attackX - tol && x < geo.attackX + tol && insideFromPeakEdge < tol;
 
     handles = now;
     if (handles != before)
-        repaint ();
+        repaint();
 }
 
 void PeltoEnvelopeGraph::mouseExit (const juce::MouseEvent&)
 {
     handles = {};
-    repaint ();
+    repaint();
 }
 
 void PeltoEnvelopeGraph::mouseDown (const juce::MouseEvent&)
 {
     pressed = true;
-    repaint ();
+    repaint();
 }
 
 void PeltoEnvelopeGraph::mouseUp (const juce::MouseEvent&)
 {
     pressed = false;
-    repaint ();
+    repaint();
 }
 
 void PeltoEnvelopeGraph::mouseDrag (const juce::MouseEvent& e)
 {
-    if (area.getWidth () <= 0.0f || area.getHeight () <= 0.0f)
+    if (area.getWidth() <= 0.0f || area.getHeight() <= 0.0f)
         return;
 
     // All positions come from the state before this drag step, so the peak drag can keep
     // the decay end where it was while the attack moves.
-    const auto geo = getGeometry ();
+    const auto geo = getGeometry();
     const auto x = e.position.x, y = e.position.y;
-    const auto x0 = area.getX (), y0 = area.getY (), h = area.getHeight ();
-    const auto quarter = 0.25f * area.getWidth ();
+    const auto x0 = area.getX(), y0 = area.getY(), h = area.getHeight();
+    const auto quarter = 0.25f * area.getWidth();
 
     if (handles.peak)
     {
@@ -186,23 +186,23 @@ void PeltoEnvelopeGraph::mouseDrag (const juce::MouseEvent& e)
     if (handles.decayCorner || handles.sustainLevel || handles.sustainEnd)
         setProportion (sustainSlider, inverted ? (y - y0) / h : 1.0f - (y - y0) / h);
 
-    if (handles.any ())
+    if (handles.any())
     {
-        updateCurve ();
-        repaint ();
+        updateCurve();
+        repaint();
     }
 }
 
 void PeltoEnvelopeGraph::paint (juce::Graphics& g)
 {
     const auto& geo = geometry;
-    const auto top = area.getY (), bottom = area.getBottom ();
+    const auto top = area.getY(), bottom = area.getBottom();
 
     g.setColour (PeltoColours::midBlue);
     g.drawRect (area, 1.0f);
-    for (auto x : {geo.sustainEndX, geo.attackX, geo.decayX, geo.releaseX})
+    for (auto x : { geo.sustainEndX, geo.attackX, geo.decayX, geo.releaseX })
         g.drawLine (x, top, x, bottom, 1.0f);
-    g.drawLine (area.getX (), geo.sustainY, (float)getWidth (), geo.sustainY, 1.0f);
+    g.drawLine (area.getX(), geo.sustainY, (float)getWidth(), geo.sustainY, 1.0f);
 
     g.setColour (curveFillColour);
     g.fillPath (curve);
@@ -223,7 +223,7 @@ void PeltoEnvelopeGraph::paint (juce::Graphics& g)
     if (cursorX)
         g.drawLine (*cursorX, top, *cursorX, bottom, 1.0f);
     if (cursorY)
-        g.drawLine (area.getX (), geo.sustainY, area.getRight (), geo.sustainY, 1.0f);
+        g.drawLine (area.getX(), geo.sustainY, area.getRight(), geo.sustainY, 1.0f);
 
     const auto highlight = pressed ? pressedHighlightColour : highlightColour;
     const auto drawRingHandle = [&g, highlight] (float x, float y)
@@ -242,15 +242,15 @@ void PeltoEnvelopeGraph::paint (juce::Graphics& g)
     {
         g.setColour (highlight);
         if (cursorX)
-            g.fillRect (juce::Rectangle<float> (*cursorX - 8.0f, top, 16.0f, area.getHeight ()));
+            g.fillRect (juce::Rectangle<float> (*cursorX - 8.0f, top, 16.0f, area.getHeight()));
         if (cursorY)
-            g.fillRect (juce::Rectangle<float> (area.getX (), geo.sustainY - 8.0f, area.getWidth (), 16.0f));
+            g.fillRect (juce::Rectangle<float> (area.getX(), geo.sustainY - 8.0f, area.getWidth(), 16.0f));
     }
 
     g.setColour (PeltoColours::text);
-    for (auto point : {juce::Point<float>{geo.attackX, geo.peakY},
-                       {geo.releaseX, geo.baseY},
-                       {geo.decayX, geo.sustainY},
-                       {geo.sustainEndX, geo.sustainY}})
+    for (auto point : { juce::Point<float> { geo.attackX, geo.peakY },
+                        { geo.releaseX, geo.baseY },
+                        { geo.decayX, geo.sustainY },
+                        { geo.sustainEndX, geo.sustainY } })
         g.fillEllipse (circle (point.x, point.y, 8.0f));
 }

@@ -23,7 +23,7 @@ public:
         bool attack = false, decay = false, peak = false, sustainLevel = false, sustainEnd = false, decayCorner = false,
              release = false;
 
-        bool any () const noexcept
+        bool any() const noexcept
         {
             return attack || decay || peak || sustainLevel || sustainEnd || decayCorner || release;
         }
@@ -37,8 +37,8 @@ public:
 
     static constexpr float handleTolerance = 16.0f;
 
-    PeltoEnvelopeGraph ();
-    ~PeltoEnvelopeGraph () override;
+    PeltoEnvelopeGraph();
+    ~PeltoEnvelopeGraph() override;
 
     void setAttackSlider (juce::Slider* slider);
     void setDecaySlider (juce::Slider* slider);
@@ -47,17 +47,17 @@ public:
 
     // Inverted draws the zero level at the top (for envelopes that modulate downwards).
     void setInverted (bool shouldBeInverted);
-    bool isInverted () const noexcept { return inverted; }
+    bool isInverted() const noexcept { return inverted; }
 
     // Rebuilds the curve from the sliders' current values; pages call it after changing
     // slider values without notification.
-    void updateCurve ();
+    void updateCurve();
 
-    juce::Rectangle<float> getGraphArea () const noexcept { return area; }
-    Geometry getGeometry () const;
-    const juce::Path& getCurve () const noexcept { return curve; }
-    const Handles& getHandles () const noexcept { return handles; }
-    bool isPressed () const noexcept { return pressed; }
+    juce::Rectangle<float> getGraphArea() const noexcept { return area; }
+    Geometry getGeometry() const;
+    const juce::Path& getCurve() const noexcept { return curve; }
+    const Handles& getHandles() const noexcept { return handles; }
+    bool isPressed() const noexcept { return pressed; }
 
     void sliderValueChanged (juce::Slider* slider) override;
 
@@ -68,7 +68,7 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     bool hitTest (int x, int y) override;
     void paint (juce::Graphics& g) override;
-    void resized () override;
+    void resized() override;
 
 private:
     using SliderRef = juce::Component::SafePointer<juce::Slider>;

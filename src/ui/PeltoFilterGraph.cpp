@@ -11,11 +11,11 @@ const juce::Colour responseFillColour = PeltoColours::text.withAlpha ((juce::uin
 constexpr float maxValue = 127.0f;
 } // namespace
 
-PeltoFilterGraph::PeltoFilterGraph () = default;
+PeltoFilterGraph::PeltoFilterGraph() = default;
 
-PeltoFilterGraph::~PeltoFilterGraph ()
+PeltoFilterGraph::~PeltoFilterGraph()
 {
-    for (auto* slider : {&cutoffSlider, &resonanceSlider, &morphSlider})
+    for (auto* slider : { &cutoffSlider, &resonanceSlider, &morphSlider })
         if (*slider != nullptr)
             (*slider)->removeListener (this);
 }
@@ -30,26 +30,26 @@ void PeltoFilterGraph::attach (SliderRef& member, juce::Slider* slider)
     if (slider != nullptr)
         slider->addListener (this);
 
-    updateCurve ();
-    repaint ();
+    updateCurve();
+    repaint();
 }
 
 void PeltoFilterGraph::setCutoffSlider (juce::Slider* slider) { attach (cutoffSlider, slider); }
 void PeltoFilterGraph::setResonanceSlider (juce::Slider* slider) { attach (resonanceSlider, slider); }
 void PeltoFilterGraph::setMorphSlider (juce::Slider* slider) { attach (morphSlider, slider); }
 
-void PeltoFilterGraph::updateCurve ()
+void PeltoFilterGraph::updateCurve()
 {
     if (cutoffSlider == nullptr || resonanceSlider == nullptr || morphSlider == nullptr)
         return;
 
-    const auto c = (float)cutoffSlider->getValue ();
-    const auto r = (float)resonanceSlider->getValue ();
-    const auto m = (float)morphSlider->getValue ();
+    const auto c = (float)cutoffSlider->getValue();
+    const auto r = (float)resonanceSlider->getValue();
+    const auto m = (float)morphSlider->getValue();
 
-    const auto x0 = area.getX (), y0 = area.getY (), w = area.getWidth (), h = area.getHeight ();
-    const auto width = (float)getWidth ();
-    const auto midY = (float)getHeight () / 2.0f;
+    const auto x0 = area.getX(), y0 = area.getY(), w = area.getWidth(), h = area.getHeight();
+    const auto width = (float)getWidth();
+    const auto midY = (float)getHeight() / 2.0f;
     const auto bottom = y0 + h;
 
     const auto cx = c / maxValue * w + x0;
@@ -57,7 +57,7 @@ void PeltoFilterGraph::updateCurve ()
     const auto hw = 16.0f - r * 15.0f / maxValue;
 
     float skirt, level;
-    curve.clear ();
+    curve.clear();
 
     if (m < (float)bandPassMorph)
     {
@@ -72,7 +72,7 @@ void PeltoFilterGraph::updateCurve ()
         curve.cubicTo (cx - skirt, level, cx - skirt - k, level, 0.0f, level);
         filledShape = curve;
         filledShape.lineTo (x0, bottom);
-        filledShape.closeSubPath ();
+        filledShape.closeSubPath();
     }
     else if (m > (float)bandPassMorph)
     {
@@ -87,7 +87,7 @@ void PeltoFilterGraph::updateCurve ()
         curve.cubicTo (cx + skirt, level, cx + skirt + k, level, width, level);
         filledShape = curve;
         filledShape.lineTo (width, bottom);
-        filledShape.closeSubPath ();
+        filledShape.closeSubPath();
     }
     else
     {
@@ -101,13 +101,13 @@ void PeltoFilterGraph::updateCurve ()
         curve.cubicTo (cx - hw, peakY, cx - hw, midY, cx - skirt + k, q);
         curve.cubicTo (cx - skirt, bottom, cx - skirt - k, bottom, 0.0f, bottom);
         filledShape = curve;
-        filledShape.closeSubPath ();
+        filledShape.closeSubPath();
     }
 
-    geometry = {cx, peakY, hw, skirt, level};
+    geometry = { cx, peakY, hw, skirt, level };
 
-    guides.clear ();
-    for (auto y : {peakY, level})
+    guides.clear();
+    for (auto y : { peakY, level })
     {
         guides.startNewSubPath (x0, y);
         guides.lineTo (x0 + w, y);
@@ -118,7 +118,7 @@ void PeltoFilterGraph::updateCurve ()
     const auto circleOf = [cx, peakY] (float diameter)
     {
         juce::Path p;
-        p.addEllipse (juce::Rectangle<float> (diameter, diameter).withCentre ({cx, peakY}));
+        p.addEllipse (juce::Rectangle<float> (diameter, diameter).withCentre ({ cx, peakY }));
         return p;
     };
     outerCircle = circleOf (40.0f);
@@ -128,14 +128,14 @@ void PeltoFilterGraph::updateCurve ()
 
 void PeltoFilterGraph::sliderValueChanged (juce::Slider*)
 {
-    updateCurve ();
-    repaint ();
+    updateCurve();
+    repaint();
 }
 
-void PeltoFilterGraph::resized ()
+void PeltoFilterGraph::resized()
 {
-    area = {20.0f, 20.0f, (float)getWidth () - 40.0f, (float)getHeight () - 40.0f};
-    updateCurve ();
+    area = { 20.0f, 20.0f, (float)getWidth() - 40.0f, (float)getHeight() - 40.0f };
+    updateCurve();
 }
 
 bool PeltoFilterGraph::hitTest (int x, int y) { return area.contains ((float)x, (float)y); }
@@ -147,7 +147,7 @@ void PeltoFilterGraph::updateHover (juce::Point<float> position)
     if (nowHovered != hovered)
     {
         hovered = nowHovered;
-        repaint ();
+        repaint();
     }
 }
 
@@ -157,7 +157,7 @@ void PeltoFilterGraph::mouseEnter (const juce::MouseEvent& e) { updateHover (e.p
 void PeltoFilterGraph::mouseExit (const juce::MouseEvent&)
 {
     hovered = false;
-    repaint ();
+    repaint();
 }
 
 void PeltoFilterGraph::moveHandleTo (juce::Point<float> position)
@@ -165,7 +165,7 @@ void PeltoFilterGraph::moveHandleTo (juce::Point<float> position)
     pressed = true;
     hovered = true;
 
-    if (area.getWidth () > 0.0f && area.getHeight () > 0.0f)
+    if (area.getWidth() > 0.0f && area.getHeight() > 0.0f)
     {
         const auto set = [] (juce::Slider* slider, float proportion)
         {
@@ -174,11 +174,11 @@ void PeltoFilterGraph::moveHandleTo (juce::Point<float> position)
                                   juce::sendNotificationAsync);
         };
         // The resonance spans the upper half only: the peak never drops below mid-height.
-        set (cutoffSlider, (position.x - area.getX ()) / area.getWidth ());
-        set (resonanceSlider, 1.0f - (position.y - area.getY ()) / (area.getHeight () / 2.0f));
-        updateCurve ();
+        set (cutoffSlider, (position.x - area.getX()) / area.getWidth());
+        set (resonanceSlider, 1.0f - (position.y - area.getY()) / (area.getHeight() / 2.0f));
+        updateCurve();
     }
-    repaint ();
+    repaint();
 }
 
 void PeltoFilterGraph::mouseDown (const juce::MouseEvent& e) { moveHandleTo (e.position); }
@@ -188,7 +188,7 @@ void PeltoFilterGraph::mouseUp (const juce::MouseEvent&)
 {
     pressed = false;
     hovered = false;
-    repaint ();
+    repaint();
 }
 
 void PeltoFilterGraph::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
@@ -202,26 +202,26 @@ void PeltoFilterGraph::mouseWheelMove (const juce::MouseEvent&, const juce::Mous
 
     // However hard the wheel turns, one event moves the filter type by one step, so the
     // band-pass in the middle cannot be skipped.
-    const auto current = morphSlider->getValue ();
+    const auto current = morphSlider->getValue();
     const auto proportion = juce::jlimit (0.0, 1.0, morphSlider->valueToProportionOfLength (current) + amount * 0.15);
     const auto target = morphSlider->proportionOfLengthToValue (proportion);
     if (juce::approximatelyEqual (target, current))
         return;
 
     morphSlider->setValue (current + (target > current ? 1.0 : -1.0), juce::sendNotificationAsync);
-    updateCurve ();
-    repaint ();
+    updateCurve();
+    repaint();
 }
 
 void PeltoFilterGraph::paint (juce::Graphics& g)
 {
     const juce::PathStrokeType guideStroke (1.0f, juce::PathStrokeType::beveled, juce::PathStrokeType::rounded);
     const juce::PathStrokeType curveStroke (1.5f, juce::PathStrokeType::beveled, juce::PathStrokeType::rounded);
-    const auto midY = (float)getHeight () / 2.0f;
+    const auto midY = (float)getHeight() / 2.0f;
 
     g.setColour (PeltoColours::midBlue);
     g.drawRect (area, 1.0f);
-    g.drawLine (area.getX (), midY, area.getRight (), midY, 1.0f);
+    g.drawLine (area.getX(), midY, area.getRight(), midY, 1.0f);
     g.strokePath (guides, guideStroke);
 
     if (hovered)
@@ -240,7 +240,7 @@ void PeltoFilterGraph::paint (juce::Graphics& g)
 
     // The curve runs on to the component's edges; only its part over the graph shows.
     juce::Graphics::ScopedSaveState clip (g);
-    g.reduceClipRegion ((int)area.getX (), (int)area.getY () - 1, (int)area.getWidth (), (int)area.getHeight () + 2);
+    g.reduceClipRegion ((int)area.getX(), (int)area.getY() - 1, (int)area.getWidth(), (int)area.getHeight() + 2);
     g.setColour (PeltoColours::text);
     g.strokePath (curve, curveStroke);
 }

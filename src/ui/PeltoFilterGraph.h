@@ -18,8 +18,8 @@ public:
         float cutoffX = 0, peakY = 0, peakHalfWidth = 0, skirt = 0, level = 0;
     };
 
-    PeltoFilterGraph ();
-    ~PeltoFilterGraph () override;
+    PeltoFilterGraph();
+    ~PeltoFilterGraph() override;
 
     void setCutoffSlider (juce::Slider* slider);
     void setResonanceSlider (juce::Slider* slider);
@@ -27,15 +27,15 @@ public:
 
     // Rebuilds the drawing from the sliders' current values (only when all three are
     // attached; otherwise the last complete build stays).
-    void updateCurve ();
+    void updateCurve();
 
-    juce::Rectangle<float> getGraphArea () const noexcept { return area; }
-    const Geometry& getGeometry () const noexcept { return geometry; }
-    const juce::Path& getCurve () const noexcept { return curve; }
-    const juce::Path& getFilledShape () const noexcept { return filledShape; }
-    const juce::Path& getGuides () const noexcept { return guides; }
-    bool isHandleHovered () const noexcept { return hovered; }
-    bool isPressed () const noexcept { return pressed; }
+    juce::Rectangle<float> getGraphArea() const noexcept { return area; }
+    const Geometry& getGeometry() const noexcept { return geometry; }
+    const juce::Path& getCurve() const noexcept { return curve; }
+    const juce::Path& getFilledShape() const noexcept { return filledShape; }
+    const juce::Path& getGuides() const noexcept { return guides; }
+    bool isHandleHovered() const noexcept { return hovered; }
+    bool isPressed() const noexcept { return pressed; }
 
     void sliderValueChanged (juce::Slider* slider) override;
 
@@ -48,7 +48,7 @@ public:
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     bool hitTest (int x, int y) override;
     void paint (juce::Graphics& g) override;
-    void resized () override;
+    void resized() override;
 
 private:
     using SliderRef = juce::Component::SafePointer<juce::Slider>;

@@ -9,24 +9,24 @@ PeltoImageButton::PeltoImageButton (const juce::Image& pictureToShow)
 void PeltoImageButton::setColours (const StateColours& newColours)
 {
     colours = newColours;
-    repaint ();
+    repaint();
 }
 
-void PeltoImageButton::showMarker ()
+void PeltoImageButton::showMarker()
 {
     markerShown = true;
-    repaint ();
+    repaint();
 }
 
 void PeltoImageButton::paintInState (juce::Graphics& g, int state)
 {
-    const auto w = (float)getWidth ();
-    const auto h = (float)getHeight ();
+    const auto w = (float)getWidth();
+    const auto h = (float)getHeight();
     const auto face = pictureFaceFor (colours, state);
 
     g.fillAll (face.fill);
 
-    if (picture.isValid ())
+    if (picture.isValid())
     {
         g.setColour (face.content);
         g.drawImageWithin (picture, (int)(0.2f * w), (int)(0.2f * h), (int)(0.6f * w), (int)(0.6f * h),
@@ -40,8 +40,8 @@ void PeltoImageButton::paintInState (juce::Graphics& g, int state)
         g.setColour (colours.outline);
         g.fillEllipse (0.1f * w, 0.1f * h, 0.3f * h, 0.3f * h);
         g.setColour (PeltoColours::text);
-        g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName (), 20.0f, juce::Font::bold));
-        g.drawText ("!", getWidth () / 10, getHeight () / 10, (int)(0.3f * w), (int)(0.3f * h),
+        g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 20.0f, juce::Font::bold));
+        g.drawText ("!", getWidth() / 10, getHeight() / 10, (int)(0.3f * w), (int)(0.3f * h),
                     juce::Justification::centred, false);
     }
 }

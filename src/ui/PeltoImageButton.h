@@ -10,14 +10,14 @@ public:
     explicit PeltoImageButton (const juce::Image& picture);
 
     void setColours (const StateColours& newColours);
-    const StateColours& getColours () const noexcept { return colours; }
+    const StateColours& getColours() const noexcept { return colours; }
 
-    void showMarker ();
-    bool isMarkerShown () const noexcept { return markerShown; }
+    void showMarker();
+    bool isMarkerShown() const noexcept { return markerShown; }
 
 private:
     void paintInState (juce::Graphics& g, int state) override;
-    void resized () override {}
+    void resized() override {}
 
     juce::Image picture;
     StateColours colours;

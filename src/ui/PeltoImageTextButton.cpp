@@ -12,30 +12,30 @@ PeltoImageTextButton::PeltoImageTextButton (const juce::String& captionText, con
 void PeltoImageTextButton::setColours (const StateColours& newColours)
 {
     colours = newColours;
-    repaint ();
+    repaint();
 }
 
 void PeltoImageTextButton::setCaption (const juce::String& text)
 {
     caption.setText (text, juce::dontSendNotification);
-    repaint ();
+    repaint();
 }
 
-juce::Rectangle<int> PeltoImageTextButton::getPictureArea () const
+juce::Rectangle<int> PeltoImageTextButton::getPictureArea() const
 {
-    const auto w = (float)getWidth ();
-    const auto h = (float)getHeight ();
+    const auto w = (float)getWidth();
+    const auto h = (float)getHeight();
 
-    if (caption.getText ().isEmpty ())
-        return {(int)(0.2f * w), (int)(0.2f * h), (int)(0.6f * w), (int)(0.6f * h)};
+    if (caption.getText().isEmpty())
+        return { (int)(0.2f * w), (int)(0.2f * h), (int)(0.6f * w), (int)(0.6f * h) };
 
-    return {0, (int)(0.2f * h), getWidth (), (int)(0.4f * h)};
+    return { 0, (int)(0.2f * h), getWidth(), (int)(0.4f * h) };
 }
 
-void PeltoImageTextButton::resized ()
+void PeltoImageTextButton::resized()
 {
-    const auto w = (float)getWidth ();
-    const auto h = (float)getHeight ();
+    const auto w = (float)getWidth();
+    const auto h = (float)getHeight();
     caption.setFont (juce::Font (0.15f * h));
     caption.setBounds ((int)(0.05f * w), (int)(0.7f * h), (int)(0.9f * w), (int)(0.2f * h));
 }
@@ -47,11 +47,11 @@ void PeltoImageTextButton::paintInState (juce::Graphics& g, int state)
     g.fillAll (face.fill);
     caption.setColour (juce::Label::textColourId, face.content);
 
-    if (picture.isValid ())
+    if (picture.isValid())
     {
         g.setColour (face.content);
-        const auto area = getPictureArea ();
-        g.drawImageWithin (picture, area.getX (), area.getY (), area.getWidth (), area.getHeight (),
+        const auto area = getPictureArea();
+        g.drawImageWithin (picture, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
                            juce::RectanglePlacement::centred, true);
     }
 

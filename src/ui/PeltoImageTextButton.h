@@ -10,15 +10,15 @@ public:
     PeltoImageTextButton (const juce::String& captionText, const juce::Image& picture);
 
     void setColours (const StateColours& newColours);
-    const StateColours& getColours () const noexcept { return colours; }
+    const StateColours& getColours() const noexcept { return colours; }
 
     void setCaption (const juce::String& text);
-    juce::String getCaption () const { return caption.getText (); }
+    juce::String getCaption() const { return caption.getText(); }
 
     // Where the picture goes for the current caption and size.
-    juce::Rectangle<int> getPictureArea () const;
+    juce::Rectangle<int> getPictureArea() const;
 
-    void resized () override;
+    void resized() override;
 
 private:
     void paintInState (juce::Graphics& g, int state) override;

@@ -4,11 +4,11 @@
 
 PeltoPresetButton::PeltoPresetButton (const juce::String& nameText)
     : PeltoStateButton ("PeltoPresetButton")
-    , colours{PeltoColours::panel, PeltoColours::darkest, PeltoColours::darkest,
-              PeltoColours::text,  PeltoColours::text,    PeltoColours::text,
-              PeltoColours::text,  PeltoColours::panel,   PeltoColours::midBlue}
+    , colours { PeltoColours::panel, PeltoColours::darkest, PeltoColours::darkest,
+                PeltoColours::text,  PeltoColours::text,    PeltoColours::text,
+                PeltoColours::text,  PeltoColours::panel,   PeltoColours::midBlue }
 {
-    for (auto* label : {&nameLabel, &numberLabel})
+    for (auto* label : { &nameLabel, &numberLabel })
     {
         setUpCaption (*label);
         addAndMakeVisible (*label);
@@ -17,7 +17,7 @@ PeltoPresetButton::PeltoPresetButton (const juce::String& nameText)
     numberLabel.setText ("0", juce::dontSendNotification);
 }
 
-void PeltoPresetButton::rebuildNumberText ()
+void PeltoPresetButton::rebuildNumberText()
 {
     numberText = bankMode ? bankName + " - " + juce::String (patchNumber) : juce::String (patchNumber);
     numberLabel.setText (numberText, juce::dontSendNotification);
@@ -26,35 +26,35 @@ void PeltoPresetButton::rebuildNumberText ()
 void PeltoPresetButton::setSlotAndName (int number, const juce::String& name)
 {
     patchNumber = number;
-    rebuildNumberText ();
+    rebuildNumberText();
     nameLabel.setText (name, juce::dontSendNotification);
-    repaint ();
+    repaint();
 }
 
 void PeltoPresetButton::setBankName (const juce::String& text)
 {
     bankName = text;
-    rebuildNumberText ();
-    repaint ();
+    rebuildNumberText();
+    repaint();
 }
 
 void PeltoPresetButton::setMoveMode (bool shouldMove)
 {
     moveMode = shouldMove;
-    resized ();
-    repaint ();
+    resized();
+    repaint();
 }
 
 void PeltoPresetButton::setBankMode (bool shouldShowBank)
 {
     bankMode = shouldShowBank;
-    repaint ();
+    repaint();
 }
 
-void PeltoPresetButton::resized ()
+void PeltoPresetButton::resized()
 {
-    const int w = getWidth ();
-    const int h = getHeight ();
+    const int w = getWidth();
+    const int h = getHeight();
     const int q = h / 7;
     const juce::Font font (0.08f * (float)h);
 
@@ -66,8 +66,8 @@ void PeltoPresetButton::resized ()
 
 void PeltoPresetButton::paintInState (juce::Graphics& g, int state)
 {
-    const auto w = (float)getWidth ();
-    const auto h = (float)getHeight ();
+    const auto w = (float)getWidth();
+    const auto h = (float)getHeight();
 
     juce::Colour fill, text;
     if (state == offNormal)
@@ -95,14 +95,14 @@ void PeltoPresetButton::paintInState (juce::Graphics& g, int state)
     nameLabel.setColour (juce::Label::textColourId, text);
     numberLabel.setColour (juce::Label::textColourId, text);
 
-    const juce::Point<float> centre{w / 2.0f, h / 2.0f};
+    const juce::Point<float> centre { w / 2.0f, h / 2.0f };
     const auto dotDiameter = 0.07f * h;
-    const juce::Point<float> dot{(bankMode ? 0.2f : 0.8f) * w, h / 2.0f};
+    const juce::Point<float> dot { (bankMode ? 0.2f : 0.8f) * w, h / 2.0f };
     g.setColour (text);
     g.fillEllipse (juce::Rectangle<float> (dotDiameter, dotDiameter).withCentre (dot));
     g.drawLine (centre.x, centre.y, dot.x - dotDiameter / 2.0f, dot.y);
 
-    PeltoSlotRing::draw (g, centre, patchNumber, {0.3f * h, 0.15f * h, 0.1f * h, fill, text});
+    PeltoSlotRing::draw (g, centre, patchNumber, { 0.3f * h, 0.15f * h, 0.1f * h, fill, text });
 
     drawOutline (g, colours[outline]);
 }

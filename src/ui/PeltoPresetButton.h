@@ -30,27 +30,27 @@ public:
     void setBankName (const juce::String& text);
 
     void setMoveMode (bool shouldMove);
-    bool isMoveMode () const noexcept { return moveMode; }
+    bool isMoveMode() const noexcept { return moveMode; }
 
     // Takes effect on the number text only with the next setSlotAndName or setBankName.
     void setBankMode (bool shouldShowBank);
-    bool isBankMode () const noexcept { return bankMode; }
+    bool isBankMode() const noexcept { return bankMode; }
 
-    int getPatchNumber () const noexcept { return patchNumber; }
-    juce::String getNumberText () const { return numberLabel.getText (); }
-    juce::String getNameText () const { return nameLabel.getText (); }
+    int getPatchNumber() const noexcept { return patchNumber; }
+    juce::String getNumberText() const { return numberLabel.getText(); }
+    juce::String getNameText() const { return nameLabel.getText(); }
     juce::Colour getColour (ColourIndex index) const noexcept { return colours[(size_t)index]; }
 
-    void resized () override;
+    void resized() override;
 
 private:
     void paintInState (juce::Graphics& g, int state) override;
-    void rebuildNumberText ();
+    void rebuildNumberText();
 
     std::array<juce::Colour, numColours> colours;
     int patchNumber = 0;
     juce::String numberText;
-    juce::String bankName{"BANK 1"};
+    juce::String bankName { "BANK 1" };
     bool moveMode = false;
     bool bankMode = false;
     juce::Label nameLabel, numberLabel;

@@ -7,13 +7,13 @@
 class PeltoPresetLeds final : public juce::Component
 {
 public:
-    PeltoPresetLeds () = default;
+    PeltoPresetLeds() = default;
 
     int ledValue = 0;
 
     bool hitTest (int x, int y) override;
     void paint (juce::Graphics& g) override;
-    void resized () override;
+    void resized() override;
 
 private:
     juce::Path hitPath;

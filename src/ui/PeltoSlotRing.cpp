@@ -4,7 +4,7 @@ namespace PeltoSlotRing
 {
 std::array<juce::Point<float>, 4> ledCentres (juce::Point<float> c, float r)
 {
-    return {{{c.x, c.y - r}, {c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y}}};
+    return { { { c.x, c.y - r }, { c.x + r, c.y }, { c.x, c.y + r }, { c.x - r, c.y } } };
 }
 
 namespace

@@ -11,7 +11,7 @@ void PeltoStateButton::setUpCaption (juce::Label& caption)
 void PeltoStateButton::drawOutline (juce::Graphics& g, juce::Colour colour) const
 {
     g.setColour (colour);
-    g.drawRect (getLocalBounds (), 1);
+    g.drawRect (getLocalBounds(), 1);
 }
 
 PeltoStateButton::Face PeltoStateButton::pictureFaceFor (const StateColours& colours, int state) noexcept
@@ -19,10 +19,10 @@ PeltoStateButton::Face PeltoStateButton::pictureFaceFor (const StateColours& col
     switch (state)
     {
         case offNormal:
-            return {colours.normalFill, colours.normalText};
+            return { colours.normalFill, colours.normalText };
         case offOver:
-            return {colours.hoverFill, colours.hoverText};
+            return { colours.hoverFill, colours.hoverText };
         default:
-            return {colours.activeFill, colours.activeText};
+            return { colours.activeFill, colours.activeText };
     }
 }

@@ -29,7 +29,7 @@ public:
     static constexpr bool isOn (int state) noexcept { return state >= onNormal; }
 
     // The state the button would paint in now.
-    int getCurrentStateIndex () const noexcept { return stateIndex (getToggleState (), isOver (), isDown ()); }
+    int getCurrentStateIndex() const noexcept { return stateIndex (getToggleState(), isOver(), isDown()); }
 
 protected:
     explicit PeltoStateButton (const juce::String& buttonName)
@@ -56,6 +56,6 @@ protected:
 private:
     void paintButton (juce::Graphics& g, bool mouseOver, bool buttonDown) final
     {
-        paintInState (g, stateIndex (getToggleState (), mouseOver, buttonDown));
+        paintInState (g, stateIndex (getToggleState(), mouseOver, buttonDown));
     }
 };

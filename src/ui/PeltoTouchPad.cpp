@@ -1,6 +1,6 @@
 #include "ui/PeltoTouchPad.h"
 
-PeltoTouchPad::PeltoTouchPad ()
+PeltoTouchPad::PeltoTouchPad()
     : PeltoStateButton ("PeltoTouchPad")
 {
     setClickingTogglesState (false);
@@ -16,39 +16,39 @@ void PeltoTouchPad::setColours (juce::Colour ringAndText, juce::Colour fill, juc
     ringColour = ringAndText;
     fillColour = fill;
     pressedTextColour = pressedText;
-    repaint ();
+    repaint();
 }
 
 void PeltoTouchPad::setCaption (const juce::String& text)
 {
     caption.setText (text, juce::dontSendNotification);
-    repaint ();
+    repaint();
 }
 
 bool PeltoTouchPad::hitTest (int x, int y) { return hitPath.contains ((float)x, (float)y, 1.0f); }
 
-void PeltoTouchPad::resized ()
+void PeltoTouchPad::resized()
 {
-    const auto w = (float)getWidth ();
-    const auto h = (float)getHeight ();
-    const juce::Rectangle<float> pad{0.2f * w, 0.2f * h, 0.6f * w, 0.6f * h};
+    const auto w = (float)getWidth();
+    const auto h = (float)getHeight();
+    const juce::Rectangle<float> pad { 0.2f * w, 0.2f * h, 0.6f * w, 0.6f * h };
 
-    hitPath.clear ();
+    hitPath.clear();
     hitPath.addEllipse (pad);
-    caption.setBounds ((int)pad.getX (), (int)pad.getY (), (int)pad.getWidth (), (int)pad.getHeight ());
+    caption.setBounds ((int)pad.getX(), (int)pad.getY(), (int)pad.getWidth(), (int)pad.getHeight());
 }
 
 void PeltoTouchPad::paintInState (juce::Graphics& g, int state)
 {
-    const auto w = (float)getWidth ();
-    const auto h = (float)getHeight ();
-    const juce::Rectangle<float> pad{0.2f * w, 0.2f * h, 0.6f * w, 0.6f * h};
+    const auto w = (float)getWidth();
+    const auto h = (float)getHeight();
+    const juce::Rectangle<float> pad { 0.2f * w, 0.2f * h, 0.6f * w, 0.6f * h };
     constexpr float ringThickness = 2.0f;
 
     if (state != offNormal)
     {
         g.setColour (fillColour);
-        g.fillEllipse (getLocalBounds ().toFloat ());
+        g.fillEllipse (getLocalBounds().toFloat());
     }
 
     g.setColour (ringColour);

@@ -7,25 +7,25 @@
 class PeltoTouchPad final : public PeltoStateButton
 {
 public:
-    PeltoTouchPad ();
+    PeltoTouchPad();
 
     void setColours (juce::Colour ringAndText, juce::Colour fill, juce::Colour pressedText);
-    juce::Colour getRingColour () const noexcept { return ringColour; }
-    juce::Colour getFillColour () const noexcept { return fillColour; }
-    juce::Colour getPressedTextColour () const noexcept { return pressedTextColour; }
+    juce::Colour getRingColour() const noexcept { return ringColour; }
+    juce::Colour getFillColour() const noexcept { return fillColour; }
+    juce::Colour getPressedTextColour() const noexcept { return pressedTextColour; }
 
     void setCaption (const juce::String& text);
-    juce::String getCaption () const { return caption.getText (); }
+    juce::String getCaption() const { return caption.getText(); }
 
     bool hitTest (int x, int y) override;
-    void resized () override;
+    void resized() override;
 
 private:
     void paintInState (juce::Graphics& g, int state) override;
 
-    juce::Colour ringColour{PeltoColours::text};
-    juce::Colour fillColour{PeltoColours::text.withAlpha ((juce::uint8)0x10)};
-    juce::Colour pressedTextColour{PeltoColours::panel};
+    juce::Colour ringColour { PeltoColours::text };
+    juce::Colour fillColour { PeltoColours::text.withAlpha ((juce::uint8)0x10) };
+    juce::Colour pressedTextColour { PeltoColours::panel };
     juce::Label caption;
     juce::Path hitPath;
 

@@ -7,7 +7,7 @@
 class PeltoViewport final : public juce::Viewport
 {
 public:
-    explicit PeltoViewport (const juce::String& componentName = juce::String ())
+    explicit PeltoViewport (const juce::String& componentName = juce::String())
         : juce::Viewport (componentName)
     {
     }

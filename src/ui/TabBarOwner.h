@@ -4,7 +4,7 @@
 class TabBarOwner
 {
 public:
-    virtual ~TabBarOwner () = default;
+    virtual ~TabBarOwner() = default;
 
     // Shows the tab of that device and hides every other one.
     virtual void showTabForDevice (int deviceIndex) = 0;

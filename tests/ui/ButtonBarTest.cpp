@@ -28,25 +28,25 @@ constexpr int synth = 100;
 
 struct ButtonBarFixture : ::testing::Test
 {
-    ButtonBarFixture ()
+    ButtonBarFixture()
     {
         ConsoleLog::setTarget (&console);
         bar.setBounds (0, 0, 300, 40);
     }
-    ~ButtonBarFixture () override { ConsoleLog::setTarget (nullptr); }
+    ~ButtonBarFixture() override { ConsoleLog::setTarget (nullptr); }
 
-    std::vector<bool> lit () const
+    std::vector<bool> lit() const
     {
         std::vector<bool> states;
-        for (int k = 0; k < bar.getNumButtons (); ++k)
-            states.push_back (bar.getButton (k)->getToggleState ());
+        for (int k = 0; k < bar.getNumButtons(); ++k)
+            states.push_back (bar.getButton (k)->getToggleState());
         return states;
     }
 
-    std::vector<int> indices () const
+    std::vector<int> indices() const
     {
         std::vector<int> result;
-        for (int k = 0; k < bar.getNumButtons (); ++k)
+        for (int k = 0; k < bar.getNumButtons(); ++k)
             result.push_back (bar.getDeviceIndexAt (k));
         return result;
     }
@@ -57,17 +57,17 @@ struct ButtonBarFixture : ::testing::Test
         bool done = false;
         auto* button = bar.getButton (position);
         button->onClick = [&done] { done = true; };
-        button->triggerClick ();
+        button->triggerClick();
         ASSERT_TRUE (testing_support::pumpUntil ([&done] { return done; }));
         button->onClick = nullptr;
     }
 
-    juce::StringArray logLines ()
+    juce::StringArray logLines()
     {
-        console.flushPending ();
+        console.flushPending();
         juce::StringArray lines;
-        lines.addLines (console.getText ());
-        lines.removeEmptyStrings ();
+        lines.addLines (console.getText());
+        lines.removeEmptyStrings();
         for (auto& line : lines)
             line = line.fromFirstOccurrenceOf (": ", false, false);
         return lines;
@@ -76,36 +76,36 @@ struct ButtonBarFixture : ::testing::Test
     LoggerComponent console;
     RecordingSender manager;
     RecordingOwner owner;
-    PeltoButtonBar bar{manager, owner};
+    PeltoButtonBar bar { manager, owner };
 };
 } // namespace
 
 TEST_F (ButtonBarFixture, EachNewSynthesiserGetsTheOnlyLitButton)
 {
     bar.addDeviceButton ("PELTO SYNTH", synth, 0);
-    EXPECT_EQ (lit (), (std::vector<bool>{true}));
-    EXPECT_EQ (bar.getButton (0)->getCaption (), "PELTO SYNTH");
+    EXPECT_EQ (lit(), (std::vector<bool> { true }));
+    EXPECT_EQ (bar.getButton (0)->getCaption(), "PELTO SYNTH");
 
     bar.addDeviceButton ("PELTO SYNTH", synth, 1);
-    EXPECT_EQ (lit (), (std::vector<bool>{false, true}));
-    EXPECT_EQ (indices (), (std::vector<int>{0, 1}));
-    EXPECT_TRUE (manager.sent.empty ());
-    EXPECT_TRUE (owner.shown.empty ());
+    EXPECT_EQ (lit(), (std::vector<bool> { false, true }));
+    EXPECT_EQ (indices(), (std::vector<int> { 0, 1 }));
+    EXPECT_TRUE (manager.sent.empty());
+    EXPECT_TRUE (owner.shown.empty());
 
-    EXPECT_TRUE (logLines ().contains ("[PeltoButtonBar] Adding Synth Button with index: 1"));
+    EXPECT_TRUE (logLines().contains ("[PeltoButtonBar] Adding Synth Button with index: 1"));
 }
 
 TEST_F (ButtonBarFixture, OtherModelsGetNoButton)
 {
     bar.addDeviceButton ("OTHER", 101, 0);
-    EXPECT_EQ (bar.getNumButtons (), 0);
-    EXPECT_EQ (bar.getNumChildComponents (), 0);
+    EXPECT_EQ (bar.getNumButtons(), 0);
+    EXPECT_EQ (bar.getNumChildComponents(), 0);
 }
 
 TEST_F (ButtonBarFixture, TabButtonsUseTheGreyColoursAndTheSynthPicture)
 {
     bar.addDeviceButton ("PELTO SYNTH", synth, 0);
-    const auto& colours = bar.getButton (0)->getColours ();
+    const auto& colours = bar.getButton (0)->getColours();
     EXPECT_EQ (colours.normalFill, juce::Colour (0xFF1A1A1A));
     EXPECT_EQ (colours.hoverFill, juce::Colour (0xFF2A2A2A));
     EXPECT_EQ (colours.activeFill, juce::Colour (0xFF04283D));
@@ -113,7 +113,7 @@ TEST_F (ButtonBarFixture, TabButtonsUseTheGreyColoursAndTheSynthPicture)
     EXPECT_EQ (colours.hoverText, juce::Colour (0xFFFFFFFF));
     EXPECT_EQ (colours.activeText, juce::Colour (0xFFFFFFFF));
     EXPECT_EQ (colours.outline, juce::Colour (0xFF505050));
-    EXPECT_FALSE (bar.getButton (0)->getClickingTogglesState ());
+    EXPECT_FALSE (bar.getButton (0)->getClickingTogglesState());
 }
 
 TEST_F (ButtonBarFixture, AClickLightsTheButtonTellsTheDeviceAndShowsItsTab)
@@ -123,19 +123,19 @@ TEST_F (ButtonBarFixture, AClickLightsTheButtonTellsTheDeviceAndShowsItsTab)
     bar.addDeviceButton ("C", synth, 2);
 
     click (0);
-    EXPECT_EQ (lit (), (std::vector<bool>{true, false, false}));
-    EXPECT_EQ (bar.getSelectedPosition (), 0);
-    ASSERT_EQ (manager.sent.size (), 1u);
+    EXPECT_EQ (lit(), (std::vector<bool> { true, false, false }));
+    EXPECT_EQ (bar.getSelectedPosition(), 0);
+    ASSERT_EQ (manager.sent.size(), 1u);
     EXPECT_EQ (manager.sent[0].first, 0);
     const auto& message = manager.sent[0].second;
-    const juce::uint8 tabSelected[] = {0xF0, 0x00, 0x2B, 0x45, 0x64, 0x06, 0x08, 0x5E, 0xF7};
-    ASSERT_EQ (message.getRawDataSize (), (int)sizeof (tabSelected));
-    EXPECT_EQ (std::memcmp (message.getRawData (), tabSelected, sizeof (tabSelected)), 0);
-    EXPECT_EQ (owner.shown, (std::vector<int>{0}));
+    const juce::uint8 tabSelected[] = { 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x06, 0x08, 0x5E, 0xF7 };
+    ASSERT_EQ (message.getRawDataSize(), (int)sizeof (tabSelected));
+    EXPECT_EQ (std::memcmp (message.getRawData(), tabSelected, sizeof (tabSelected)), 0);
+    EXPECT_EQ (owner.shown, (std::vector<int> { 0 }));
 
     // Clicking the lit button again keeps it lit: the buttons never toggle themselves.
     click (0);
-    EXPECT_EQ (lit (), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ (lit(), (std::vector<bool> { true, false, false }));
 }
 
 TEST_F (ButtonBarFixture, RemovingTheLitDeviceLightsTheFirstRemainingButton)
@@ -144,19 +144,19 @@ TEST_F (ButtonBarFixture, RemovingTheLitDeviceLightsTheFirstRemainingButton)
     bar.addDeviceButton ("B", synth, 1);
     bar.addDeviceButton ("C", synth, 2);
     click (1);
-    owner.shown.clear ();
+    owner.shown.clear();
 
     bar.removeDeviceButton (1);
-    EXPECT_EQ (indices (), (std::vector<int>{0, 2}));
-    EXPECT_EQ (lit (), (std::vector<bool>{true, false}));
-    EXPECT_EQ (owner.shown, (std::vector<int>{0}));
-    EXPECT_EQ (bar.getNumChildComponents (), 2);
-    EXPECT_TRUE (logLines ().contains ("[PeltoButtonBar] Removing tab index 1, Device Index 1"));
+    EXPECT_EQ (indices(), (std::vector<int> { 0, 2 }));
+    EXPECT_EQ (lit(), (std::vector<bool> { true, false }));
+    EXPECT_EQ (owner.shown, (std::vector<int> { 0 }));
+    EXPECT_EQ (bar.getNumChildComponents(), 2);
+    EXPECT_TRUE (logLines().contains ("[PeltoButtonBar] Removing tab index 1, Device Index 1"));
 
     bar.removeDeviceButton (0);
     bar.removeDeviceButton (2);
-    EXPECT_EQ (bar.getNumButtons (), 0);
-    EXPECT_EQ (bar.getNumChildComponents (), 0);
+    EXPECT_EQ (bar.getNumButtons(), 0);
+    EXPECT_EQ (bar.getNumChildComponents(), 0);
 }
 
 TEST_F (ButtonBarFixture, RemovingAnUnknownDeviceOnlyReappliesTheSelectedPosition)
@@ -166,16 +166,16 @@ TEST_F (ButtonBarFixture, RemovingAnUnknownDeviceOnlyReappliesTheSelectedPositio
 
     // No click and no removal yet: nothing is selected, so everything goes dark.
     bar.removeDeviceButton (7);
-    EXPECT_EQ (indices (), (std::vector<int>{0, 1}));
-    EXPECT_EQ (lit (), (std::vector<bool>{false, false}));
-    EXPECT_TRUE (owner.shown.empty ());
+    EXPECT_EQ (indices(), (std::vector<int> { 0, 1 }));
+    EXPECT_EQ (lit(), (std::vector<bool> { false, false }));
+    EXPECT_TRUE (owner.shown.empty());
 
     click (1);
-    owner.shown.clear ();
+    owner.shown.clear();
     bar.addDeviceButton ("C", synth, 2); // lights C, but the selected position stays 1
     bar.removeDeviceButton (7);
-    EXPECT_EQ (lit (), (std::vector<bool>{false, true, false}));
-    EXPECT_EQ (owner.shown, (std::vector<int>{1}));
+    EXPECT_EQ (lit(), (std::vector<bool> { false, true, false }));
+    EXPECT_EQ (owner.shown, (std::vector<int> { 1 }));
 }
 
 TEST_F (ButtonBarFixture, AfterRenumberingAClickAddressesTheNewIndex)
@@ -183,35 +183,35 @@ TEST_F (ButtonBarFixture, AfterRenumberingAClickAddressesTheNewIndex)
     bar.addDeviceButton ("A", synth, 3);
     bar.addDeviceButton ("B", synth, 5);
 
-    bar.setDeviceIndices ({1, 0});
+    bar.setDeviceIndices ({ 1, 0 });
     click (0);
-    EXPECT_EQ (manager.sent.back ().first, 1);
-    EXPECT_EQ (owner.shown.back (), 1);
-    EXPECT_EQ (lit (), (std::vector<bool>{true, false}));
+    EXPECT_EQ (manager.sent.back().first, 1);
+    EXPECT_EQ (owner.shown.back(), 1);
+    EXPECT_EQ (lit(), (std::vector<bool> { true, false }));
 
     // A shorter list leaves the number of buttons and gives the rest index 0.
-    bar.setDeviceIndices ({4});
-    EXPECT_EQ (indices (), (std::vector<int>{4, 0}));
-    bar.setDeviceIndices ({6, 7, 8});
-    EXPECT_EQ (indices (), (std::vector<int>{6, 7}));
+    bar.setDeviceIndices ({ 4 });
+    EXPECT_EQ (indices(), (std::vector<int> { 4, 0 }));
+    bar.setDeviceIndices ({ 6, 7, 8 });
+    EXPECT_EQ (indices(), (std::vector<int> { 6, 7 }));
 }
 
 TEST_F (ButtonBarFixture, ButtonsShareTheWidthInWholePixels)
 {
     bar.setBounds (0, 0, 100, 30);
     bar.addDeviceButton ("A", synth, 0);
-    EXPECT_EQ (bar.getButton (0)->getBounds (), juce::Rectangle<int> (0, 0, 100, 30));
+    EXPECT_EQ (bar.getButton (0)->getBounds(), juce::Rectangle<int> (0, 0, 100, 30));
 
     bar.addDeviceButton ("B", synth, 1);
     bar.addDeviceButton ("C", synth, 2);
     for (int k = 0; k < 3; ++k)
-        EXPECT_EQ (bar.getButton (k)->getBounds (), juce::Rectangle<int> (33 * k, 0, 33, 30)) << k;
+        EXPECT_EQ (bar.getButton (k)->getBounds(), juce::Rectangle<int> (33 * k, 0, 33, 30)) << k;
 
     bar.setBounds (0, 0, 200, 20);
-    EXPECT_EQ (bar.getButton (2)->getBounds (), juce::Rectangle<int> (132, 0, 66, 20));
+    EXPECT_EQ (bar.getButton (2)->getBounds(), juce::Rectangle<int> (132, 0, 66, 20));
 
     bar.removeDeviceButton (0);
-    EXPECT_EQ (bar.getButton (1)->getBounds (), juce::Rectangle<int> (100, 0, 100, 20));
+    EXPECT_EQ (bar.getButton (1)->getBounds(), juce::Rectangle<int> (100, 0, 100, 20));
 }
 
 TEST (ButtonBar, LogsItsDestruction)
@@ -221,10 +221,10 @@ TEST (ButtonBar, LogsItsDestruction)
     {
         RecordingSender manager;
         RecordingOwner owner;
-        PeltoButtonBar bar{manager, owner};
+        PeltoButtonBar bar { manager, owner };
         bar.addDeviceButton ("A", 100, 0);
     }
-    console.flushPending ();
-    EXPECT_TRUE (console.getText ().contains ("~PeltoButtonBar"));
+    console.flushPending();
+    EXPECT_TRUE (console.getText().contains ("~PeltoButtonBar"));
     ConsoleLog::setTarget (nullptr);
 }
