@@ -14,16 +14,16 @@ namespace
 {
 // The script lives in the source tree; the benchmark runs from a build folder
 // inside it, or is told the source folder through PELTO_SOURCE_DIR.
-juce::File findServerScript ()
+juce::File findServerScript()
 {
     const juce::String relative ("tests/support/http_test_server.py");
     const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("PELTO_SOURCE_DIR", {});
-    if (fromEnvironment.isNotEmpty ())
+    if (fromEnvironment.isNotEmpty())
         return juce::File (fromEnvironment).getChildFile (relative);
 
-    for (auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory ();
-         !folder.isRoot (); folder = folder.getParentDirectory ())
-        if (folder.getChildFile (relative).existsAsFile ())
+    for (auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+         !folder.isRoot(); folder = folder.getParentDirectory())
+        if (folder.getChildFile (relative).existsAsFile())
             return folder.getChildFile (relative);
     return {};
 }
@@ -31,35 +31,35 @@ juce::File findServerScript ()
 class LocalServer final
 {
 public:
-    LocalServer ()
+    LocalServer()
     {
-        root.createDirectory ();
-        const auto script = findServerScript ();
-        if (!process.start (juce::StringArray{"python3", script.getFullPathName (), root.getFullPathName ()},
+        root.createDirectory();
+        const auto script = findServerScript();
+        if (!process.start (juce::StringArray { "python3", script.getFullPathName(), root.getFullPathName() },
                             juce::ChildProcess::wantStdOut))
             return;
         juce::String line;
         char c = 0;
         while (process.readProcessOutput (&c, 1) == 1 && c != '\n')
             line += c;
-        port = line.trim ().getIntValue ();
+        port = line.trim().getIntValue();
     }
 
-    ~LocalServer ()
+    ~LocalServer()
     {
-        if (process.isRunning ())
-            process.kill ();
-        root.deleteRecursively ();
+        if (process.isRunning())
+            process.kill();
+        root.deleteRecursively();
     }
 
-    bool isRunning () const { return port > 0; }
+    bool isRunning() const { return port > 0; }
     juce::String url (const juce::String& path) const { return "http://127.0.0.1:" + juce::String (port) + "/" + path; }
 
     void writeFile (const juce::String& path, const juce::MemoryBlock& data) const
     {
         const auto file = root.getChildFile (path);
-        file.getParentDirectory ().createDirectory ();
-        file.replaceWithData (data.getData (), data.getSize ());
+        file.getParentDirectory().createDirectory();
+        file.replaceWithData (data.getData(), data.getSize());
     }
 
 private:
@@ -72,9 +72,9 @@ private:
 class NullPort final : public MidiOutputPort
 {
 public:
-    juce::String getName () const override { return "bench"; }
+    juce::String getName() const override { return "bench"; }
     void sendMessageNow (const juce::MidiMessage&) override { ++sent; }
-    std::atomic<int> sent{0};
+    std::atomic<int> sent { 0 };
 };
 
 class WaitingOwner final : public PeltoUpdater::Owner
@@ -83,8 +83,8 @@ public:
     void updateProgress (int percent) override { lastProgress = percent; }
     void firmwareInfo (int, const juce::String&, const juce::String&, bool) override {}
     bool isFirmwareUpdateAvailable (const juce::String&) override { return false; }
-    void firmwareTransferFinished () override {}
-    std::atomic<int> lastProgress{0};
+    void firmwareTransferFinished() override {}
+    std::atomic<int> lastProgress { 0 };
 };
 
 juce::MemoryBlock firmwareImage (int messages, int size)
@@ -103,7 +103,7 @@ juce::MemoryBlock firmwareImage (int messages, int size)
     return image;
 }
 
-LocalServer& server ()
+LocalServer& server()
 {
     static LocalServer instance;
     return instance;
@@ -111,17 +111,17 @@ LocalServer& server ()
 
 void BM_FetchVersionFile (benchmark::State& state)
 {
-    if (!server ().isRunning ())
+    if (!server().isRunning())
         return state.SkipWithError ("python3 could not start the test server");
     juce::MemoryBlock version ("1.3\n", 4);
-    server ().writeFile ("firmware/Synth/VERSION", version);
+    server().writeFile ("firmware/Synth/VERSION", version);
 
     WebFetcher fetcher;
-    const juce::URL url (server ().url ("firmware/Synth/VERSION"));
+    const juce::URL url (server().url ("firmware/Synth/VERSION"));
     for (auto _ : state)
     {
         auto text = fetcher.fetchText (url);
-        if (!text.has_value ())
+        if (!text.has_value())
             return state.SkipWithError ("no answer");
         benchmark::DoNotOptimize (text);
     }
@@ -132,18 +132,18 @@ BENCHMARK (BM_FetchVersionFile)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 // against the floor of 5 ms per message.
 void BM_Transfer64KB (benchmark::State& state)
 {
-    if (!server ().isRunning ())
+    if (!server().isRunning())
         return state.SkipWithError ("python3 could not start the test server");
     const int messageSize = (int)state.range (0);
     const int messages = 65536 / messageSize;
-    server ().writeFile ("firmware/Synth/VERSION", juce::MemoryBlock ("1.3\n", 4));
-    server ().writeFile ("firmware/Synth/peltosynth_1.3.syx", firmwareImage (messages, messageSize));
+    server().writeFile ("firmware/Synth/VERSION", juce::MemoryBlock ("1.3\n", 4));
+    server().writeFile ("firmware/Synth/peltosynth_1.3.syx", firmwareImage (messages, messageSize));
 
     const auto temp = juce::File::getSpecialLocation (juce::File::tempDirectory)
                           .getNonexistentChildFile ("pelto-bench-temp", {}, false);
     WaitingOwner owner;
-    PeltoUpdater updater (owner, server ().url ("firmware/"), temp);
-    while (updater.isBusy ())
+    PeltoUpdater updater (owner, server().url ("firmware/"), temp);
+    while (updater.isBusy())
         juce::Thread::sleep (5);
 
     double totalSeconds = 0.0;
@@ -151,12 +151,12 @@ void BM_Transfer64KB (benchmark::State& state)
     {
         NullPort port;
         owner.lastProgress = 0;
-        const auto start = juce::Time::getHighResolutionTicks ();
+        const auto start = juce::Time::getHighResolutionTicks();
         updater.startFirmwareUpdate (100, port);
         while (owner.lastProgress != 100 && owner.lastProgress != -1)
             juce::Thread::sleep (1);
-        const auto seconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks () - start);
-        while (updater.isBusy ())
+        const auto seconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
+        while (updater.isBusy())
             juce::Thread::sleep (1);
         if (owner.lastProgress != 100 || port.sent != messages)
             return state.SkipWithError ("transfer failed");
@@ -167,8 +167,8 @@ void BM_Transfer64KB (benchmark::State& state)
     const double floorSeconds = messages * 0.005;
     state.counters["messages"] = messages;
     state.counters["floor_ms"] = floorSeconds * 1000.0;
-    state.counters["time_over_floor"] = totalSeconds / (double)state.iterations () / floorSeconds;
-    temp.deleteRecursively ();
+    state.counters["time_over_floor"] = totalSeconds / (double)state.iterations() / floorSeconds;
+    temp.deleteRecursively();
 }
-BENCHMARK (BM_Transfer64KB)->Arg (128)->Arg (1024)->UseManualTime ()->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_Transfer64KB)->Arg (128)->Arg (1024)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
 } // namespace

@@ -36,7 +36,7 @@ std::optional<Parsed> parse (const void* data, size_t size, juce::String& proble
         start = end + 1;
     }
 
-    if (parsed.messages.empty ())
+    if (parsed.messages.empty())
     {
         problem = "the file is empty";
         return std::nullopt;
@@ -47,12 +47,12 @@ std::optional<Parsed> parse (const void* data, size_t size, juce::String& proble
 
 std::optional<Parsed> load (const juce::File& file, juce::String& problem)
 {
-    if (!file.existsAsFile ())
+    if (!file.existsAsFile())
     {
-        problem = "no file " + file.getFullPathName ();
+        problem = "no file " + file.getFullPathName();
         return std::nullopt;
     }
-    if (file.getSize () > maxFileBytes)
+    if (file.getSize() > maxFileBytes)
     {
         problem = "the file is too large";
         return std::nullopt;
@@ -61,9 +61,9 @@ std::optional<Parsed> load (const juce::File& file, juce::String& problem)
     juce::MemoryBlock contents;
     if (!file.loadFileAsData (contents))
     {
-        problem = "cannot read " + file.getFullPathName ();
+        problem = "cannot read " + file.getFullPathName();
         return std::nullopt;
     }
-    return parse (contents.getData (), contents.getSize (), problem);
+    return parse (contents.getData(), contents.getSize(), problem);
 }
 } // namespace FirmwareImage

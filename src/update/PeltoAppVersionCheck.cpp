@@ -7,8 +7,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-PeltoAppVersionCheck::PeltoAppVersionCheck ()
-    : PeltoAppVersionCheck (Options{})
+PeltoAppVersionCheck::PeltoAppVersionCheck()
+    : PeltoAppVersionCheck (Options {})
 {
 }
 
@@ -17,18 +17,18 @@ PeltoAppVersionCheck::PeltoAppVersionCheck (Options optionsToUse)
     , options (std::move (optionsToUse))
     , fetcher (options.networkTimeoutMs)
 {
-    startThread ();
+    startThread();
 }
 
-PeltoAppVersionCheck::~PeltoAppVersionCheck ()
+PeltoAppVersionCheck::~PeltoAppVersionCheck()
 {
-    signalThreadShouldExit ();
-    fetcher.abort ();
+    signalThreadShouldExit();
+    fetcher.abort();
     stopThread (-1);
-    cancelPendingUpdate ();
+    cancelPendingUpdate();
 }
 
-void PeltoAppVersionCheck::run ()
+void PeltoAppVersionCheck::run()
 {
     const auto base = options.baseUrl.endsWithChar ('/') ? options.baseUrl : options.baseUrl + "/";
 
@@ -40,8 +40,8 @@ void PeltoAppVersionCheck::run ()
     logToConsole ("[APP UPDATER] Application Version " + options.runningVersion);
 
     const auto text = fetcher.fetchText (juce::URL (base + "VERSION"));
-    const auto version = text.has_value () ? text->removeCharacters ("\r\n") : juce::String ();
-    if (threadShouldExit ())
+    const auto version = text.has_value() ? text->removeCharacters ("\r\n") : juce::String();
+    if (threadShouldExit())
         return;
 
     if (!VersionNumber::looksLikeVersion (version))
@@ -53,13 +53,13 @@ void PeltoAppVersionCheck::run ()
         logToConsole ("[APP UPDATER] Latest App version: " + version);
         latestVersion = version;
     }
-    triggerAsyncUpdate ();
+    triggerAsyncUpdate();
 }
 
-void PeltoAppVersionCheck::handleAsyncUpdate ()
+void PeltoAppVersionCheck::handleAsyncUpdate()
 {
     finished = true;
-    if (latestVersion.isEmpty () || !isNewerRelease (latestVersion, options.runningVersion))
+    if (latestVersion.isEmpty() || !isNewerRelease (latestVersion, options.runningVersion))
         return;
 
     offered = true;
@@ -77,7 +77,7 @@ void PeltoAppVersionCheck::handleAsyncUpdate ()
 
 void PeltoAppVersionCheck::showUpdateBox (std::function<void (bool)> answer)
 {
-    if (!PeltoApp::hasDisplay ())
+    if (!PeltoApp::hasDisplay())
         return;
 
     juce::AlertWindow::showOkCancelBox (
@@ -94,7 +94,7 @@ bool PeltoAppVersionCheck::isNewerRelease (const juce::String& latest, const juc
 bool PeltoAppVersionCheck::isSafeDownloadPage (const juce::String& url)
 {
     static const juce::String scheme ("https://");
-    if (!url.startsWith (scheme) || url.length () > 2000)
+    if (!url.startsWith (scheme) || url.length() > 2000)
         return false;
 
     // Letters, digits and the URL delimiters, but not the quote or dollar that a
@@ -102,8 +102,8 @@ bool PeltoAppVersionCheck::isSafeDownloadPage (const juce::String& url)
     if (!url.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~:/?#[]@!&()*+,;=%"))
         return false;
 
-    const auto host = url.substring (scheme.length ()).upToFirstOccurrenceOf ("/", false, false);
-    return host.isNotEmpty () && juce::CharacterFunctions::isLetterOrDigit (host[0]);
+    const auto host = url.substring (scheme.length()).upToFirstOccurrenceOf ("/", false, false);
+    return host.isNotEmpty() && juce::CharacterFunctions::isLetterOrDigit (host[0]);
 }
 
 bool PeltoAppVersionCheck::openDownloadPage (const juce::String& url)

@@ -20,21 +20,21 @@ public:
 
     struct Options
     {
-        juce::String baseUrl = Endpoints::appVersionBaseUrl ();
+        juce::String baseUrl = Endpoints::appVersionBaseUrl();
         juce::String runningVersion = JUCE_APPLICATION_VERSION_STRING;
-        juce::String downloadPage = Endpoints::downloadPageUrl ();
+        juce::String downloadPage = Endpoints::downloadPageUrl();
         // Empty: the "Update Available" box, shown only when there is a display.
         OfferPresenter presentOffer;
         int networkTimeoutMs = WebFetcher::defaultTimeoutMs;
     };
 
-    PeltoAppVersionCheck ();
+    PeltoAppVersionCheck();
     explicit PeltoAppVersionCheck (Options options);
-    ~PeltoAppVersionCheck () override;
+    ~PeltoAppVersionCheck() override;
 
     // Message thread: the answer has arrived and the offer, if any, was made.
-    bool hasFinished () const { return finished; }
-    bool offerWasMade () const { return offered; }
+    bool hasFinished() const { return finished; }
+    bool offerWasMade() const { return offered; }
 
     // Up to four integer parts, missing parts 0: "1.1.10" is newer than "1.1.0",
     // "1.1" is the same release as "1.1.0".
@@ -46,8 +46,8 @@ public:
     static bool openDownloadPage (const juce::String& url);
 
 private:
-    void run () override;
-    void handleAsyncUpdate () override;
+    void run() override;
+    void handleAsyncUpdate() override;
     static void showUpdateBox (std::function<void (bool)> answer);
 
     const Options options;

@@ -14,7 +14,7 @@ juce::String withTrailingSlash (const juce::String& url) { return url.endsWithCh
 } // namespace
 
 PeltoUpdater::PeltoUpdater (Owner& ownerToUse)
-    : PeltoUpdater (ownerToUse, Endpoints::firmwareBaseUrl (), defaultTempFolder ())
+    : PeltoUpdater (ownerToUse, Endpoints::firmwareBaseUrl(), defaultTempFolder())
 {
 }
 
@@ -25,19 +25,19 @@ PeltoUpdater::PeltoUpdater (Owner& ownerToUse, const juce::String& base, const j
     , tempFolder (temp)
     , fetcher (networkTimeoutMs)
 {
-    startThread ();
+    startThread();
 }
 
-PeltoUpdater::~PeltoUpdater ()
+PeltoUpdater::~PeltoUpdater()
 {
-    signalThreadShouldExit ();
-    fetcher.abort ();
-    notify ();
+    signalThreadShouldExit();
+    fetcher.abort();
+    notify();
     stopThread (-1);
-    cancelPendingUpdate ();
+    cancelPendingUpdate();
 }
 
-juce::File PeltoUpdater::defaultTempFolder ()
+juce::File PeltoUpdater::defaultTempFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
         .getChildFile ("PeltoApp")
@@ -54,9 +54,9 @@ void PeltoUpdater::requestFirmwareInfo (int deviceIndex, const juce::String& dev
 {
     {
         const juce::ScopedLock sl (stateLock);
-        pendingReports.push_back ({deviceIndex, deviceVersion});
+        pendingReports.push_back ({ deviceIndex, deviceVersion });
     }
-    notify ();
+    notify();
 }
 
 void PeltoUpdater::startFirmwareUpdate (int modelToUpdate, MidiOutputPort& port)
@@ -70,7 +70,7 @@ void PeltoUpdater::startFirmwareUpdate (int modelToUpdate, MidiOutputPort& port)
         model = modelToUpdate;
         runTransfer = true;
     }
-    notify ();
+    notify();
 }
 
 void PeltoUpdater::forgetOutput (const MidiOutputPort& port)
@@ -86,36 +86,36 @@ juce::String PeltoUpdater::getLatestFirmwareVersion (int) const
     return latestSynthVersion;
 }
 
-bool PeltoUpdater::isServerReachable () const
+bool PeltoUpdater::isServerReachable() const
 {
     const juce::ScopedLock sl (stateLock);
     return serverReachable;
 }
 
-bool PeltoUpdater::isBusy () const
+bool PeltoUpdater::isBusy() const
 {
     const juce::ScopedLock sl (stateLock);
-    return jobRunning || runTransfer || runStartupCheck || !pendingReports.empty ();
+    return jobRunning || runTransfer || runStartupCheck || !pendingReports.empty();
 }
 
 //==============================================================================
 // The thread stays alive between jobs: a request that arrives while another job
 // runs is served right after it instead of waiting for some later start.
-void PeltoUpdater::run ()
+void PeltoUpdater::run()
 {
-    while (!threadShouldExit ())
+    while (!threadShouldExit())
     {
         ReportRequest report;
         switch (takeNextJob (report))
         {
             case Job::transfer:
-                transferFirmware ();
+                transferFirmware();
                 break;
             case Job::startupCheck:
-                if (checkConnection ())
+                if (checkConnection())
                 {
                     logToConsole ("[UPDATER] Getting latest Firmware Versions...");
-                    fetchLatestVersions ();
+                    fetchLatestVersions();
                 }
                 break;
             case Job::report:
@@ -143,10 +143,10 @@ PeltoUpdater::Job PeltoUpdater::takeNextJob (ReportRequest& report)
         runStartupCheck = false;
         return Job::startupCheck;
     }
-    if (!pendingReports.empty ())
+    if (!pendingReports.empty())
     {
-        report = pendingReports.front ();
-        pendingReports.pop_front ();
+        report = pendingReports.front();
+        pendingReports.pop_front();
         return Job::report;
     }
 
@@ -154,14 +154,14 @@ PeltoUpdater::Job PeltoUpdater::takeNextJob (ReportRequest& report)
     return Job::none;
 }
 
-bool PeltoUpdater::checkConnection ()
+bool PeltoUpdater::checkConnection()
 {
     logToConsole ("[UPDATER] Checking connection to Kesto server...");
     const bool reachable = fetcher.check (juce::URL (serverBase));
 
     if (reachable)
         logToConsole ("[UPDATER] Connection to Kesto server OK.");
-    else if (!threadShouldExit ())
+    else if (!threadShouldExit())
         logToConsole ("[UPDATER] Unable to reach " + serverBase + ".");
 
     const juce::ScopedLock sl (stateLock);
@@ -169,17 +169,17 @@ bool PeltoUpdater::checkConnection ()
     return reachable;
 }
 
-void PeltoUpdater::fetchLatestVersions ()
+void PeltoUpdater::fetchLatestVersions()
 {
     const auto text = fetcher.fetchText (juce::URL (serverBase + synthVersionPath));
-    const auto version = text.has_value () ? text->removeCharacters ("\r\n") : juce::String ();
+    const auto version = text.has_value() ? text->removeCharacters ("\r\n") : juce::String();
 
     // The version becomes part of a URL and a file name: anything but a plain
     // version number (an error page answered with 200, say) is refused here.
     const bool usable = VersionNumber::looksLikeVersion (version);
     {
         const juce::ScopedLock sl (stateLock);
-        latestSynthVersion = usable ? version : juce::String ();
+        latestSynthVersion = usable ? version : juce::String();
     }
 
     if (usable)
@@ -190,15 +190,15 @@ void PeltoUpdater::fetchLatestVersions ()
 
 void PeltoUpdater::reportFirmwareInfo (const ReportRequest& request)
 {
-    if (!checkConnection ())
+    if (!checkConnection())
         return;
 
     // Read the server before taking the lock, so the UI never waits for the network.
-    fetchLatestVersions ();
+    fetchLatestVersions();
     const auto latest = getLatestFirmwareVersion (synthModel);
 
     const juce::MessageManagerLock mml (this);
-    if (!mml.lockWasGained ())
+    if (!mml.lockWasGained())
         return;
 
     owner.firmwareInfo (request.deviceIndex, request.deviceVersion, latest,
@@ -206,7 +206,7 @@ void PeltoUpdater::reportFirmwareInfo (const ReportRequest& request)
 }
 
 //==============================================================================
-void PeltoUpdater::transferFirmware ()
+void PeltoUpdater::transferFirmware()
 {
     int transferModel;
     {
@@ -220,8 +220,8 @@ void PeltoUpdater::transferFirmware ()
     }
 
     logToConsole ("[UPDATER] Getting latest firmware file...");
-    downloadLatestFirmware ();
-    if (threadShouldExit ())
+    downloadLatestFirmware();
+    if (threadShouldExit())
         return;
 
     juce::File firmwareFile;
@@ -229,7 +229,7 @@ void PeltoUpdater::transferFirmware ()
         const juce::ScopedLock sl (stateLock);
         firmwareFile = synthFirmwareFile;
     }
-    if (!firmwareFile.existsAsFile ())
+    if (!firmwareFile.existsAsFile())
     {
         failTransfer ("[UPDATER] Error: Failed to open firmwareFile!");
         return;
@@ -237,7 +237,7 @@ void PeltoUpdater::transferFirmware ()
 
     juce::String problem;
     const auto image = FirmwareImage::load (firmwareFile, problem);
-    if (!image.has_value ())
+    if (!image.has_value())
     {
         failTransfer ("[UPDATER] Error: Invalid firmware file, " + problem + "!");
         return;
@@ -249,7 +249,7 @@ void PeltoUpdater::transferFirmware ()
     int lastPercent = 0;
     for (const auto& message : image->messages)
     {
-        if (threadShouldExit ())
+        if (threadShouldExit())
             return;
 
         if (!sendToBorrowedOutput (message))
@@ -258,7 +258,7 @@ void PeltoUpdater::transferFirmware ()
             return;
         }
 
-        bytesSent += message.getRawDataSize ();
+        bytesSent += message.getRawDataSize();
         const auto percent = (int)(bytesSent * 100 / image->totalBytes);
         if (percent > lastPercent)
         {
@@ -276,10 +276,10 @@ void PeltoUpdater::transferFirmware ()
         output = nullptr;
     }
     logToConsole ("[UPDATER] Update Complete!");
-    triggerAsyncUpdate ();
+    triggerAsyncUpdate();
 }
 
-void PeltoUpdater::downloadLatestFirmware ()
+void PeltoUpdater::downloadLatestFirmware()
 {
     const auto version = getLatestFirmwareVersion (synthModel);
     if (!VersionNumber::looksLikeVersion (version))
@@ -329,4 +329,4 @@ bool PeltoUpdater::sendToBorrowedOutput (const juce::MidiMessage& message)
     return true;
 }
 
-void PeltoUpdater::handleAsyncUpdate () { owner.firmwareTransferFinished (); }
+void PeltoUpdater::handleAsyncUpdate() { owner.firmwareTransferFinished(); }

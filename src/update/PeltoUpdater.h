@@ -21,7 +21,7 @@ public:
     class Owner
     {
     public:
-        virtual ~Owner () = default;
+        virtual ~Owner() = default;
 
         // Transfer progress, 1 to 100, each value at most once per transfer, or -1
         // when the transfer failed. Raised on the updater thread without any lock:
@@ -40,7 +40,7 @@ public:
         // message thread, after the last updateProgress (100). The owner rebuilds its
         // device records (clearDevices), leaves update mode and keeps sending handshakes
         // until the rebooted device answers (handshakeRetryMode).
-        virtual void firmwareTransferFinished () = 0;
+        virtual void firmwareTransferFinished() = 0;
     };
 
     // Talks to Endpoints::firmwareBaseUrl () and downloads into defaultTempFolder ().
@@ -49,7 +49,7 @@ public:
     PeltoUpdater (Owner& owner, const juce::String& serverBase, const juce::File& tempFolder,
                   int networkTimeoutMs = WebFetcher::defaultTimeoutMs);
     // Stops the thread, aborting a network read in progress; never waits for a server.
-    ~PeltoUpdater () override;
+    ~PeltoUpdater() override;
 
     // Fetches the latest version and answers through Owner::firmwareInfo. Nothing is
     // answered when the server cannot be reached.
@@ -68,13 +68,13 @@ public:
     juce::String getLatestFirmwareVersion (int model) const;
 
     // Result of the last connection check.
-    bool isServerReachable () const;
+    bool isServerReachable() const;
 
     // True while a job is waiting or running (tests wait for the thread to go idle).
-    bool isBusy () const;
+    bool isBusy() const;
 
     // The application data folder + "/PeltoApp/temp/".
-    static juce::File defaultTempFolder ();
+    static juce::File defaultTempFolder();
 
     // serverBase + "Synth/peltosynth_" + version + ".syx".
     static juce::String firmwareUrlFor (const juce::String& serverBase, const juce::String& version);
@@ -94,15 +94,15 @@ private:
         juce::String deviceVersion;
     };
 
-    void run () override;
-    void handleAsyncUpdate () override;
+    void run() override;
+    void handleAsyncUpdate() override;
 
     Job takeNextJob (ReportRequest& report);
-    bool checkConnection ();
-    void fetchLatestVersions ();
+    bool checkConnection();
+    void fetchLatestVersions();
     void reportFirmwareInfo (const ReportRequest& request);
-    void transferFirmware ();
-    void downloadLatestFirmware ();
+    void transferFirmware();
+    void downloadLatestFirmware();
     void failTransfer (const juce::String& logLine);
     bool sendToBorrowedOutput (const juce::MidiMessage& message);
 

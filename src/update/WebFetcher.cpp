@@ -5,14 +5,14 @@ WebFetcher::WebFetcher (int timeout)
 {
 }
 
-WebFetcher::~WebFetcher () { abort (); }
+WebFetcher::~WebFetcher() { abort(); }
 
-void WebFetcher::abort ()
+void WebFetcher::abort()
 {
     aborted = true;
     const juce::ScopedLock sl (activeLock);
     if (active != nullptr)
-        active->cancel ();
+        active->cancel();
 }
 
 std::unique_ptr<juce::WebInputStream> WebFetcher::open (const juce::URL& url)
@@ -29,10 +29,10 @@ std::unique_ptr<juce::WebInputStream> WebFetcher::open (const juce::URL& url)
         const juce::ScopedLock sl (activeLock);
         if (aborted)
             return nullptr;
-        active = stream.get ();
+        active = stream.get();
     }
 
-    if (!stream->connect (nullptr) || stream->getStatusCode () != 200)
+    if (!stream->connect (nullptr) || stream->getStatusCode() != 200)
     {
         release (stream);
         return nullptr;
@@ -44,10 +44,10 @@ void WebFetcher::release (std::unique_ptr<juce::WebInputStream>& stream)
 {
     {
         const juce::ScopedLock sl (activeLock);
-        if (active == stream.get ())
+        if (active == stream.get())
             active = nullptr;
     }
-    stream.reset ();
+    stream.reset();
 }
 
 bool WebFetcher::readBody (juce::WebInputStream& stream, juce::OutputStream& sink, juce::int64 limit)
@@ -56,7 +56,7 @@ bool WebFetcher::readBody (juce::WebInputStream& stream, juce::OutputStream& sin
     juce::HeapBlock<char> buffer (chunkSize);
     juce::int64 total = 0;
 
-    while (!stream.isExhausted ())
+    while (!stream.isExhausted())
     {
         if (aborted)
             return false;
@@ -73,8 +73,8 @@ bool WebFetcher::readBody (juce::WebInputStream& stream, juce::OutputStream& sin
     // A connection closed before the announced length, a timed-out transfer and a
     // cancelled one all end as an exhausted stream: only the error flag and the
     // length tell them from a complete body.
-    const auto announced = stream.getTotalLength ();
-    return !aborted && !stream.isError () && (announced < 0 || announced == total);
+    const auto announced = stream.getTotalLength();
+    return !aborted && !stream.isError() && (announced < 0 || announced == total);
 }
 
 bool WebFetcher::check (const juce::URL& url)
@@ -97,7 +97,7 @@ std::optional<juce::String> WebFetcher::fetchText (const juce::URL& url)
 
     if (!complete)
         return std::nullopt;
-    return juce::String::createStringFromData (body.getData (), (int)body.getDataSize ());
+    return juce::String::createStringFromData (body.getData(), (int)body.getDataSize());
 }
 
 WebFetcher::DownloadResult WebFetcher::download (const juce::URL& url, const juce::File& target, juce::String& problem)
@@ -109,32 +109,32 @@ WebFetcher::DownloadResult WebFetcher::download (const juce::URL& url, const juc
         return DownloadResult::noAnswer;
     }
 
-    const auto folderResult = target.getParentDirectory ().createDirectory ();
-    if (folderResult.failed ())
+    const auto folderResult = target.getParentDirectory().createDirectory();
+    if (folderResult.failed())
     {
         release (stream);
-        problem = folderResult.getErrorMessage ();
+        problem = folderResult.getErrorMessage();
         return DownloadResult::cannotWrite;
     }
 
     juce::TemporaryFile partial (target, juce::TemporaryFile::useHiddenFile);
     bool complete = false;
-    juce::Result written = juce::Result::ok ();
+    juce::Result written = juce::Result::ok();
     {
-        juce::FileOutputStream out (partial.getFile (), 16384);
-        written = out.getStatus ();
-        if (written.wasOk ())
+        juce::FileOutputStream out (partial.getFile(), 16384);
+        written = out.getStatus();
+        if (written.wasOk())
         {
             complete = readBody (*stream, out, maxDownloadBytes);
-            out.flush ();
-            written = out.getStatus ();
+            out.flush();
+            written = out.getStatus();
         }
     }
     release (stream);
 
-    if (written.failed ())
+    if (written.failed())
     {
-        problem = written.getErrorMessage ();
+        problem = written.getErrorMessage();
         return DownloadResult::cannotWrite;
     }
     if (!complete)
@@ -142,9 +142,9 @@ WebFetcher::DownloadResult WebFetcher::download (const juce::URL& url, const juc
         problem = "the download of " + url.toString (false) + " was incomplete";
         return DownloadResult::incomplete;
     }
-    if (!partial.overwriteTargetFileWithTemporary ())
+    if (!partial.overwriteTargetFileWithTemporary())
     {
-        problem = "could not replace " + target.getFullPathName ();
+        problem = "could not replace " + target.getFullPathName();
         return DownloadResult::cannotWrite;
     }
     return DownloadResult::done;

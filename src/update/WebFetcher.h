@@ -18,7 +18,7 @@ public:
     static constexpr juce::int64 maxDownloadBytes = 16 * 1024 * 1024;
 
     explicit WebFetcher (int timeoutMs = defaultTimeoutMs);
-    ~WebFetcher ();
+    ~WebFetcher();
 
     // Opens the address and closes it again: true when it answered 200.
     bool check (const juce::URL& url);
@@ -42,8 +42,8 @@ public:
 
     // Any thread: a request in progress ends within about a second, and every later
     // request fails at once.
-    void abort ();
-    bool wasAborted () const { return aborted.load (); }
+    void abort();
+    bool wasAborted() const { return aborted.load(); }
 
 private:
     // The stream after its headers arrived with status 200; nullptr otherwise.
@@ -54,7 +54,7 @@ private:
     bool readBody (juce::WebInputStream& stream, juce::OutputStream& sink, juce::int64 limit);
 
     const int timeoutMs;
-    std::atomic<bool> aborted{false};
+    std::atomic<bool> aborted { false };
     juce::CriticalSection activeLock;
     juce::WebInputStream* active = nullptr;
 

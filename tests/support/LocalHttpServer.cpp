@@ -2,13 +2,13 @@
 
 namespace testing_support
 {
-LocalHttpServer::LocalHttpServer ()
+LocalHttpServer::LocalHttpServer()
     : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
                 .getNonexistentChildFile ("pelto-http-test", {}, false))
 {
-    root.createDirectory ();
+    root.createDirectory();
     const auto script = juce::File (PELTO_SOURCE_DIR).getChildFile ("tests/support/http_test_server.py");
-    if (!process.start (juce::StringArray{"python3", script.getFullPathName (), root.getFullPathName ()},
+    if (!process.start (juce::StringArray { "python3", script.getFullPathName(), root.getFullPathName() },
                         juce::ChildProcess::wantStdOut))
         return;
 
@@ -17,14 +17,14 @@ LocalHttpServer::LocalHttpServer ()
     char c = 0;
     while (process.readProcessOutput (&c, 1) == 1 && c != '\n')
         line += c;
-    port = line.trim ().getIntValue ();
+    port = line.trim().getIntValue();
 }
 
-LocalHttpServer::~LocalHttpServer ()
+LocalHttpServer::~LocalHttpServer()
 {
-    if (process.isRunning ())
-        process.kill ();
-    root.deleteRecursively ();
+    if (process.isRunning())
+        process.kill();
+    root.deleteRecursively();
 }
 
 juce::String LocalHttpServer::url (const juce::String& path) const
@@ -35,30 +35,30 @@ juce::String LocalHttpServer::url (const juce::String& path) const
 void LocalHttpServer::writeFile (const juce::String& path, const void* data, size_t size)
 {
     const auto file = root.getChildFile (path);
-    file.getParentDirectory ().createDirectory ();
+    file.getParentDirectory().createDirectory();
     file.replaceWithData (data, size);
 }
 
 void LocalHttpServer::writeFile (const juce::String& path, const juce::String& text)
 {
-    writeFile (path, text.toRawUTF8 (), text.getNumBytesAsUTF8 ());
+    writeFile (path, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 void LocalHttpServer::setBehaviour (const juce::String& path, const juce::String& behaviour)
 {
     behaviours.set ("/" + path, behaviour);
     juce::String lines;
-    for (const auto& key : behaviours.getAllKeys ())
-        if (behaviours[key].isNotEmpty ())
+    for (const auto& key : behaviours.getAllKeys())
+        if (behaviours[key].isNotEmpty())
             lines << key << " " << behaviours[key] << "\n";
     root.getChildFile (".behaviours").replaceWithText (lines);
 }
 
-juce::StringArray LocalHttpServer::requestedPaths () const
+juce::StringArray LocalHttpServer::requestedPaths() const
 {
     juce::StringArray lines;
-    lines.addLines (root.getChildFile (".requests").loadFileAsString ());
-    lines.removeEmptyStrings ();
+    lines.addLines (root.getChildFile (".requests").loadFileAsString());
+    lines.removeEmptyStrings();
     return lines;
 }
 } // namespace testing_support

@@ -11,11 +11,11 @@ namespace testing_support
 class LocalHttpServer final
 {
 public:
-    LocalHttpServer ();
-    ~LocalHttpServer ();
+    LocalHttpServer();
+    ~LocalHttpServer();
 
-    bool isRunning () const { return port > 0; }
-    int getPort () const { return port; }
+    bool isRunning() const { return port > 0; }
+    int getPort() const { return port; }
 
     // "http://127.0.0.1:<port>/" + path.
     juce::String url (const juce::String& path = {}) const;
@@ -30,7 +30,7 @@ public:
     void setBehaviour (const juce::String& path, const juce::String& behaviour);
 
     // The paths requested so far, oldest first.
-    juce::StringArray requestedPaths () const;
+    juce::StringArray requestedPaths() const;
 
 private:
     juce::File root;

@@ -16,9 +16,9 @@ const juce::String downloadPage ("https://example.com/downloads#peltoapp");
 
 struct VersionCheckFixture : ::testing::Test
 {
-    void SetUp () override
+    void SetUp() override
     {
-        ASSERT_TRUE (server.isRunning ()) << "python3 could not start the test server";
+        ASSERT_TRUE (server.isRunning()) << "python3 could not start the test server";
         UrlLauncher::setHandlerForTesting (
             [this] (const juce::String& url)
             {
@@ -27,7 +27,7 @@ struct VersionCheckFixture : ::testing::Test
             });
     }
 
-    void TearDown () override { UrlLauncher::setHandlerForTesting ({}); }
+    void TearDown() override { UrlLauncher::setHandlerForTesting ({}); }
 
     // Runs a check against `base`; the user answers the offer with `accept`.
     std::unique_ptr<PeltoAppVersionCheck> runCheck (const juce::String& base, bool accept,
@@ -44,7 +44,7 @@ struct VersionCheckFixture : ::testing::Test
             answer (accept);
         };
         auto check = std::make_unique<PeltoAppVersionCheck> (options);
-        EXPECT_TRUE (pumpUntil ([&] { return check->hasFinished (); }, 20000));
+        EXPECT_TRUE (pumpUntil ([&] { return check->hasFinished(); }, 20000));
         return check;
     }
 
@@ -64,40 +64,40 @@ TEST_F (VersionCheckFixture, OffersTheDownloadOnlyForANewerRelease)
         const char* lastLine;
     };
     const Case cases[] = {
-        {"1.2.0\n", "", true, "[APP UPDATER] Latest App version: 1.2.0"},
-        {"1.0.9\n", "", false, "[APP UPDATER] Latest App version: 1.0.9"},
-        {"1.1.0\n", "", false, "[APP UPDATER] Latest App version: 1.1.0"},
-        {"1.1.10\n", "", true, "[APP UPDATER] Latest App version: 1.1.10"},
-        {"1.1\n", "", false, "[APP UPDATER] Latest App version: 1.1"},
-        {"1.1.0.0\n", "", false, "[APP UPDATER] Latest App version: 1.1.0.0"},
-        {"1.1.0.1\r\n", "", true, "[APP UPDATER] Latest App version: 1.1.0.1"},
-        {"2\n", "", true, "[APP UPDATER] Latest App version: 2"},
-        {"1.10\n", "", true, "[APP UPDATER] Latest App version: 1.10"},
-        {"\n", "", false, "[APP UPDATER] Get App version error!"},
-        {"9.9.9\n", "404", false, "[APP UPDATER] Get App version error!"},
-        {"9.9.9\n", "html", false, "[APP UPDATER] Get App version error!"},
-        {"9.9.9\n", "empty", false, "[APP UPDATER] Get App version error!"},
-        {"9.9.9\n", "truncate", false, "[APP UPDATER] Get App version error!"},
-        {"9.9.9 beta\n", "", false, "[APP UPDATER] Get App version error!"},
+        { "1.2.0\n", "", true, "[APP UPDATER] Latest App version: 1.2.0" },
+        { "1.0.9\n", "", false, "[APP UPDATER] Latest App version: 1.0.9" },
+        { "1.1.0\n", "", false, "[APP UPDATER] Latest App version: 1.1.0" },
+        { "1.1.10\n", "", true, "[APP UPDATER] Latest App version: 1.1.10" },
+        { "1.1\n", "", false, "[APP UPDATER] Latest App version: 1.1" },
+        { "1.1.0.0\n", "", false, "[APP UPDATER] Latest App version: 1.1.0.0" },
+        { "1.1.0.1\r\n", "", true, "[APP UPDATER] Latest App version: 1.1.0.1" },
+        { "2\n", "", true, "[APP UPDATER] Latest App version: 2" },
+        { "1.10\n", "", true, "[APP UPDATER] Latest App version: 1.10" },
+        { "\n", "", false, "[APP UPDATER] Get App version error!" },
+        { "9.9.9\n", "404", false, "[APP UPDATER] Get App version error!" },
+        { "9.9.9\n", "html", false, "[APP UPDATER] Get App version error!" },
+        { "9.9.9\n", "empty", false, "[APP UPDATER] Get App version error!" },
+        { "9.9.9\n", "truncate", false, "[APP UPDATER] Get App version error!" },
+        { "9.9.9 beta\n", "", false, "[APP UPDATER] Get App version error!" },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.content).quoted () + " " + c.behaviour);
+        SCOPED_TRACE (juce::String (c.content).quoted() + " " + c.behaviour);
         server.writeFile ("windowsPeltoApp/VERSION", c.content);
         server.setBehaviour ("windowsPeltoApp/VERSION", c.behaviour);
         offers = 0;
-        launched.clear ();
+        launched.clear();
         LogCapture log;
 
         auto check = runCheck (server.url ("windowsPeltoApp/"), true);
 
-        EXPECT_EQ (check->offerWasMade (), c.offered);
+        EXPECT_EQ (check->offerWasMade(), c.offered);
         EXPECT_EQ (offers, c.offered ? 1 : 0);
-        EXPECT_EQ (launched, c.offered ? juce::StringArray (downloadPage) : juce::StringArray ());
-        const juce::StringArray expectedLines{"[APP UPDATER] Connection to Kesto server OK.",
-                                              "[APP UPDATER] Application Version 1.1.0", c.lastLine};
-        EXPECT_EQ (log.lines (), expectedLines);
+        EXPECT_EQ (launched, c.offered ? juce::StringArray (downloadPage) : juce::StringArray());
+        const juce::StringArray expectedLines { "[APP UPDATER] Connection to Kesto server OK.",
+                                                "[APP UPDATER] Application Version 1.1.0", c.lastLine };
+        EXPECT_EQ (log.lines(), expectedLines);
     }
 }
 
@@ -106,12 +106,12 @@ TEST_F (VersionCheckFixture, UnreachableServerOnlyLogs)
     LogCapture log;
     auto check = runCheck ("http://127.0.0.1:9/windowsPeltoApp/", true);
 
-    const juce::StringArray expectedLines{"[APP UPDATER] Unable to reach http://127.0.0.1:9/windowsPeltoApp/.",
-                                          "[APP UPDATER] Application Version 1.1.0",
-                                          "[APP UPDATER] Get App version error!"};
-    EXPECT_EQ (log.lines (), expectedLines);
-    EXPECT_FALSE (check->offerWasMade ());
-    EXPECT_TRUE (launched.isEmpty ());
+    const juce::StringArray expectedLines { "[APP UPDATER] Unable to reach http://127.0.0.1:9/windowsPeltoApp/.",
+                                            "[APP UPDATER] Application Version 1.1.0",
+                                            "[APP UPDATER] Get App version error!" };
+    EXPECT_EQ (log.lines(), expectedLines);
+    EXPECT_FALSE (check->offerWasMade());
+    EXPECT_TRUE (launched.isEmpty());
 }
 
 TEST_F (VersionCheckFixture, CancelOpensNothing)
@@ -119,7 +119,7 @@ TEST_F (VersionCheckFixture, CancelOpensNothing)
     server.writeFile ("windowsPeltoApp/VERSION", "1.2.0\n");
     auto check = runCheck (server.url ("windowsPeltoApp/"), false);
     EXPECT_EQ (offers, 1);
-    EXPECT_TRUE (launched.isEmpty ());
+    EXPECT_TRUE (launched.isEmpty());
 }
 
 TEST_F (VersionCheckFixture, AnAddressThatIsNotPlainHttpsIsNeverLaunched)
@@ -128,7 +128,7 @@ TEST_F (VersionCheckFixture, AnAddressThatIsNotPlainHttpsIsNeverLaunched)
     LogCapture log;
     auto check = runCheck (server.url ("windowsPeltoApp/"), true, "https://example.com/$(touch pwned)#peltoapp");
     EXPECT_EQ (offers, 1);
-    EXPECT_TRUE (launched.isEmpty ());
+    EXPECT_TRUE (launched.isEmpty());
     EXPECT_TRUE (log.contains ("[APP UPDATER] Error: The download page address is not a valid https address."));
 }
 
@@ -144,7 +144,7 @@ TEST_F (VersionCheckFixture, AnAnswerAfterTheCheckIsGoneStillOpensThePage)
     options.presentOffer = [&] (std::function<void (bool)> answer) { pendingAnswer = std::move (answer); };
     {
         PeltoAppVersionCheck check (options);
-        ASSERT_TRUE (pumpUntil ([&] { return check.hasFinished (); }, 20000));
+        ASSERT_TRUE (pumpUntil ([&] { return check.hasFinished(); }, 20000));
     }
 
     ASSERT_TRUE (pendingAnswer != nullptr);
@@ -161,10 +161,10 @@ TEST_F (VersionCheckFixture, DestroyingTheCheckWhileTheServerStallsReturnsPrompt
     options.presentOffer = [this] (std::function<void (bool)>) { ++offers; };
 
     auto check = std::make_unique<PeltoAppVersionCheck> (options);
-    ASSERT_TRUE (pumpUntil ([&] { return server.requestedPaths ().contains ("/windowsPeltoApp/"); }, 20000));
-    const auto start = juce::Time::getMillisecondCounter ();
-    check.reset ();
-    EXPECT_LT (juce::Time::getMillisecondCounter () - start, 5000u);
+    ASSERT_TRUE (pumpUntil ([&] { return server.requestedPaths().contains ("/windowsPeltoApp/"); }, 20000));
+    const auto start = juce::Time::getMillisecondCounter();
+    check.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 5000u);
     EXPECT_EQ (offers, 0);
 }
 
@@ -177,9 +177,10 @@ TEST (PeltoAppVersionCheck, ComparesUpToFourIntegerParts)
         bool newer;
     };
     const Case cases[] = {
-        {"1.2.0", "1.1.0", true},    {"1.0.9", "1.1.0", false}, {"1.1.0", "1.1.0", false}, {"1.1.10", "1.1.0", true},
-        {"1.1.10", "1.1.9", true},   {"1.1", "1.1.0", false},   {"1.1.0", "1.1", false},   {"1.1.0.1", "1.1.0", true},
-        {"1.1.0.0", "1.1.0", false}, {"10.0", "9.9.9", true},
+        { "1.2.0", "1.1.0", true },  { "1.0.9", "1.1.0", false },  { "1.1.0", "1.1.0", false },
+        { "1.1.10", "1.1.0", true }, { "1.1.10", "1.1.9", true },  { "1.1", "1.1.0", false },
+        { "1.1.0", "1.1", false },   { "1.1.0.1", "1.1.0", true }, { "1.1.0.0", "1.1.0", false },
+        { "10.0", "9.9.9", true },
     };
     for (const auto& c : cases)
         EXPECT_EQ (PeltoAppVersionCheck::isNewerRelease (c.latest, c.running), c.newer)
@@ -189,20 +190,20 @@ TEST (PeltoAppVersionCheck, ComparesUpToFourIntegerParts)
 TEST (PeltoAppVersionCheck, OnlyPlainHttpsAddressesAreSafeToOpen)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"https://www.peltosynth.com/downloads#peltoapp", true},
-        {"https://127.0.0.1:9/downloads#peltoapp", true},
-        {"https://example.com/a%20b?x=1&y=2", true},
-        {"http://www.peltosynth.com/downloads#peltoapp", false},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"https://", false},
-        {"https:///downloads", false},
-        {"https://example.com/$(touch x)", false},
-        {"https://example.com/`id`", false},
-        {"https://example.com/a b", false},
-        {"https://example.com/'quoted'", false},
-        {"https://example.com/a\nb", false},
-        {"", false},
+        { "https://www.peltosynth.com/downloads#peltoapp", true },
+        { "https://127.0.0.1:9/downloads#peltoapp", true },
+        { "https://example.com/a%20b?x=1&y=2", true },
+        { "http://www.peltosynth.com/downloads#peltoapp", false },
+        { "file:///etc/passwd", false },
+        { "javascript:alert(1)", false },
+        { "https://", false },
+        { "https:///downloads", false },
+        { "https://example.com/$(touch x)", false },
+        { "https://example.com/`id`", false },
+        { "https://example.com/a b", false },
+        { "https://example.com/'quoted'", false },
+        { "https://example.com/a\nb", false },
+        { "", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ (PeltoAppVersionCheck::isSafeDownloadPage (c.first), c.second) << c.first;

@@ -16,26 +16,26 @@ namespace update_tests
 class LogCapture final
 {
 public:
-    LogCapture () { ConsoleLog::setTarget (&console); }
-    ~LogCapture () { ConsoleLog::setTarget (nullptr); }
+    LogCapture() { ConsoleLog::setTarget (&console); }
+    ~LogCapture() { ConsoleLog::setTarget (nullptr); }
 
     // Every line so far, without its number.
-    juce::StringArray lines ()
+    juce::StringArray lines()
     {
-        console.flushPending ();
+        console.flushPending();
         juce::StringArray numbered, plain;
-        numbered.addLines (console.getText ());
+        numbered.addLines (console.getText());
         for (const auto& line : numbered)
-            if (line.isNotEmpty ())
+            if (line.isNotEmpty())
                 plain.add (line.fromFirstOccurrenceOf (": ", false, false));
         return plain;
     }
 
-    bool contains (const juce::String& line) { return lines ().contains (line); }
+    bool contains (const juce::String& line) { return lines().contains (line); }
 
     bool containsStartingWith (const juce::String& start)
     {
-        for (const auto& line : lines ())
+        for (const auto& line : lines())
             if (line.startsWith (start))
                 return true;
         return false;
@@ -49,7 +49,7 @@ private:
 class RecordingOutputPort final : public MidiOutputPort
 {
 public:
-    juce::String getName () const override { return "Pelto Synth Update"; }
+    juce::String getName() const override { return "Pelto Synth Update"; }
 
     void sendMessageNow (const juce::MidiMessage& message) override
     {
@@ -57,16 +57,16 @@ public:
         messages.push_back (message);
     }
 
-    std::vector<juce::MidiMessage> sent () const
+    std::vector<juce::MidiMessage> sent() const
     {
         const std::lock_guard<std::mutex> guard (mutex);
         return messages;
     }
 
-    size_t count () const
+    size_t count() const
     {
         const std::lock_guard<std::mutex> guard (mutex);
-        return messages.size ();
+        return messages.size();
     }
 
 private:
@@ -95,9 +95,9 @@ public:
     void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
                        bool updateAvailable) override
     {
-        const bool locked = juce::MessageManager::getInstance ()->currentThreadHasLockedMessageManager ();
+        const bool locked = juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager();
         const std::lock_guard<std::mutex> guard (mutex);
-        infos.push_back ({deviceIndex, deviceVersion, latestVersion, updateAvailable, locked});
+        infos.push_back ({ deviceIndex, deviceVersion, latestVersion, updateAvailable, locked });
     }
 
     bool isFirmwareUpdateAvailable (const juce::String& deviceVersion) override
@@ -106,27 +106,27 @@ public:
                PeltoProtocol::isUpdateAvailable (deviceVersion, updater->getLatestFirmwareVersion (100));
     }
 
-    void firmwareTransferFinished () override
+    void firmwareTransferFinished() override
     {
-        finishedOnMessageThread = juce::MessageManager::getInstance ()->isThisTheMessageThread ();
+        finishedOnMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
         ++finishedCount;
     }
 
-    std::vector<int> progress () const
+    std::vector<int> progress() const
     {
         const std::lock_guard<std::mutex> guard (mutex);
         return progressValues;
     }
 
-    std::vector<Info> reports () const
+    std::vector<Info> reports() const
     {
         const std::lock_guard<std::mutex> guard (mutex);
         return infos;
     }
 
     PeltoUpdater* updater = nullptr;
-    std::atomic<int> finishedCount{0};
-    std::atomic<bool> finishedOnMessageThread{false};
+    std::atomic<int> finishedCount { 0 };
+    std::atomic<bool> finishedOnMessageThread { false };
 
 private:
     mutable std::mutex mutex;
@@ -154,7 +154,7 @@ inline juce::MemoryBlock firmwareImage (int count, int size)
 inline juce::File scratchFolder (const juce::String& name)
 {
     auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (name, {}, false);
-    folder.createDirectory ();
+    folder.createDirectory();
     return folder;
 }
 } // namespace update_tests

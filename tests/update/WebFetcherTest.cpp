@@ -13,14 +13,14 @@ namespace
 {
 struct WebFetcherFixture : ::testing::Test
 {
-    void SetUp () override
+    void SetUp() override
     {
-        ASSERT_TRUE (server.isRunning ()) << "python3 could not start the test server";
+        ASSERT_TRUE (server.isRunning()) << "python3 could not start the test server";
         server.writeFile ("files/VERSION", "1.3\n");
         server.writeFile ("files/other", "elsewhere");
     }
 
-    void TearDown () override { folder.deleteRecursively (); }
+    void TearDown() override { folder.deleteRecursively(); }
 
     juce::URL at (const juce::String& path) const { return juce::URL (server.url (path)); }
 
@@ -39,12 +39,12 @@ struct TextCase
 TEST_F (WebFetcherFixture, OnlyACompleteAnswer200CountsAsText)
 {
     const TextCase cases[] = {
-        {"", true, "1.3\n"},
-        {"404", false, ""},
-        {"html", true, "<html><body><h1>Welcome</h1></body></html>\n"}, // a 200 page: the caller judges it
-        {"empty", true, ""},
-        {"truncate", false, ""},
-        {"redirect:/files/other", true, "elsewhere"},
+        { "", true, "1.3\n" },
+        { "404", false, "" },
+        { "html", true, "<html><body><h1>Welcome</h1></body></html>\n" }, // a 200 page: the caller judges it
+        { "empty", true, "" },
+        { "truncate", false, "" },
+        { "redirect:/files/other", true, "elsewhere" },
     };
 
     WebFetcher fetcher (3000);
@@ -53,7 +53,7 @@ TEST_F (WebFetcherFixture, OnlyACompleteAnswer200CountsAsText)
         SCOPED_TRACE (c.behaviour);
         server.setBehaviour ("files/VERSION", c.behaviour);
         const auto text = fetcher.fetchText (at ("files/VERSION"));
-        ASSERT_EQ (text.has_value (), c.answered);
+        ASSERT_EQ (text.has_value(), c.answered);
         if (c.answered)
             EXPECT_EQ (*text, c.text);
     }
@@ -69,15 +69,15 @@ TEST_F (WebFetcherFixture, CheckNeedsAnAnswer200)
 
 TEST_F (WebFetcherFixture, ASilentServerIsGivenUpOnAfterTheTimeout)
 {
-    for (const auto* behaviour : {"stall", "stall-body"})
+    for (const auto* behaviour : { "stall", "stall-body" })
     {
         SCOPED_TRACE (behaviour);
         server.setBehaviour ("files/VERSION", behaviour);
         WebFetcher fetcher (1000);
-        const auto start = juce::Time::getMillisecondCounter ();
-        EXPECT_FALSE (fetcher.fetchText (at ("files/VERSION")).has_value ());
+        const auto start = juce::Time::getMillisecondCounter();
+        EXPECT_FALSE (fetcher.fetchText (at ("files/VERSION")).has_value());
         // The server stays silent for 30 s: ending well before shows the timeout at work.
-        EXPECT_LT (juce::Time::getMillisecondCounter () - start, 15000u);
+        EXPECT_LT (juce::Time::getMillisecondCounter() - start, 15000u);
     }
 }
 
@@ -88,32 +88,32 @@ TEST_F (WebFetcherFixture, AbortEndsARequestInProgressAndEveryLaterOne)
     std::optional<juce::String> result = juce::String ("not yet");
     std::thread reader ([&] { result = fetcher.fetchText (at ("files/VERSION")); });
 
-    ASSERT_TRUE (testing_support::pumpUntil ([&] { return server.requestedPaths ().contains ("/files/VERSION"); }));
+    ASSERT_TRUE (testing_support::pumpUntil ([&] { return server.requestedPaths().contains ("/files/VERSION"); }));
     juce::Thread::sleep (200);
-    const auto start = juce::Time::getMillisecondCounter ();
-    fetcher.abort ();
-    reader.join ();
+    const auto start = juce::Time::getMillisecondCounter();
+    fetcher.abort();
+    reader.join();
 
-    EXPECT_LT (juce::Time::getMillisecondCounter () - start, 5000u);
-    EXPECT_FALSE (result.has_value ());
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 5000u);
+    EXPECT_FALSE (result.has_value());
     EXPECT_FALSE (fetcher.check (at ("files/")));
 }
 
 TEST_F (WebFetcherFixture, AFailedDownloadLeavesTheEarlierFileAndNoPartialFile)
 {
     const auto image = update_tests::firmwareImage (40, 100);
-    server.writeFile ("files/fw.syx", image.getData (), image.getSize ());
+    server.writeFile ("files/fw.syx", image.getData(), image.getSize());
     const auto target = folder.getChildFile ("fw.syx");
     target.replaceWithText ("earlier complete file");
 
     WebFetcher fetcher (2000);
     juce::String problem;
-    for (const auto* behaviour : {"truncate", "stall-body", "404"})
+    for (const auto* behaviour : { "truncate", "stall-body", "404" })
     {
         SCOPED_TRACE (behaviour);
         server.setBehaviour ("files/fw.syx", behaviour);
         EXPECT_NE (fetcher.download (at ("files/fw.syx"), target, problem), WebFetcher::DownloadResult::done);
-        EXPECT_EQ (target.loadFileAsString (), "earlier complete file");
+        EXPECT_EQ (target.loadFileAsString(), "earlier complete file");
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "no partial file is left";
     }
 
