@@ -235,12 +235,12 @@ void PeltoFilterGraph::paint (juce::Graphics& g)
     g.setColour (PeltoColours::text);
     g.fillPath (dotCircle);
 
-    g.setColour (responseFillColour);
-    g.fillPath (filledShape);
-
-    // The curve runs on to the component's edges; only its part over the graph shows.
+    // The curve and its fill run on to the component's edges; only their part over the
+    // graph shows, so the fill does not leak out of the frame beside a steep skirt.
     juce::Graphics::ScopedSaveState clip (g);
     g.reduceClipRegion ((int)area.getX(), (int)area.getY() - 1, (int)area.getWidth(), (int)area.getHeight() + 2);
+    g.setColour (responseFillColour);
+    g.fillPath (filledShape);
     g.setColour (PeltoColours::text);
     g.strokePath (curve, curveStroke);
 }

@@ -323,6 +323,14 @@ TEST_F (FilterFixture, MorphSelectsLowPassBandPassOrHighPass)
     EXPECT_FLOAT_EQ (graph.getGeometry().level, 120.0f);
 }
 
+TEST_F (FilterFixture, ResponseStaysInsideTheFrame)
+{
+    setMorph (0); // the pass band runs left to x 0 at mid-height, then down to the frame's corner
+    const auto image = widget_probe::render (graph);
+    EXPECT_EQ (image.getPixelAt (10, 200).getAlpha(), 0);
+    EXPECT_GT (image.getPixelAt (30, 200).getAlpha(), 0);
+}
+
 TEST_F (FilterFixture, WithASliderMissingTheLastCompleteDrawingStays)
 {
     const auto before = graph.getCurve();
