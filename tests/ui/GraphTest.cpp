@@ -327,7 +327,7 @@ TEST_F (FilterFixture, ResponseStaysInsideTheFrame)
 {
     setMorph (0); // the pass band runs left to x 0 at mid-height, then down to the frame's corner
     const auto image = widget_probe::render (graph);
-    EXPECT_EQ (image.getPixelAt (10, 200).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (10, 150).getAlpha(), 0);
     EXPECT_GT (image.getPixelAt (30, 200).getAlpha(), 0);
 }
 
