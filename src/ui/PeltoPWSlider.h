@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Pulse width, drawn as one period of a pulse whose high part widens with the
+// value; no box. Dragging 50 pixels covers the whole range.
+class PeltoPWSlider final : public juce::Slider
+{
+public:
+    PeltoPWSlider ();
+
+    // The value at which the pulse has no width.
+    static constexpr double narrowestValue = 77.0;
+
+    void paint (juce::Graphics&) override;
+    void resized () override {}
+
+    // The glyph for `value` in a w x h component.
+    static juce::Path pulsePath (double value, float w, float h);
+
+private:
+    juce::Colour colour{0xFFFFFFFF};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoPWSlider)
+};
