@@ -9,8 +9,8 @@ class PeltoBoxSlider final : public PeltoBoxSliderBase,
                              private juce::TextEditor::Listener
 {
 public:
-    PeltoBoxSlider ();
-    ~PeltoBoxSlider () override;
+    PeltoBoxSlider();
+    ~PeltoBoxSlider() override;
 
     void setColours (juce::Colour normalFill, juce::Colour hoverFill, juce::Colour activeFill, juce::Colour normalText,
                      juce::Colour hoverText, juce::Colour activeText, juce::Colour outline);
@@ -18,18 +18,18 @@ public:
     // Sets the value and shows it, for values set from outside.
     void setValueAndLabel (double newValue, juce::NotificationType notification);
 
-    bool isEditing () const { return editor.isVisible (); }
+    bool isEditing() const { return editor.isVisible(); }
 
     // The value as last painted.
-    double getPaintedValue () const noexcept { return paintedValue; }
+    double getPaintedValue() const noexcept { return paintedValue; }
 
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
-    void resized () override;
+    void resized() override;
 
 private:
-    void refreshLabels () override;
-    bool forcesActiveColours () const override { return editor.isVisible (); }
+    void refreshLabels() override;
+    bool forcesActiveColours() const override { return editor.isVisible(); }
 
     void sliderValueChanged (juce::Slider*) override;
     void sliderDragStarted (juce::Slider*) override;
@@ -39,7 +39,7 @@ private:
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
     void textEditorFocusLost (juce::TextEditor&) override;
 
-    void commitTypedValue ();
+    void commitTypedValue();
     double clampToRange (double value) const;
 
     // Invisible while the user types: the value label shows what is typed.

@@ -14,7 +14,7 @@ PeltoBoxSliderBase::PeltoBoxSliderBase (StateColours defaults)
     titleLabel.setText ("CutOff", dontSendNotification);
 }
 
-PeltoBoxSliderBase::~PeltoBoxSliderBase () { removeListener (this); }
+PeltoBoxSliderBase::~PeltoBoxSliderBase() { removeListener (this); }
 
 void PeltoBoxSliderBase::setUpLabel (Label& label)
 {
@@ -26,7 +26,7 @@ void PeltoBoxSliderBase::setUpLabel (Label& label)
 void PeltoBoxSliderBase::setStateColours (const StateColours& newColours)
 {
     colours = newColours;
-    repaint ();
+    repaint();
 }
 
 void PeltoBoxSliderBase::setClickRegions (Rectangle<int> decrement, Rectangle<int> increment)
@@ -35,16 +35,16 @@ void PeltoBoxSliderBase::setClickRegions (Rectangle<int> decrement, Rectangle<in
     incrementRegion = increment;
 }
 
-Colour PeltoBoxSliderBase::getCurrentFillColour () const
+Colour PeltoBoxSliderBase::getCurrentFillColour() const
 {
-    if (showsActiveColours ())
+    if (showsActiveColours())
         return colours.activeFill;
     return hover ? colours.hoverFill : colours.normalFill;
 }
 
-Colour PeltoBoxSliderBase::getCurrentTextColour () const
+Colour PeltoBoxSliderBase::getCurrentTextColour() const
 {
-    if (showsActiveColours ())
+    if (showsActiveColours())
         return colours.activeText;
     return hover ? colours.hoverText : colours.normalText;
 }
@@ -53,21 +53,21 @@ void PeltoBoxSliderBase::mouseEnter (const MouseEvent&)
 {
     hover = true;
     active = false;
-    repaint ();
+    repaint();
 }
 
 void PeltoBoxSliderBase::mouseExit (const MouseEvent&)
 {
     hover = false;
     active = false;
-    repaint ();
+    repaint();
 }
 
 void PeltoBoxSliderBase::mouseDown (const MouseEvent& e)
 {
     active = false;
     Slider::mouseDown (e);
-    repaint ();
+    repaint();
 }
 
 void PeltoBoxSliderBase::mouseUp (const MouseEvent& e)
@@ -76,42 +76,42 @@ void PeltoBoxSliderBase::mouseUp (const MouseEvent& e)
     // release point says nothing.
     if (!active)
     {
-        const auto point = e.getPosition ();
+        const auto point = e.getPosition();
         if (decrementRegion.contains (point))
-            setValue (getValue () - getClickStep (), sendNotificationSync);
+            setValue (getValue() - getClickStep(), sendNotificationSync);
         else if (incrementRegion.contains (point))
-            setValue (getValue () + getClickStep (), sendNotificationSync);
+            setValue (getValue() + getClickStep(), sendNotificationSync);
     }
 
     active = false;
-    repaint ();
+    repaint();
 
     // The slider's own release changes no value, but it closes the drag that
     // its mouse-down opened, so listeners get the drag end they were promised.
     Slider::mouseUp (e);
 }
 
-bool PeltoBoxSliderBase::hitTest (int x, int y) { return getLocalBounds ().contains (x, y); }
+bool PeltoBoxSliderBase::hitTest (int x, int y) { return getLocalBounds().contains (x, y); }
 
 void PeltoBoxSliderBase::paint (Graphics& g)
 {
-    const auto fill = getCurrentFillColour ();
-    const auto text = getCurrentTextColour ();
+    const auto fill = getCurrentFillColour();
+    const auto text = getCurrentTextColour();
 
     g.fillAll (fill);
 
-    for (auto* label : getColouredLabels ())
+    for (auto* label : getColouredLabels())
         label->setColour (Label::textColourId, text);
 
     paintContents (g, text);
 
     g.setColour (colours.outline);
-    g.drawRect (getLocalBounds ());
+    g.drawRect (getLocalBounds());
 }
 
 void PeltoBoxSliderBase::sliderValueChanged (Slider*)
 {
     active = true;
-    refreshLabels ();
-    repaint ();
+    refreshLabels();
+    repaint();
 }

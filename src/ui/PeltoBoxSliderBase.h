@@ -12,19 +12,19 @@
 class PeltoBoxSliderBase : public juce::Slider, private juce::Slider::Listener
 {
 public:
-    ~PeltoBoxSliderBase () override;
+    ~PeltoBoxSliderBase() override;
 
     // Children that never take clicks; pages set the caption's text.
     juce::Label titleLabel;
     juce::Label valueLabel;
 
-    const StateColours& getStateColours () const noexcept { return colours; }
-    bool isHovered () const noexcept { return hover; }
-    bool isActive () const noexcept { return active; }
+    const StateColours& getStateColours() const noexcept { return colours; }
+    bool isHovered() const noexcept { return hover; }
+    bool isActive() const noexcept { return active; }
 
     // The fill and text colours that the box shows now.
-    juce::Colour getCurrentFillColour () const;
-    juce::Colour getCurrentTextColour () const;
+    juce::Colour getCurrentFillColour() const;
+    juce::Colour getCurrentTextColour() const;
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
@@ -42,26 +42,26 @@ protected:
     void setClickRegions (juce::Rectangle<int> decrement, juce::Rectangle<int> increment);
 
     // How far one click moves the value.
-    virtual double getClickStep () const { return 1.0; }
+    virtual double getClickStep() const { return 1.0; }
 
     // Brings the labels up to date after the value changed.
-    virtual void refreshLabels () = 0;
+    virtual void refreshLabels() = 0;
 
     // Whether the active colours show whatever the mouse does.
-    virtual bool forcesActiveColours () const { return false; }
+    virtual bool forcesActiveColours() const { return false; }
 
     // Drawn over the fill, under the outline.
     virtual void paintContents (juce::Graphics&, juce::Colour /*textColour*/) {}
 
     // Every label whose text follows the state colours.
-    virtual juce::Array<juce::Label*> getColouredLabels () { return {&titleLabel, &valueLabel}; }
+    virtual juce::Array<juce::Label*> getColouredLabels() { return { &titleLabel, &valueLabel }; }
 
     void sliderValueChanged (juce::Slider*) override;
 
     static void setUpLabel (juce::Label& label);
 
 private:
-    bool showsActiveColours () const { return forcesActiveColours () || (hover && active); }
+    bool showsActiveColours() const { return forcesActiveColours() || (hover && active); }
 
     StateColours colours;
     bool hover = false;

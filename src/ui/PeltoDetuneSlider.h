@@ -8,7 +8,7 @@
 class PeltoDetuneSlider final : public PeltoBoxSliderBase
 {
 public:
-    PeltoDetuneSlider ();
+    PeltoDetuneSlider();
 
     // Shows the interval of `index` (0 to 127).
     static juce::String getUpperText (int index);
@@ -19,15 +19,15 @@ public:
 
     juce::Label lowerLabel;
 
-    void resized () override;
+    void resized() override;
 
 private:
-    double getClickStep () const override { return 4.0; }
-    void refreshLabels () override;
-    juce::Array<juce::Label*> getColouredLabels () override { return {&titleLabel, &valueLabel, &lowerLabel}; }
+    double getClickStep() const override { return 4.0; }
+    void refreshLabels() override;
+    juce::Array<juce::Label*> getColouredLabels() override { return { &titleLabel, &valueLabel, &lowerLabel }; }
 
     // Intervals under an octave have a long upper text and no lower one.
-    void layOutUpperLabel ();
+    void layOutUpperLabel();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoDetuneSlider)
 };

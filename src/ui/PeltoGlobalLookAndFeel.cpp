@@ -5,7 +5,7 @@
 
 using namespace juce;
 
-PeltoGlobalLookAndFeel::PeltoGlobalLookAndFeel ()
+PeltoGlobalLookAndFeel::PeltoGlobalLookAndFeel()
 {
     using namespace PeltoColours;
     setColour (TreeView::selectedItemBackgroundColourId, Colour (0xFFF0F0F0));
@@ -22,7 +22,7 @@ PeltoGlobalLookAndFeel::PeltoGlobalLookAndFeel ()
     setColour (Slider::thumbColourId, greyLight);
     setColour (Slider::textBoxOutlineColourId, greyLight);
     setColour (BubbleComponent::backgroundColourId, Colour (0xEEEEEEDD));
-    setColour (ScrollBar::thumbColourId, Colour::greyLevel (0.8f).contrasting ().withAlpha (0.13f));
+    setColour (ScrollBar::thumbColourId, Colour::greyLevel (0.8f).contrasting().withAlpha (0.13f));
     setColour (PopupMenu::backgroundColourId, greyDark);
     setColour (PopupMenu::textColourId, Colours::white);
     setColour (PopupMenu::headerTextColourId, Colours::white);
@@ -36,7 +36,7 @@ void PeltoGlobalLookAndFeel::drawButtonBackground (Graphics& g, Button& button, 
 {
     using namespace PeltoColours;
     auto face = backgroundColour;
-    const bool toggledOn = button.getToggleState ();
+    const bool toggledOn = button.getToggleState();
 
     if (shouldDrawButtonAsHighlighted && !toggledOn)
         face = backgroundColour == greyDark ? greyMid : greyDark;
@@ -54,7 +54,7 @@ Font PeltoGlobalLookAndFeel::getTextButtonFont (TextButton&, int buttonHeight)
 
 void PeltoGlobalLookAndFeel::drawButtonText (Graphics& g, TextButton& button, bool, bool)
 {
-    PeltoLookAndFeelDrawing::drawTextButtonText (g, button, getTextButtonFont (button, button.getHeight ()));
+    PeltoLookAndFeelDrawing::drawTextButtonText (g, button, getTextButtonFont (button, button.getHeight()));
 }
 
 void PeltoGlobalLookAndFeel::drawPopupMenuBackground (Graphics& g, int width, int height)
@@ -66,8 +66,8 @@ void PeltoGlobalLookAndFeel::drawPopupMenuBackground (Graphics& g, int width, in
 void PeltoGlobalLookAndFeel::drawComboBox (Graphics& g, int width, int height, bool, int buttonX, int buttonY,
                                            int buttonW, int buttonH, ComboBox& box)
 {
-    PeltoLookAndFeelDrawing::drawComboBox (g, width, height, {buttonX, buttonY, buttonW, buttonH}, box,
-                                           {0.3f, 0.25f, 0.75f});
+    PeltoLookAndFeelDrawing::drawComboBox (g, width, height, { buttonX, buttonY, buttonW, buttonH }, box,
+                                           { 0.3f, 0.25f, 0.75f });
 }
 
 void PeltoGlobalLookAndFeel::drawLinearSlider (Graphics& g, int x, int y, int width, int height, float sliderPos,
@@ -76,7 +76,7 @@ void PeltoGlobalLookAndFeel::drawLinearSlider (Graphics& g, int x, int y, int wi
 {
     g.fillAll (slider.findColour (Slider::backgroundColourId));
 
-    if (!PeltoLookAndFeelDrawing::drawBarSlider (g, x, y, width, height, sliderPos, style, slider, {1.0f, false}))
+    if (!PeltoLookAndFeelDrawing::drawBarSlider (g, x, y, width, height, sliderPos, style, slider, { 1.0f, false }))
     {
         drawLinearSliderBackground (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
         drawLinearSliderThumb (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);

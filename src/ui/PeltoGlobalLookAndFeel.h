@@ -8,7 +8,7 @@
 class PeltoGlobalLookAndFeel final : public juce::LookAndFeel_V3
 {
 public:
-    PeltoGlobalLookAndFeel ();
+    PeltoGlobalLookAndFeel();
 
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;

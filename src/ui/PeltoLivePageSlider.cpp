@@ -10,12 +10,12 @@ constexpr float dialSweep = MathConstants<float>::pi * 1.5f;
 
 Rectangle<float> centredSquare (float w, float h, float radius)
 {
-    return {w / 2.0f - radius, h / 2.0f - radius, radius * 2.0f, radius * 2.0f};
+    return { w / 2.0f - radius, h / 2.0f - radius, radius * 2.0f, radius * 2.0f };
 }
 
 void fillArc (Graphics& g, Rectangle<float> square, float toAngle, float innerProportion, Colour colour)
 {
-    if (toAngle <= dialStart || square.isEmpty ())
+    if (toAngle <= dialStart || square.isEmpty())
         return;
 
     Path arc;
@@ -25,7 +25,7 @@ void fillArc (Graphics& g, Rectangle<float> square, float toAngle, float innerPr
 }
 } // namespace
 
-StateColours PeltoLivePageSlider::defaultColours ()
+StateColours PeltoLivePageSlider::defaultColours()
 {
     using namespace PeltoColours;
     return StateColours::from (panel, darkest, darkest, text, text, text, midBlue);
@@ -33,7 +33,7 @@ StateColours PeltoLivePageSlider::defaultColours ()
 
 PeltoLivePageSlider::PeltoLivePageSlider (const String& primary, const String& secondary, const Image& primaryPic,
                                           const Image& secondaryPic)
-    : PeltoBoxSliderBase (defaultColours ())
+    : PeltoBoxSliderBase (defaultColours())
     , primaryName (primary)
     , secondaryName (secondary)
     , primaryPicture (primaryPic)
@@ -41,10 +41,10 @@ PeltoLivePageSlider::PeltoLivePageSlider (const String& primary, const String& s
 {
     addAndMakeVisible (titleLabel);
     addAndMakeVisible (valueLabel);
-    showEditedValue ();
+    showEditedValue();
 }
 
-void PeltoLivePageSlider::showEditedValue ()
+void PeltoLivePageSlider::showEditedValue()
 {
     const double shown = secondaryMode ? secondaryValue : primaryValue;
     titleLabel.setText (secondaryMode ? secondaryName : primaryName, dontSendNotification);
@@ -55,8 +55,8 @@ void PeltoLivePageSlider::showEditedValue ()
 void PeltoLivePageSlider::setSecondaryMode (bool shouldEditSecondary)
 {
     secondaryMode = shouldEditSecondary;
-    showEditedValue ();
-    repaint ();
+    showEditedValue();
+    repaint();
 }
 
 void PeltoLivePageSlider::setPrimaryValue (double value)
@@ -65,9 +65,9 @@ void PeltoLivePageSlider::setPrimaryValue (double value)
     if (!secondaryMode)
     {
         setValue (value, dontSendNotification);
-        valueLabel.setText (String (getValue ()), dontSendNotification);
+        valueLabel.setText (String (getValue()), dontSendNotification);
     }
-    repaint ();
+    repaint();
 }
 
 void PeltoLivePageSlider::setSecondaryValue (double value)
@@ -76,9 +76,9 @@ void PeltoLivePageSlider::setSecondaryValue (double value)
     if (secondaryMode)
     {
         setValue (value, dontSendNotification);
-        valueLabel.setText (String (getValue ()), dontSendNotification);
+        valueLabel.setText (String (getValue()), dontSendNotification);
     }
-    repaint ();
+    repaint();
 }
 
 void PeltoLivePageSlider::setPrimaryName (const String& name)
@@ -86,35 +86,35 @@ void PeltoLivePageSlider::setPrimaryName (const String& name)
     primaryName = name;
     if (!secondaryMode)
         titleLabel.setText (name, dontSendNotification);
-    repaint ();
+    repaint();
 }
 
 void PeltoLivePageSlider::setPrimaryPicture (const Image& picture)
 {
     primaryPicture = picture;
-    repaint ();
+    repaint();
 }
 
-void PeltoLivePageSlider::refreshLabels ()
+void PeltoLivePageSlider::refreshLabels()
 {
-    valueLabel.setText (String (getValue ()), dontSendNotification);
-    (secondaryMode ? secondaryValue : primaryValue) = getValue ();
+    valueLabel.setText (String (getValue()), dontSendNotification);
+    (secondaryMode ? secondaryValue : primaryValue) = getValue();
 }
 
-void PeltoLivePageSlider::resized ()
+void PeltoLivePageSlider::resized()
 {
-    Slider::resized ();
+    Slider::resized();
 
-    const float w = (float)getWidth (), h = (float)getHeight ();
+    const float w = (float)getWidth(), h = (float)getHeight();
     titleLabel.setBounds ((int)(0.05f * w), (int)(0.7f * h), (int)(0.9f * w), (int)(0.3f * h));
     titleLabel.setFont (Font (0.08f * h));
-    valueLabel.setBounds (getLocalBounds ());
+    valueLabel.setBounds (getLocalBounds());
     valueLabel.setFont (Font (0.15f * h));
 }
 
 void PeltoLivePageSlider::paintContents (Graphics& g, Colour textColour)
 {
-    const float w = (float)getWidth (), h = (float)getHeight ();
+    const float w = (float)getWidth(), h = (float)getHeight();
     const auto outer = centredSquare (w, h, jmin (h / 3.5f, w / 3.5f) - 2.0f);
     const auto inner = centredSquare (w, h, jmin (h / 4.1f, w / 4.1f) - 2.0f);
     constexpr float outerHole = 0.92f, innerHole = 0.9f;
@@ -133,6 +133,6 @@ void PeltoLivePageSlider::paintContents (Graphics& g, Colour textColour)
     g.drawEllipse (w / 2.0f - 0.18f * h, h / 2.0f - 0.18f * h, 0.36f * h, 0.36f * h, 1.0f);
 
     const auto& picture = secondaryMode ? secondaryPicture : primaryPicture;
-    if (picture.isValid ())
+    if (picture.isValid())
         g.drawImageWithin (picture, (int)(w / 2.0f - h / 2.0f), 0, (int)h, (int)h, RectanglePlacement::centred, true);
 }

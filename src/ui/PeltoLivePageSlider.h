@@ -11,27 +11,27 @@ public:
     PeltoLivePageSlider (const juce::String& primaryName, const juce::String& secondaryName,
                          const juce::Image& primaryPicture, const juce::Image& secondaryPicture);
 
-    static StateColours defaultColours ();
-    static inline const juce::Colour inactiveArcColour{0x50FFFFFF};
+    static StateColours defaultColours();
+    static inline const juce::Colour inactiveArcColour { 0x50FFFFFF };
 
     void setSecondaryMode (bool shouldEditSecondary);
-    bool isSecondaryMode () const noexcept { return secondaryMode; }
+    bool isSecondaryMode() const noexcept { return secondaryMode; }
 
     void setPrimaryValue (double value);
     void setSecondaryValue (double value);
-    double getPrimaryValue () const noexcept { return primaryValue; }
-    double getSecondaryValue () const noexcept { return secondaryValue; }
+    double getPrimaryValue() const noexcept { return primaryValue; }
+    double getSecondaryValue() const noexcept { return secondaryValue; }
 
     void setPrimaryName (const juce::String& name);
     void setPrimaryPicture (const juce::Image& picture);
 
-    void resized () override;
+    void resized() override;
 
 private:
-    void refreshLabels () override;
+    void refreshLabels() override;
     void paintContents (juce::Graphics&, juce::Colour textColour) override;
 
-    void showEditedValue ();
+    void showEditedValue();
 
     juce::String primaryName, secondaryName;
     juce::Image primaryPicture, secondaryPicture;

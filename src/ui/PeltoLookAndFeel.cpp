@@ -7,7 +7,7 @@
 
 using namespace juce;
 
-PeltoLookAndFeel::PeltoLookAndFeel ()
+PeltoLookAndFeel::PeltoLookAndFeel()
     : displayTypeface (Typeface::createSystemTypefaceFor (BinaryData::neuropol_x_free_ttf,
                                                           (size_t)BinaryData::neuropol_x_free_ttfSize))
     , keyboardImage (ImageCache::getFromMemory (BinaryData::keyboard_png, BinaryData::keyboard_pngSize))
@@ -38,14 +38,14 @@ PeltoLookAndFeel::PeltoLookAndFeel ()
 
     // Fonts resolved before this look existed are cached with another
     // typeface; once it is the default, every font must come from it.
-    Typeface::clearTypefaceCache ();
+    Typeface::clearTypefaceCache();
 }
 
-PeltoLookAndFeel::~PeltoLookAndFeel ()
+PeltoLookAndFeel::~PeltoLookAndFeel()
 {
     // Cached fonts hold this typeface; drop them so text drawn afterwards asks
     // whichever look is the default then.
-    Typeface::clearTypefaceCache ();
+    Typeface::clearTypefaceCache();
 }
 
 Typeface::Ptr PeltoLookAndFeel::getTypefaceForFont (const Font&) { return displayTypeface; }
@@ -55,7 +55,7 @@ void PeltoLookAndFeel::drawButtonBackground (Graphics& g, Button& button, const 
 {
     auto face = backgroundColour;
 
-    if ((shouldDrawButtonAsHighlighted || shouldDrawButtonAsDown) && !button.getToggleState ())
+    if ((shouldDrawButtonAsHighlighted || shouldDrawButtonAsDown) && !button.getToggleState())
         face = backgroundColour == PeltoColours::darkest ? PeltoColours::panel : PeltoColours::darkest;
 
     PeltoLookAndFeelDrawing::drawFlatButtonFace (g, button, face, PeltoColours::midBlue);
@@ -68,7 +68,7 @@ Font PeltoLookAndFeel::getTextButtonFont (TextButton&, int buttonHeight)
 
 void PeltoLookAndFeel::drawButtonText (Graphics& g, TextButton& button, bool, bool)
 {
-    PeltoLookAndFeelDrawing::drawTextButtonText (g, button, getTextButtonFont (button, button.getHeight ()));
+    PeltoLookAndFeelDrawing::drawTextButtonText (g, button, getTextButtonFont (button, button.getHeight()));
 }
 
 void PeltoLookAndFeel::drawScrollbar (Graphics& g, ScrollBar& scrollbar, int x, int y, int width, int height,
@@ -92,11 +92,11 @@ void PeltoLookAndFeel::drawScrollbar (Graphics& g, ScrollBar& scrollbar, int x, 
 
     const auto track = scrollbar.findColour (ScrollBar::trackColourId, true);
     g.setColour (track);
-    g.drawImage (keyboardImage, area.toFloat ());
+    g.drawImage (keyboardImage, area.toFloat());
 
     auto thumb = scrollbar.findColour (ScrollBar::thumbColourId, true);
     if (isMouseOver || isMouseDown)
-        thumb = thumb.withAlpha ((uint8)jmin (255, roundToInt (thumb.getAlpha () * 1.3f)));
+        thumb = thumb.withAlpha ((uint8)jmin (255, roundToInt (thumb.getAlpha() * 1.3f)));
 
     g.setColour (thumb);
     g.fillPath (thumbPath);
@@ -106,9 +106,9 @@ void PeltoLookAndFeel::drawScrollbar (Graphics& g, ScrollBar& scrollbar, int x, 
 
 void PeltoLookAndFeel::drawTextEditorOutline (Graphics& g, int width, int height, TextEditor& editor)
 {
-    if (editor.isEnabled ())
+    if (editor.isEnabled())
     {
-        if (editor.hasKeyboardFocus (true) && !editor.isReadOnly ())
+        if (editor.hasKeyboardFocus (true) && !editor.isReadOnly())
         {
             g.setColour (editor.findColour (TextEditor::focusedOutlineColourId));
             g.drawRect (0, 0, width, height, 2);
@@ -137,7 +137,7 @@ void PeltoLookAndFeel::drawPopupMenuItem (Graphics& g, const Rectangle<int>& are
     if (isSeparator)
     {
         auto r = area.reduced (5, 0);
-        r.removeFromTop (r.getHeight () / 2 - 1);
+        r.removeFromTop (r.getHeight() / 2 - 1);
 
         g.setColour (Colour (0x33000000));
         g.fillRect (r.removeFromTop (1));
@@ -162,14 +162,14 @@ void PeltoLookAndFeel::drawPopupMenuItem (Graphics& g, const Rectangle<int>& are
     if (!isActive)
         g.setOpacity (0.3f);
 
-    auto font = getPopupMenuFont ();
-    const auto maxFontHeight = (float)area.getHeight () / 1.3f;
-    if (font.getHeight () > maxFontHeight)
+    auto font = getPopupMenuFont();
+    const auto maxFontHeight = (float)area.getHeight() / 1.3f;
+    if (font.getHeight() > maxFontHeight)
         font.setHeight (maxFontHeight);
     g.setFont (font);
 
     // A wider margin than V2's keeps the small font's ticks in proportion.
-    const auto iconArea = r.removeFromLeft ((r.getHeight () * 5) / 4).reduced (10).toFloat ();
+    const auto iconArea = r.removeFromLeft ((r.getHeight() * 5) / 4).reduced (10).toFloat();
 
     if (icon != nullptr)
     {
@@ -183,9 +183,9 @@ void PeltoLookAndFeel::drawPopupMenuItem (Graphics& g, const Rectangle<int>& are
 
     if (hasSubMenu)
     {
-        const auto arrowH = 0.6f * getPopupMenuFont ().getAscent ();
-        const auto x = (float)r.removeFromRight ((int)arrowH).getX ();
-        const auto halfH = (float)r.getCentreY ();
+        const auto arrowH = 0.6f * getPopupMenuFont().getAscent();
+        const auto x = (float)r.removeFromRight ((int)arrowH).getX();
+        const auto halfH = (float)r.getCentreY();
 
         Path p;
         p.addTriangle (x, halfH - arrowH * 0.5f, x, halfH + arrowH * 0.5f, x + arrowH * 0.6f, halfH);
@@ -195,10 +195,10 @@ void PeltoLookAndFeel::drawPopupMenuItem (Graphics& g, const Rectangle<int>& are
     r.removeFromRight (3);
     g.drawFittedText (text, r, Justification::centredLeft, 1);
 
-    if (shortcutKeyText.isNotEmpty ())
+    if (shortcutKeyText.isNotEmpty())
     {
         auto shortcutFont = font;
-        shortcutFont.setHeight (shortcutFont.getHeight () * 0.75f);
+        shortcutFont.setHeight (shortcutFont.getHeight() * 0.75f);
         shortcutFont.setHorizontalScale (0.95f);
         g.setFont (shortcutFont);
         g.drawText (shortcutKeyText, r, Justification::centredRight, true);
@@ -208,13 +208,13 @@ void PeltoLookAndFeel::drawPopupMenuItem (Graphics& g, const Rectangle<int>& are
 void PeltoLookAndFeel::drawComboBox (Graphics& g, int width, int height, bool, int buttonX, int buttonY, int buttonW,
                                      int buttonH, ComboBox& box)
 {
-    PeltoLookAndFeelDrawing::drawComboBox (g, width, height, {buttonX, buttonY, buttonW, buttonH}, box,
-                                           {0.4f, 0.35f, 0.65f});
+    PeltoLookAndFeelDrawing::drawComboBox (g, width, height, { buttonX, buttonY, buttonW, buttonH }, box,
+                                           { 0.4f, 0.35f, 0.65f });
 }
 
 Font PeltoLookAndFeel::getComboBoxFont (ComboBox& box)
 {
-    return Font (jmin (15.0f, (float)box.getHeight () * 0.25f)).withHorizontalScale (0.9f);
+    return Font (jmin (15.0f, (float)box.getHeight() * 0.25f)).withHorizontalScale (0.9f);
 }
 
 void PeltoLookAndFeel::drawLinearSlider (Graphics& g, int x, int y, int width, int height, float sliderPos,
@@ -223,7 +223,7 @@ void PeltoLookAndFeel::drawLinearSlider (Graphics& g, int x, int y, int width, i
 {
     g.fillAll (slider.findColour (Slider::backgroundColourId));
 
-    if (!PeltoLookAndFeelDrawing::drawBarSlider (g, x, y, width, height, sliderPos, style, slider, {0.0f, true}))
+    if (!PeltoLookAndFeelDrawing::drawBarSlider (g, x, y, width, height, sliderPos, style, slider, { 0.0f, true }))
     {
         drawLinearSliderBackground (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
         drawLinearSliderThumb (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
@@ -232,5 +232,5 @@ void PeltoLookAndFeel::drawLinearSlider (Graphics& g, int x, int y, int width, i
 
 Button* PeltoLookAndFeel::createDocumentWindowButton (int buttonType)
 {
-    return PeltoLookAndFeel_DocumentWindowButton::create (buttonType).release ();
+    return PeltoLookAndFeel_DocumentWindowButton::create (buttonType).release();
 }

@@ -8,11 +8,11 @@
 class PeltoLookAndFeel final : public juce::LookAndFeel_V3
 {
 public:
-    PeltoLookAndFeel ();
-    ~PeltoLookAndFeel () override;
+    PeltoLookAndFeel();
+    ~PeltoLookAndFeel() override;
 
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
-    const juce::Typeface::Ptr& getDisplayTypeface () const noexcept { return displayTypeface; }
+    const juce::Typeface::Ptr& getDisplayTypeface() const noexcept { return displayTypeface; }
 
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
@@ -20,7 +20,7 @@ public:
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted,
                          bool shouldDrawButtonAsDown) override;
 
-    bool areScrollbarButtonsVisible () override { return false; }
+    bool areScrollbarButtonsVisible() override { return false; }
     int getMinimumScrollbarThumbSize (juce::ScrollBar&) override { return 5; }
     void drawScrollbar (juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height,
                         bool isScrollbarVertical, int thumbStartPosition, int thumbSize, bool isMouseOver,
@@ -33,7 +33,7 @@ public:
                             bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
                             const juce::String& shortcutKeyText, const juce::Drawable* icon,
                             const juce::Colour* textColour) override;
-    juce::Font getPopupMenuFont () override { return juce::Font (11.0f); }
+    juce::Font getPopupMenuFont() override { return juce::Font (11.0f); }
 
     void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW,
                        int buttonH, juce::ComboBox&) override;

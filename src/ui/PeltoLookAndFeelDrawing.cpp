@@ -7,25 +7,25 @@ using namespace juce;
 void drawTextButtonText (Graphics& g, TextButton& button, const Font& font)
 {
     g.setFont (font);
-    g.setColour (button.findColour (button.getToggleState () ? TextButton::textColourOnId : TextButton::textColourOffId)
-                     .withMultipliedAlpha (button.isEnabled () ? 1.0f : 0.5f));
+    g.setColour (button.findColour (button.getToggleState() ? TextButton::textColourOnId : TextButton::textColourOffId)
+                     .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
 
     const int yIndent = jmin (4, button.proportionOfHeight (0.3f));
-    const int cornerSize = jmin (button.getHeight (), button.getWidth ()) / 2;
-    const int fontHeight = roundToInt (font.getHeight ());
-    const int leftIndent = jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft () ? 4 : 2));
-    const int rightIndent = jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight () ? 4 : 2));
-    const int textWidth = button.getWidth () - leftIndent - rightIndent;
+    const int cornerSize = jmin (button.getHeight(), button.getWidth()) / 2;
+    const int fontHeight = roundToInt (font.getHeight());
+    const int leftIndent = jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
+    const int rightIndent = jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
+    const int textWidth = button.getWidth() - leftIndent - rightIndent;
 
     if (textWidth > 0)
-        g.drawFittedText (button.getButtonText (), leftIndent, yIndent, textWidth, button.getHeight () - yIndent * 2,
+        g.drawFittedText (button.getButtonText(), leftIndent, yIndent, textWidth, button.getHeight() - yIndent * 2,
                           Justification::centred, 2);
 }
 
 void drawFlatButtonFace (Graphics& g, const Button& button, Colour face, Colour outline)
 {
-    const float width = (float)button.getWidth () - 1.0f;
-    const float height = (float)button.getHeight () - 1.0f;
+    const float width = (float)button.getWidth() - 1.0f;
+    const float height = (float)button.getHeight() - 1.0f;
 
     if (width <= 0.0f || height <= 0.0f)
         return;
@@ -53,8 +53,8 @@ void drawComboBox (Graphics& g, int width, int height, Rectangle<int> buttonArea
     g.setColour (box.findColour (ComboBox::outlineColourId));
     g.drawRect (0, 0, width, height);
 
-    const auto b = buttonArea.toFloat ();
-    const float x = b.getX (), y = b.getY (), w = b.getWidth (), h = b.getHeight ();
+    const auto b = buttonArea.toFloat();
+    const float x = b.getX(), y = b.getY(), w = b.getWidth(), h = b.getHeight();
 
     Path p;
     p.addTriangle (x + w * 0.5f, y + h * arrows.upTip, x + w * (1.0f - arrows.inset), y + h * 0.45f,
@@ -62,7 +62,7 @@ void drawComboBox (Graphics& g, int width, int height, Rectangle<int> buttonArea
     p.addTriangle (x + w * 0.5f, y + h * arrows.downTip, x + w * (1.0f - arrows.inset), y + h * 0.55f,
                    x + w * arrows.inset, y + h * 0.55f);
 
-    g.setColour (box.findColour (ComboBox::arrowColourId).withMultipliedAlpha (box.isEnabled () ? 1.0f : 0.3f));
+    g.setColour (box.findColour (ComboBox::arrowColourId).withMultipliedAlpha (box.isEnabled() ? 1.0f : 0.3f));
     g.fillPath (p);
 }
 
@@ -73,7 +73,7 @@ bool drawBarSlider (Graphics& g, int x, int y, int width, int height, float slid
         return false;
 
     const bool vertical = style == Slider::LinearBarVertical;
-    const bool fromCentre = slider.getComponentID () == centreBarId && (vertical || centre.horizontal);
+    const bool fromCentre = slider.getComponentID() == centreBarId && (vertical || centre.horizontal);
     const float fx = (float)x, fy = (float)y, fw = (float)width, fh = (float)height;
 
     // Path::addRectangle accepts a negative extent, so a centre bar below (or

@@ -36,7 +36,7 @@ struct CentreBars
 };
 
 // The component ID that makes a bar slider grow from its centre.
-inline const juce::String centreBarId{"MID"};
+inline const juce::String centreBarId { "MID" };
 
 // Bar styles drawn flat with a marker line at the value; returns false for
 // other styles, which the caller leaves to V3.

@@ -2,7 +2,7 @@
 
 using namespace juce;
 
-PeltoPWSlider::PeltoPWSlider ()
+PeltoPWSlider::PeltoPWSlider()
 {
     setSliderStyle (RotaryHorizontalVerticalDrag);
     setTextBoxStyle (NoTextBox, true, 0, 0);
@@ -29,6 +29,6 @@ Path PeltoPWSlider::pulsePath (double value, float w, float h)
 void PeltoPWSlider::paint (Graphics& g)
 {
     g.setColour (colour);
-    g.strokePath (pulsePath (getValue (), (float)getWidth (), (float)getHeight ()),
+    g.strokePath (pulsePath (getValue(), (float)getWidth(), (float)getHeight()),
                   PathStrokeType (2.7f, PathStrokeType::beveled, PathStrokeType::rounded));
 }

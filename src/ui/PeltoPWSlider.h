@@ -7,19 +7,19 @@
 class PeltoPWSlider final : public juce::Slider
 {
 public:
-    PeltoPWSlider ();
+    PeltoPWSlider();
 
     // The value at which the pulse has no width.
     static constexpr double narrowestValue = 77.0;
 
     void paint (juce::Graphics&) override;
-    void resized () override {}
+    void resized() override {}
 
     // The glyph for `value` in a w x h component.
     static juce::Path pulsePath (double value, float w, float h);
 
 private:
-    juce::Colour colour{0xFFFFFFFF};
+    juce::Colour colour { 0xFFFFFFFF };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoPWSlider)
 };

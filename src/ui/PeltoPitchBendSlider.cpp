@@ -2,7 +2,7 @@
 
 using namespace juce;
 
-PeltoPitchBendSlider::PeltoPitchBendSlider ()
+PeltoPitchBendSlider::PeltoPitchBendSlider()
 {
     setSliderStyle (LinearBarVertical);
     setTextBoxStyle (NoTextBox, true, 0, 0);

@@ -7,7 +7,7 @@
 class PeltoPitchBendSlider final : public juce::Slider
 {
 public:
-    PeltoPitchBendSlider ();
+    PeltoPitchBendSlider();
 
     void mouseUp (const juce::MouseEvent&) override;
 

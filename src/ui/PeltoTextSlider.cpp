@@ -2,7 +2,7 @@
 
 using namespace juce;
 
-PeltoTextSlider::PeltoTextSlider ()
+PeltoTextSlider::PeltoTextSlider()
 {
     addAndMakeVisible (titleLabel);
     addAndMakeVisible (valueLabel);
@@ -22,7 +22,7 @@ void PeltoTextSlider::setItemText (int index, const String& text)
 
     // StringArray::set appends when the index lies past the end; pad instead,
     // so a text always lands at the value it belongs to.
-    while (itemTexts.size () < index)
+    while (itemTexts.size() < index)
         itemTexts.add ({});
     itemTexts.set (index, text);
 }
@@ -30,27 +30,27 @@ void PeltoTextSlider::setItemText (int index, const String& text)
 void PeltoTextSlider::setValueAndLabel (double newValue)
 {
     setValue (newValue, dontSendNotification);
-    refreshLabels ();
+    refreshLabels();
 }
 
 void PeltoTextSlider::setFontProportion (float fraction)
 {
     fontProportion = fraction;
-    valueLabel.setFont (Font ((float)getHeight () * fontProportion));
-    repaint ();
+    valueLabel.setFont (Font ((float)getHeight() * fontProportion));
+    repaint();
 }
 
-void PeltoTextSlider::refreshLabels () { valueLabel.setText (itemTexts[(int)getValue ()], dontSendNotification); }
+void PeltoTextSlider::refreshLabels() { valueLabel.setText (itemTexts[(int)getValue()], dontSendNotification); }
 
-void PeltoTextSlider::resized ()
+void PeltoTextSlider::resized()
 {
-    Slider::resized ();
+    Slider::resized();
 
-    const float w = (float)getWidth (), h = (float)getHeight ();
+    const float w = (float)getWidth(), h = (float)getHeight();
     titleLabel.setBounds ((int)(0.05f * w), (int)(0.1f * h), (int)(0.9f * w), (int)(0.2f * h));
     titleLabel.setFont (Font (0.12f * h));
     valueLabel.setBounds ((int)(0.1f * w), (int)(0.4f * h), (int)(0.8f * w), (int)(0.5f * h));
     valueLabel.setFont (Font (fontProportion * h));
 
-    setClickRegions ({0, 0, (int)(0.5f * w), getHeight ()}, {(int)(0.5f * w), 0, (int)(0.5f * w), getHeight ()});
+    setClickRegions ({ 0, 0, (int)(0.5f * w), getHeight() }, { (int)(0.5f * w), 0, (int)(0.5f * w), getHeight() });
 }

@@ -8,7 +8,7 @@
 class PeltoTextSlider final : public PeltoBoxSliderBase
 {
 public:
-    PeltoTextSlider ();
+    PeltoTextSlider();
 
     void setColours (juce::Colour normalFill, juce::Colour hoverFill, juce::Colour activeFill, juce::Colour normalText,
                      juce::Colour hoverText, juce::Colour activeText, juce::Colour outline);
@@ -27,11 +27,11 @@ public:
     // changes the stride as the value moves.
     void setClickStep (int step) { clickStep = step; }
 
-    void resized () override;
+    void resized() override;
 
 private:
-    double getClickStep () const override { return (double)clickStep; }
-    void refreshLabels () override;
+    double getClickStep() const override { return (double)clickStep; }
+    void refreshLabels() override;
 
     juce::StringArray itemTexts;
     float fontProportion = 0.4f;

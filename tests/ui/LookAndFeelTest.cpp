@@ -20,29 +20,29 @@ struct ColourRow
 };
 
 const ColourRow colourTable[] = {
-    {"TreeView selected item", TreeView::selectedItemBackgroundColourId, 0xFFF0F0F0, 0xFFF0F0F0},
-    {"TextButton face", TextButton::buttonColourId, 0xFF001C2D, 0xFF1A1A1A},
-    {"TextButton face on", TextButton::buttonOnColourId, 0xFFFFFFFF, 0xFF000000},
-    {"TextButton text off", TextButton::textColourOffId, 0xFFFFFFFF, 0xFFFFFFFF},
-    {"TextButton text on", TextButton::textColourOnId, 0xFF001C2D, 0xFFFFFFFF},
-    {"ComboBox button", ComboBox::buttonColourId, 0xFF001C2D, 0xFF1A1A1A},
-    {"TextEditor outline", TextEditor::outlineColourId, 0xFF005586, 0xFF505050},
-    {"Tab outline", TabbedButtonBar::tabOutlineColourId, 0x66000000, 0x66000000},
-    {"Tabbed component outline", TabbedComponent::outlineColourId, 0x66000000, 0x66000000},
-    {"Slider background", Slider::backgroundColourId, 0xFF04283D, 0xFF1A1A1A},
-    {"Slider track", Slider::trackColourId, 0xFF001C2D, 0xFF2A2A2A},
-    {"Slider thumb", Slider::thumbColourId, 0xFF005586, 0xFF505050},
-    {"Slider text box outline", Slider::textBoxOutlineColourId, 0xFF005586, 0xFF505050},
-    {"Bubble", BubbleComponent::backgroundColourId, 0xEEEEEEDD, 0xEEEEEEDD},
-    {"ScrollBar background", ScrollBar::backgroundColourId, 0xDDFFFFFF, 0},
-    {"ScrollBar track", ScrollBar::trackColourId, 0xFF04283D, 0},
-    {"ScrollBar thumb", ScrollBar::thumbColourId, 0x70005586, 0x21000000},
-    {"PopupMenu background", PopupMenu::backgroundColourId, 0xFF04283D, 0xFF1A1A1A},
-    {"PopupMenu text", PopupMenu::textColourId, 0xFFFFFFFF, 0xFFFFFFFF},
-    {"PopupMenu header", PopupMenu::headerTextColourId, 0xFFFFFFFF, 0xFFFFFFFF},
-    {"PopupMenu highlighted text", PopupMenu::highlightedTextColourId, 0xFFFFFFFF, 0xFFFFFFFF},
-    {"PopupMenu highlight", PopupMenu::highlightedBackgroundColourId, 0xFF001C2D, 0xFF2A2A2A},
-    {"ComboBox outline", ComboBox::outlineColourId, 0, 0xFFFFFFFF},
+    { "TreeView selected item", TreeView::selectedItemBackgroundColourId, 0xFFF0F0F0, 0xFFF0F0F0 },
+    { "TextButton face", TextButton::buttonColourId, 0xFF001C2D, 0xFF1A1A1A },
+    { "TextButton face on", TextButton::buttonOnColourId, 0xFFFFFFFF, 0xFF000000 },
+    { "TextButton text off", TextButton::textColourOffId, 0xFFFFFFFF, 0xFFFFFFFF },
+    { "TextButton text on", TextButton::textColourOnId, 0xFF001C2D, 0xFFFFFFFF },
+    { "ComboBox button", ComboBox::buttonColourId, 0xFF001C2D, 0xFF1A1A1A },
+    { "TextEditor outline", TextEditor::outlineColourId, 0xFF005586, 0xFF505050 },
+    { "Tab outline", TabbedButtonBar::tabOutlineColourId, 0x66000000, 0x66000000 },
+    { "Tabbed component outline", TabbedComponent::outlineColourId, 0x66000000, 0x66000000 },
+    { "Slider background", Slider::backgroundColourId, 0xFF04283D, 0xFF1A1A1A },
+    { "Slider track", Slider::trackColourId, 0xFF001C2D, 0xFF2A2A2A },
+    { "Slider thumb", Slider::thumbColourId, 0xFF005586, 0xFF505050 },
+    { "Slider text box outline", Slider::textBoxOutlineColourId, 0xFF005586, 0xFF505050 },
+    { "Bubble", BubbleComponent::backgroundColourId, 0xEEEEEEDD, 0xEEEEEEDD },
+    { "ScrollBar background", ScrollBar::backgroundColourId, 0xDDFFFFFF, 0 },
+    { "ScrollBar track", ScrollBar::trackColourId, 0xFF04283D, 0 },
+    { "ScrollBar thumb", ScrollBar::thumbColourId, 0x70005586, 0x21000000 },
+    { "PopupMenu background", PopupMenu::backgroundColourId, 0xFF04283D, 0xFF1A1A1A },
+    { "PopupMenu text", PopupMenu::textColourId, 0xFFFFFFFF, 0xFFFFFFFF },
+    { "PopupMenu header", PopupMenu::headerTextColourId, 0xFFFFFFFF, 0xFFFFFFFF },
+    { "PopupMenu highlighted text", PopupMenu::highlightedTextColourId, 0xFFFFFFFF, 0xFFFFFFFF },
+    { "PopupMenu highlight", PopupMenu::highlightedBackgroundColourId, 0xFF001C2D, 0xFF2A2A2A },
+    { "ComboBox outline", ComboBox::outlineColourId, 0, 0xFFFFFFFF },
 };
 
 // Paints `paintFunction` into a fresh image of the given size over a known colour.
@@ -67,25 +67,25 @@ TEST_F (LookAndFeels, ColourIdsAreThePalette)
     for (const auto& row : colourTable)
     {
         SCOPED_TRACE (row.name);
-        EXPECT_TRUE (sameColour (Colour (row.blue != 0 ? row.blue : v3.findColour (row.id).getARGB ()),
+        EXPECT_TRUE (sameColour (Colour (row.blue != 0 ? row.blue : v3.findColour (row.id).getARGB()),
                                  lookAndFeel.findColour (row.id)));
-        EXPECT_TRUE (sameColour (Colour (row.grey != 0 ? row.grey : v3.findColour (row.id).getARGB ()),
+        EXPECT_TRUE (sameColour (Colour (row.grey != 0 ? row.grey : v3.findColour (row.id).getARGB()),
                                  grey.findColour (row.id)));
     }
 }
 
 TEST_F (LookAndFeels, EveryFontResolvesToTheDisplayTypefaceEvenUnderTheGreyLook)
 {
-    ASSERT_NE (lookAndFeel.getDisplayTypeface (), nullptr);
-    EXPECT_GT (lookAndFeel.getDisplayTypeface ()->getStringWidth ("PELTO"), 0.0f);
+    ASSERT_NE (lookAndFeel.getDisplayTypeface(), nullptr);
+    EXPECT_GT (lookAndFeel.getDisplayTypeface()->getStringWidth ("PELTO"), 0.0f);
 
-    for (auto font : {Font (12.0f), Font (20.0f, Font::bold), Font (Font::getDefaultMonospacedFontName (), 10.0f, 0)})
-        EXPECT_EQ (font.getTypefacePtr (), lookAndFeel.getDisplayTypeface ());
+    for (auto font : { Font (12.0f), Font (20.0f, Font::bold), Font (Font::getDefaultMonospacedFontName(), 10.0f, 0) })
+        EXPECT_EQ (font.getTypefacePtr(), lookAndFeel.getDisplayTypeface());
 
     // A label under the grey look draws exactly what one under the blue look draws.
     Label blue ({}, "WIZARD"), greyLabel ({}, "WIZARD");
     greyLabel.setLookAndFeel (&grey);
-    for (auto* label : {&blue, &greyLabel})
+    for (auto* label : { &blue, &greyLabel })
     {
         label->setBounds (0, 0, 120, 30);
         label->setColour (Label::textColourId, Colours::white);
@@ -110,11 +110,11 @@ TEST_F (LookAndFeels, BlueButtonFaceSwapsUnderTheMouseUnlessToggledOn)
         uint32 expectedFace;
     };
     const Case cases[] = {
-        {"default colour at rest", 0xFF001C2D, false, false, false, 0xFF001C2D},
-        {"default colour under the mouse", 0xFF001C2D, true, false, false, 0xFF04283D},
-        {"default colour pressed", 0xFF001C2D, false, true, false, 0xFF04283D},
-        {"other colour under the mouse", 0xFF123456, true, false, false, 0xFF001C2D},
-        {"toggled on under the mouse", 0xFFFFFFFF, true, false, true, 0xFFFFFFFF},
+        { "default colour at rest", 0xFF001C2D, false, false, false, 0xFF001C2D },
+        { "default colour under the mouse", 0xFF001C2D, true, false, false, 0xFF04283D },
+        { "default colour pressed", 0xFF001C2D, false, true, false, 0xFF04283D },
+        { "other colour under the mouse", 0xFF123456, true, false, false, 0xFF001C2D },
+        { "toggled on under the mouse", 0xFFFFFFFF, true, false, true, 0xFFFFFFFF },
     };
 
     TextButton button ("B");
@@ -142,10 +142,10 @@ TEST_F (LookAndFeels, GreyButtonPressedRuleWinsOverHover)
         uint32 expectedFace;
     };
     const Case cases[] = {
-        {0xFF1A1A1A, true, false, 0xFF2A2A2A},
-        {0xFF445566, true, false, 0xFF1A1A1A},
-        {0xFF1A1A1A, true, true, 0xFF000000},
-        {0xFF445566, false, true, 0xFF2A2A2A},
+        { 0xFF1A1A1A, true, false, 0xFF2A2A2A },
+        { 0xFF445566, true, false, 0xFF1A1A1A },
+        { 0xFF1A1A1A, true, true, 0xFF000000 },
+        { 0xFF445566, false, true, 0xFF2A2A2A },
     };
 
     TextButton button ("B");
@@ -161,7 +161,7 @@ TEST_F (LookAndFeels, GreyButtonPressedRuleWinsOverHover)
 TEST_F (LookAndFeels, ButtonOnePixelWideOrHighDrawsNoBackground)
 {
     TextButton button ("B");
-    for (auto bounds : {Rectangle<int> (0, 0, 1, 20), Rectangle<int> (0, 0, 20, 1)})
+    for (auto bounds : { Rectangle<int> (0, 0, 1, 20), Rectangle<int> (0, 0, 20, 1) })
     {
         button.setBounds (bounds);
         const auto image = paintInto (
@@ -174,20 +174,20 @@ TEST_F (LookAndFeels, ButtonOnePixelWideOrHighDrawsNoBackground)
 TEST_F (LookAndFeels, ButtonFontIsCappedAt14Points)
 {
     TextButton button;
-    EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (button, 20).getHeight (), 10.0f);
-    EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (button, 60).getHeight (), 14.0f);
-    EXPECT_FLOAT_EQ (grey.getTextButtonFont (button, 60).getHeight (), 14.0f);
+    EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (button, 20).getHeight(), 10.0f);
+    EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (button, 60).getHeight(), 14.0f);
+    EXPECT_FLOAT_EQ (grey.getTextButtonFont (button, 60).getHeight(), 14.0f);
 }
 
 TEST_F (LookAndFeels, MenuAndComboFonts)
 {
     ComboBox box;
     box.setBounds (0, 0, 100, 40);
-    EXPECT_FLOAT_EQ (lookAndFeel.getPopupMenuFont ().getHeight (), 11.0f);
-    EXPECT_FLOAT_EQ (lookAndFeel.getComboBoxFont (box).getHeight (), 10.0f);
-    EXPECT_FLOAT_EQ (lookAndFeel.getComboBoxFont (box).getHorizontalScale (), 0.9f);
+    EXPECT_FLOAT_EQ (lookAndFeel.getPopupMenuFont().getHeight(), 11.0f);
+    EXPECT_FLOAT_EQ (lookAndFeel.getComboBoxFont (box).getHeight(), 10.0f);
+    EXPECT_FLOAT_EQ (lookAndFeel.getComboBoxFont (box).getHorizontalScale(), 0.9f);
     box.setBounds (0, 0, 100, 200);
-    EXPECT_FLOAT_EQ (lookAndFeel.getComboBoxFont (box).getHeight (), 15.0f);
+    EXPECT_FLOAT_EQ (lookAndFeel.getComboBoxFont (box).getHeight(), 15.0f);
 }
 
 TEST_F (LookAndFeels, CentreBarAtItsMiddleValueIsEmptyWithOneMarker)
@@ -202,14 +202,14 @@ TEST_F (LookAndFeels, CentreBarAtItsMiddleValueIsEmptyWithOneMarker)
     const auto background = lookAndFeel.findColour (Slider::backgroundColourId);
     const auto thumb = lookAndFeel.findColour (Slider::thumbColourId);
     EXPECT_TRUE (sameColour (thumb, image.getPixelAt (10, 50)));
-    for (int y : {10, 30, 47, 53, 70, 90})
+    for (int y : { 10, 30, 47, 53, 70, 90 })
         EXPECT_TRUE (sameColour (background, image.getPixelAt (10, y))) << "y " << y;
 
     // At the top the bar runs from the centre up, with no fill below the centre.
     bar.setValue (10.0, dontSendNotification);
     image = ui_test::render (bar);
     const auto track = lookAndFeel.findColour (Slider::trackColourId);
-    for (int y : {10, 30, 47})
+    for (int y : { 10, 30, 47 })
         EXPECT_TRUE (sameColour (track, image.getPixelAt (10, y))) << "y " << y;
     EXPECT_TRUE (sameColour (background, image.getPixelAt (10, 70)));
 
@@ -250,19 +250,19 @@ TEST_F (LookAndFeels, HorizontalScrollThumbIsSquareVerticalIsRound)
     {
         const auto draw = [&] (int thumbSize)
         {
-            return paintInto (bar.getWidth (), bar.getHeight (),
+            return paintInto (bar.getWidth(), bar.getHeight(),
                               [&] (Graphics& g)
                               {
-                                  lookAndFeel.drawScrollbar (g, bar, 0, 0, bar.getWidth (), bar.getHeight (),
-                                                             isVertical, 50, thumbSize, false, false);
+                                  lookAndFeel.drawScrollbar (g, bar, 0, 0, bar.getWidth(), bar.getHeight(), isVertical,
+                                                             50, thumbSize, false, false);
                               });
         };
         return draw (60).getPixelAt (corner.x, corner.y) != draw (0).getPixelAt (corner.x, corner.y);
     };
-    EXPECT_TRUE (cornerChanged (horizontal, false, {51, 1}));
-    EXPECT_FALSE (cornerChanged (vertical, true, {1, 51}));
-    EXPECT_TRUE (cornerChanged (vertical, true, {8, 60})) << "the round thumb still covers its middle";
-    EXPECT_FALSE (lookAndFeel.areScrollbarButtonsVisible ());
+    EXPECT_TRUE (cornerChanged (horizontal, false, { 51, 1 }));
+    EXPECT_FALSE (cornerChanged (vertical, true, { 1, 51 }));
+    EXPECT_TRUE (cornerChanged (vertical, true, { 8, 60 })) << "the round thumb still covers its middle";
+    EXPECT_FALSE (lookAndFeel.areScrollbarButtonsVisible());
     EXPECT_EQ (lookAndFeel.getMinimumScrollbarThumbSize (vertical), 5);
 }
 
@@ -272,8 +272,8 @@ TEST_F (LookAndFeels, TextEditorIndentsBecomeTenAfterItsFirstPaint)
     editor.setIndents (2, 3);
     editor.setBounds (0, 0, 100, 30);
     ui_test::render (editor);
-    EXPECT_EQ (editor.getLeftIndent (), 10);
-    EXPECT_EQ (editor.getTopIndent (), 10);
+    EXPECT_EQ (editor.getLeftIndent(), 10);
+    EXPECT_EQ (editor.getTopIndent(), 10);
 }
 
 TEST_F (LookAndFeels, ComboBoxArrowsAreSmallerInTheBlueLook)
@@ -290,7 +290,7 @@ TEST_F (LookAndFeels, ComboBoxArrowsAreSmallerInTheBlueLook)
         int count = 0;
         for (int y = 0; y < 40; ++y)
             for (int x = 60; x < 100; ++x)
-                count += image.getPixelAt (x, y).getRed () > 200 && image.getPixelAt (x, y).getGreen () < 50 ? 1 : 0;
+                count += image.getPixelAt (x, y).getRed() > 200 && image.getPixelAt (x, y).getGreen() < 50 ? 1 : 0;
         return count;
     };
     const int blue = redPixels (lookAndFeel), greyCount = redPixels (grey);
@@ -312,14 +312,14 @@ TEST_F (LookAndFeels, PopupMenuOutlineColours)
 TEST_F (LookAndFeels, TitleBarButtonsAreNamedAndMade)
 {
     for (auto [type, name] :
-         {std::pair{DocumentWindow::closeButton, "close"}, std::pair{DocumentWindow::minimiseButton, "minimise"},
-          std::pair{DocumentWindow::maximiseButton, "maximise"}})
+         { std::pair { DocumentWindow::closeButton, "close" }, std::pair { DocumentWindow::minimiseButton, "minimise" },
+           std::pair { DocumentWindow::maximiseButton, "maximise" } })
     {
         std::unique_ptr<Button> button (lookAndFeel.createDocumentWindowButton (type));
         ASSERT_NE (button, nullptr);
-        EXPECT_EQ (button->getName (), name);
+        EXPECT_EQ (button->getName(), name);
         button->setBounds (0, 0, 24, 24);
         const auto image = ui_test::render (*button);
-        EXPECT_GT (image.getPixelAt (12, 12).getAlpha (), 0);
+        EXPECT_GT (image.getPixelAt (12, 12).getAlpha(), 0);
     }
 }

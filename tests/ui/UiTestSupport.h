@@ -14,8 +14,8 @@ inline juce::MouseEvent
 mouseEvent (juce::Component& target, juce::Point<float> position, juce::Point<float> downPosition, int clicks = 1,
             bool dragged = false, juce::ModifierKeys mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier))
 {
-    const auto now = juce::Time::getCurrentTime ();
-    return juce::MouseEvent (juce::Desktop::getInstance ().getMainMouseSource (), position, mods,
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
                              juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                              juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
                              juce::MouseInputSource::defaultTiltY, &target, &target, now, downPosition, now, clicks,
@@ -46,16 +46,16 @@ inline void drag (juce::Component& target, juce::Point<float> from, juce::Point<
 
 inline juce::Image render (juce::Component& component)
 {
-    return component.createComponentSnapshot (component.getLocalBounds (), true, 1.0f);
+    return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
 }
 
 // Colours compare by ARGB value, printed in hex when they differ.
 inline ::testing::AssertionResult sameColour (juce::Colour expected, juce::Colour actual)
 {
-    if (expected.getARGB () == actual.getARGB ())
-        return ::testing::AssertionSuccess ();
-    return ::testing::AssertionFailure ()
-           << "expected 0x" << expected.toDisplayString (true) << ", got 0x" << actual.toDisplayString (true);
+    if (expected.getARGB() == actual.getARGB())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected 0x" << expected.toDisplayString (true) << ", got 0x"
+                                         << actual.toDisplayString (true);
 }
 
 // Installs the application look as the default for the test's lifetime, as
@@ -63,8 +63,8 @@ inline ::testing::AssertionResult sameColour (juce::Colour expected, juce::Colou
 // members declared after it, or locals, so they go first.
 struct LookAndFeelFixture : ::testing::Test
 {
-    LookAndFeelFixture () { juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel); }
-    ~LookAndFeelFixture () override { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+    LookAndFeelFixture() { juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel); }
+    ~LookAndFeelFixture() override { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
 
     PeltoLookAndFeel lookAndFeel;
 };
