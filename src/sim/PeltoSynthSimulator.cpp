@@ -32,15 +32,18 @@ juce::MidiMessage raw (std::initializer_list<juce::uint8> bytes)
     return juce::MidiMessage (data.data(), (int)data.size());
 }
 
-// Junk a real cable and driver can deliver: foreign and malformed System
-// Exclusive, a reply of another model, a message cut short, real-time bytes.
+// Junk a real cable and driver can deliver: foreign System Exclusive, a reply
+// of another model, an unknown command, messages cut short (a dump and a name
+// without even their patch number), real-time bytes. A driver never delivers a
+// System Exclusive message without its F7, so neither does this.
 std::vector<juce::MidiMessage> garbageBurst()
 {
     return { raw ({ 0xF0, 0x7D, 0x01, 0x02, 0x03, 0xF7 }),
              raw ({ 0xF0, 0x00, 0x2B, 0x45, 0x65, 0x01, 0x02, 0xF7 }),
              raw ({ 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x55, 0x01, 0x02, 0xF7 }),
              raw ({ 0xF0, 0x00, 0x2B, 0x45, 0xF7 }),
-             raw ({ 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x02, 0x05, 0x01 }),
+             raw ({ 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x02, 0xF7 }),
+             raw ({ 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x03, 0xF7 }),
              raw ({ 0xF8 }),
              raw ({ 0xFE }) };
 }
