@@ -58,6 +58,17 @@ inline ::testing::AssertionResult sameColour (juce::Colour expected, juce::Colou
                                          << actual.toDisplayString (true);
 }
 
+// Blended colours may differ by rounding in the last bit or two.
+inline ::testing::AssertionResult nearColour (juce::Colour expected, juce::Colour actual, int tolerance = 2)
+{
+    const auto close = [tolerance] (juce::uint8 a, juce::uint8 b) { return std::abs ((int)a - (int)b) <= tolerance; };
+    if (close (expected.getAlpha(), actual.getAlpha()) && close (expected.getRed(), actual.getRed()) &&
+        close (expected.getGreen(), actual.getGreen()) && close (expected.getBlue(), actual.getBlue()))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected about 0x" << expected.toDisplayString (true) << ", got 0x"
+                                         << actual.toDisplayString (true);
+}
+
 // Installs the application look as the default for the test's lifetime, as
 // the main content component does; components made by a test must be
 // members declared after it, or locals, so they go first.
