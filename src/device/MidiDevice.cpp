@@ -1,0 +1,36 @@
+#include "device/MidiDevice.h"
+
+#include "console/ConsoleLog.h"
+#include "device/PeltoManager.h"
+
+MidiDevice::MidiDevice (PeltoManager& ownerToUse, const juce::String& inputNameToUse,
+                        const juce::String& outputNameToUse, juce::uint64 serialToUse)
+    : inputName (inputNameToUse), outputName (outputNameToUse), owner (ownerToUse), serial (serialToUse)
+{
+    logToConsole ("MidiDevice: " + inputName + " + " + outputName);
+}
+
+MidiDevice::~MidiDevice ()
+{
+    logToConsole ("~MidiDevice: " + inputName + " + " + outputName);
+
+    // Closing the input waits for a callback in progress; after it nothing can
+    // reach this record from a port thread any more.
+    if (input != nullptr)
+        input->stop ();
+    input.reset ();
+    state.reset ();
+    output.reset ();
+}
+
+void MidiDevice::closePorts ()
+{
+    if (input != nullptr)
+        input->stop ();
+    output.reset ();
+}
+
+void MidiDevice::portMessageReceived (MidiInputPort&, const juce::MidiMessage& message)
+{
+    owner.queueIncoming (serial, message);
+}

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "device/IncomingMidiQueue.h"
+#include "device/MidiDevice.h"
+#include "device/MidiPorts.h"
+
+#include <juce_events/juce_events.h>
+
+#include <memory>
+#include <vector>
+
+class LocalPatchManager;
+
+// The device link: watches the MIDI ports, pairs each input with the output of
+// the same device into a MidiDevice record, identifies Pelto synths, mirrors
+// each synth's sound in its DeviceState, hands incoming messages to the tabs
+// and is the one path by which anything is sent to a device.
+//
+// Devices are addressed by their index in the record list; indices change when
+// records go, and the tabs are told through devicesRenumbered.
+//
+// Threads: port threads only queue what they receive (see MidiDevice). Every
+// record is read and changed on the message thread alone: the queue is drained
+// there, in arrival order, so handling a message never overlaps a change of the
+// record list.
+class PeltoManager : public juce::Timer, private juce::AsyncUpdater
+{
+public:
+    // patchLibraryFolder is the folder that holds the library's PeltoApp folder
+    // (the user's application data folder in the program, a scratch folder in tests).
+    PeltoManager (MidiPortSystem& ports, const juce::File& patchLibraryFolder);
+    ~PeltoManager () override;
+
+    // The 500 ms tick: port scan, handshakes, firmware version reports.
+    void timerCallback () override;
+
+    //==============================================================================
+    // Implemented by the main content component. All but updateProgress are
+    // called on the message thread.
+    virtual void devicesRenumbered (const juce::Array<int>& deviceIndices) = 0;
+    virtual void deviceIdentified (int model, const juce::Array<int>& deviceIndices, const juce::String& typeText) = 0;
+    virtual void deviceRemoved (int deviceIndex) = 0;
+    virtual void deviceMessage (int deviceIndex, const juce::MidiMessage& message, int byteCount) = 0;
+    virtual void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
+                               bool updateAvailable) = 0;
+    virtual void updateProgress (int percent) = 0; // percent, or -1 for an error
+
+    //==============================================================================
+    // Message thread.
+
+    // The one send path: records patch parameters in the device's state and puts
+    // the device's channel into channel messages.
+    void sendToDevice (int deviceIndex, const juce::MidiMessage& message);
+
+    // Sends the "INIT" sound and shows it on the device's tab.
+    void sendInitPatch (int deviceIndex);
+
+    // Shows and sends the current (or, with alternate, the alternate) values.
+    void restoreDeviceValues (int deviceIndex, bool alternate);
+
+    // Shows the stored values on the tab without sending anything.
+    void refreshTabFromState (int deviceIndex);
+    void showAlternateValues (int deviceIndex);
+
+    // A channel outside 1..16 is logged and ignored.
+    void setDeviceChannel (int deviceIndex, int channel);
+
+    // Update mode: the update wizard owns the devices; no handshakes are sent.
+    void enterUpdateMode ();
+    bool isInUpdateMode () const { return updateMode; }
+    bool isInHandshakeRetryMode () const { return handshakeRetryMode; }
+
+    // True when the latest synth firmware is newer than the given device version.
+    bool isFirmwareUpdateAvailable (const juce::String& deviceVersion) const;
+
+    juce::StringArray getInputPortNames () const;
+    int countPeltoDevices () const;
+
+    // Deletes every record (closing its ports); every device is identified anew.
+    void clearDevices ();
+
+    // Set by the preset page while it receives a bank from a device and while it compares.
+    bool bankReceiveActive = false;
+    int bankReceiveBank = -1;
+    int bankReceiveDevice = -1;
+    bool compareMode = false;
+
+    LocalPatchManager& getPatchLibrary () { return *patchLibrary; }
+
+    //==============================================================================
+    // Read access for the pages and tests.
+    int getNumDevices () const { return (int)devices.size (); }
+    const MidiDevice* getDevice (int deviceIndex) const;
+    const DeviceState* getDeviceState (int deviceIndex) const;
+    int getIdentifiedCount () const { return identifiedCount; }
+    juce::Array<int> getIdentifiedOrder () const { return identifiedOrder; }
+
+    // Handles every message queued so far, now (message thread). The program
+    // leaves this to the message loop; tests and benchmarks call it directly.
+    void handlePendingMessages () { handleUpdateNowIfNeeded (); }
+    size_t getQueuedMessageCount () const { return incoming.size (); }
+    size_t getQueueHighWaterMark () const { return incoming.getHighWaterMark (); }
+
+    //==============================================================================
+    // Port naming and pairing rules.
+
+    // Makes every name unique in list order: a name contained in c names
+    // accepted before it gets " (c)"; an empty name becomes "<error>".
+    static juce::StringArray makeNamesUnique (const juce::StringArray& names);
+
+    // The output name paired with an input name (" In " becomes " Out "), and back.
+    static juce::String outputNameFor (const juce::String& inputName);
+    static juce::String inputNameFor (const juce::String& outputName);
+
+protected:
+    // Closes every port and stops the timer. A derived destructor calls it first,
+    // so that nothing calls back into a half-destroyed object; calling it again is harmless.
+    void shutdownDevices ();
+
+private:
+    friend class MidiDevice;
+
+    enum class PortKind
+    {
+        inputs,
+        outputs
+    };
+
+    // Any thread: called by a record for each message its input port delivers.
+    void queueIncoming (juce::uint64 serial, const juce::MidiMessage& message);
+    void handleAsyncUpdate () override;
+
+    void handleIncomingMidiMessage (int deviceIndex, const juce::MidiMessage& message);
+    void handleDeviceSysEx (int deviceIndex, const juce::MidiMessage& message);
+    void handleHandshakeReply (int deviceIndex, const juce::MidiMessage& message);
+    void handlePatchDump (int deviceIndex, const juce::MidiMessage& message);
+    void handlePatchName (int deviceIndex, const juce::MidiMessage& message);
+    void handleChannelMessage (int deviceIndex, const juce::MidiMessage& message);
+    void passThroughForeignMessage (const juce::MidiMessage& message);
+    bool isFromBankReceiveDevice (int deviceIndex) const;
+
+    void scanPorts ();
+    juce::StringArray getPortNames (PortKind kind);
+    bool listHasChanged (const juce::StringArray& names, PortKind kind) const;
+    void checkUnplugged (const juce::StringArray& ins, const juce::StringArray& outs, PortKind kind);
+    void openDevice (PortKind kind, int portIndex);
+    void removeDevice (int deviceIndex);
+    MidiDevice& addDevice (const juce::String& inputName, const juce::String& outputName);
+    juce::Array<int> getNonForeignIndices () const;
+
+    void sendHandshake (int deviceIndex);
+    void sendDeviceDataRequest (int deviceIndex);
+    void reportFirmwareVersions ();
+    void showValues (int deviceIndex, bool alternate);
+    int findDevice (juce::uint64 serial) const;
+    juce::String getLatestFirmwareVersion () const;
+
+    void logPortList (const juce::StringArray& names, PortKind kind) const;
+    void logDeviceList () const;
+
+    MidiPortSystem& ports;
+    std::vector<std::unique_ptr<MidiDevice>> devices;
+    juce::Array<int> identifiedOrder;
+    int identifiedCount = 0;
+    std::unique_ptr<LocalPatchManager> patchLibrary;
+    bool handshakeRequested = false;
+    bool versionReportPending = false;
+    bool updateMode = false;
+    bool handshakeRetryMode = false;
+
+    // Measures the delays of the tick (handshake retries and version reports).
+    int tickCounter = 0;
+
+    IncomingMidiQueue incoming;
+    std::vector<IncomingMidiQueue::Entry> batch;
+    juce::uint64 nextSerial = 1;
+    bool shutDown = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoManager)
+};
