@@ -2,11 +2,11 @@
 
 #include "main/MainContentComponent.h"
 
-MainWindow::MainWindow (const juce::String& title)
+MainWindow::MainWindow (const juce::String& title, MidiPortSystem& ports, const juce::File& patchLibraryFolder)
     : DocumentWindow (title, juce::Colour (0xFFD3D3D3), DocumentWindow::allButtons, true)
 {
     setUsingNativeTitleBar (true);
-    setContentOwned (new MainContentComponent (), true);
+    setContentOwned (new MainContentComponent (ports, patchLibraryFolder), true);
     setResizable (false, false);
 
     constrainer.setMinimumSize (800, 450);

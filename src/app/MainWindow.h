@@ -2,10 +2,14 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class MidiPortSystem;
+
 class MainWindow final : public juce::DocumentWindow
 {
 public:
-    explicit MainWindow (const juce::String& title);
+    // The content's device manager watches ports and keeps its patch library in
+    // patchLibraryFolder; both outlive the window.
+    MainWindow (const juce::String& title, MidiPortSystem& ports, const juce::File& patchLibraryFolder);
     ~MainWindow () override;
 
     void closeButtonPressed () override;

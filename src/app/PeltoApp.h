@@ -5,13 +5,18 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <vector>
+
+class MidiPortSystem;
+class PeltoSynthSimulator;
 
 class PeltoApp final : public juce::JUCEApplication
 {
 public:
     using MainWindow = ::MainWindow;
 
-    PeltoApp () = default;
+    PeltoApp ();
+    ~PeltoApp () override;
 
     const juce::String getApplicationName () override { return "PeltoApp"; }
     const juce::String getApplicationVersion () override { return "1.1.0"; }
@@ -26,5 +31,11 @@ public:
     static bool hasDisplay ();
 
 private:
+    void startDemo (int synthCount);
+
+    // Declared before the window: the window's device manager closes its ports
+    // on these before they go.
+    std::unique_ptr<MidiPortSystem> ports;
+    std::vector<std::unique_ptr<PeltoSynthSimulator>> simulators;
     std::unique_ptr<MainWindow> mainWindow;
 };

@@ -14,7 +14,10 @@ class DeviceState final
 public:
     using Values = std::array<juce::uint16, PatchParameters::count>;
 
-    explicit DeviceState (const juce::String& typeTextToUse) : typeText (typeTextToUse) {}
+    explicit DeviceState (const juce::String& typeTextToUse)
+        : typeText (typeTextToUse)
+    {
+    }
 
     // Both value sets always hold all 32 positions, so a value written at a
     // position lands there even before the synth sent its first patch dump.

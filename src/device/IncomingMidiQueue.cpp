@@ -32,9 +32,9 @@ int IncomingMidiQueue::discard (juce::uint64 source)
 {
     const std::lock_guard<std::mutex> guard (mutex);
     const auto before = pending.size ();
-    pending.erase (std::remove_if (pending.begin (), pending.end (),
-                                   [source] (const Entry& e) { return e.source == source; }),
-                   pending.end ());
+    pending.erase (
+        std::remove_if (pending.begin (), pending.end (), [source] (const Entry& e) { return e.source == source; }),
+        pending.end ());
     return (int)(before - pending.size ());
 }
 

@@ -5,7 +5,10 @@
 
 MidiDevice::MidiDevice (PeltoManager& ownerToUse, const juce::String& inputNameToUse,
                         const juce::String& outputNameToUse, juce::uint64 serialToUse)
-    : inputName (inputNameToUse), outputName (outputNameToUse), owner (ownerToUse), serial (serialToUse)
+    : inputName (inputNameToUse)
+    , outputName (outputNameToUse)
+    , owner (ownerToUse)
+    , serial (serialToUse)
 {
     logToConsole ("MidiDevice: " + inputName + " + " + outputName);
 }

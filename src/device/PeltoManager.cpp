@@ -1,5 +1,6 @@
 #include "device/PeltoManager.h"
 
+#include "app/Endpoints.h"
 #include "console/ConsoleLog.h"
 #include "device/PatchParameters.h"
 #include "device/PeltoProtocol.h"
@@ -30,7 +31,10 @@ juce::String replaceWord (juce::String name, const juce::String& word, const juc
 } // namespace
 
 PeltoManager::PeltoManager (MidiPortSystem& portsToUse, const juce::File& patchLibraryFolder)
-    : ports (portsToUse), patchLibrary (std::make_unique<LocalPatchManager> (patchLibraryFolder))
+    : ports (portsToUse)
+    , patchLibrary (std::make_unique<LocalPatchManager> (patchLibraryFolder))
+    , updater (std::make_unique<PeltoUpdater> (static_cast<PeltoUpdater::Owner&> (*this), Endpoints::firmwareBaseUrl (),
+                                               patchLibraryFolder.getChildFile ("PeltoApp/temp")))
 {
     startTimer (tickMilliseconds);
 }
@@ -49,10 +53,8 @@ void PeltoManager::shutdownDevices ()
 
     stopTimer ();
     cancelPendingUpdate ();
-    while (!devices.empty ())
-        removeDevice (0);
-    identifiedOrder.clear ();
-    identifiedCount = 0;
+    clearDevices ();
+    updater.reset ();
 }
 
 //==============================================================================
@@ -165,7 +167,8 @@ bool PeltoManager::listHasChanged (const juce::StringArray& names, PortKind kind
 {
     for (const auto& name : names)
     {
-        const bool known = std::any_of (devices.begin (), devices.end (), [&name] (const auto& device)
+        const bool known = std::any_of (devices.begin (), devices.end (),
+                                        [&name] (const auto& device)
                                         { return device->inputName == name || device->outputName == name; });
         if (!known)
             return true;
@@ -198,8 +201,9 @@ void PeltoManager::scanPorts ()
         for (int k = 0; k < ins.size (); ++k)
         {
             const auto& inputName = ins[k];
-            const auto existing = std::find_if (devices.begin (), devices.end (), [&inputName] (const auto& device)
-                                                { return device->inputName == inputName; });
+            const auto existing =
+                std::find_if (devices.begin (), devices.end (),
+                              [&inputName] (const auto& device) { return device->inputName == inputName; });
             if (existing != devices.end ())
             {
                 (*existing)->hasInput = true;
@@ -235,8 +239,9 @@ void PeltoManager::scanPorts ()
         for (int k = 0; k < outs.size (); ++k)
         {
             const auto& outputName = outs[k];
-            const auto existing = std::find_if (devices.begin (), devices.end (), [&outputName] (const auto& device)
-                                                { return device->outputName == outputName; });
+            const auto existing =
+                std::find_if (devices.begin (), devices.end (),
+                              [&outputName] (const auto& device) { return device->outputName == outputName; });
             if (existing != devices.end ())
             {
                 auto& device = **existing;
@@ -284,7 +289,7 @@ void PeltoManager::checkUnplugged (const juce::StringArray& ins, const juce::Str
         const auto names = device.inputName + "+" + device.outputName;
         logToConsole (juce::String (i) + " - " + names + " Was unplugged");
         logToConsole ("Closing: " + names);
-        device.closePorts ();
+        closeDevice (i);
 
         if (!device.foreign)
         {
@@ -309,8 +314,10 @@ void PeltoManager::checkUnplugged (const juce::StringArray& ins, const juce::Str
 void PeltoManager::openDevice (PortKind kind, int portIndex)
 {
     const bool input = kind == PortKind::inputs;
-    const auto found = std::find_if (devices.begin (), devices.end (), [input, portIndex] (const auto& device)
-                                     { return (input ? device->inputPortIndex : device->outputPortIndex) == portIndex; });
+    const auto found = std::find_if (devices.begin (), devices.end (),
+                                     [input, portIndex] (const auto& device) {
+                                         return (input ? device->inputPortIndex : device->outputPortIndex) == portIndex;
+                                     });
     if (found == devices.end ())
         return;
 
@@ -341,13 +348,23 @@ MidiDevice& PeltoManager::addDevice (const juce::String& inputName, const juce::
     return *devices.back ();
 }
 
-void PeltoManager::removeDevice (int deviceIndex)
+void PeltoManager::closeDevice (int deviceIndex)
 {
     auto& device = *devices[(size_t)deviceIndex];
 
+    // The updater may be playing firmware to this port: it lets go first.
+    if (updater != nullptr && device.output != nullptr)
+        updater->forgetOutput (*device.output);
+    device.closePorts ();
+}
+
+void PeltoManager::removeDevice (int deviceIndex)
+{
+    closeDevice (deviceIndex);
+
     // The record's input is closed first (waiting for a callback in progress);
     // then nothing more of it can be queued and what is queued is dropped.
-    device.closePorts ();
+    auto& device = *devices[(size_t)deviceIndex];
     device.input.reset ();
     incoming.discard (device.serial);
     devices.erase (devices.begin () + deviceIndex);
@@ -447,10 +464,9 @@ void PeltoManager::handleDeviceSysEx (int deviceIndex, const juce::MidiMessage& 
     auto& device = *devices[(size_t)deviceIndex];
     const int b6 = parsed->payloadByte (0);
     const int dataSize = message.getSysExDataSize ();
-    const bool needsState = parsed->command == PeltoProtocol::patchDump ||
-                            parsed->command == PeltoProtocol::patchName ||
-                            parsed->command == PeltoProtocol::modeReport ||
-                            parsed->command == PeltoProtocol::firmwareVersion;
+    const bool needsState =
+        parsed->command == PeltoProtocol::patchDump || parsed->command == PeltoProtocol::patchName ||
+        parsed->command == PeltoProtocol::modeReport || parsed->command == PeltoProtocol::firmwareVersion;
     if (needsState && device.state == nullptr)
         return;
 
@@ -798,11 +814,38 @@ void PeltoManager::enterUpdateMode ()
     handshakeRetryMode = false;
 }
 
-juce::String PeltoManager::getLatestFirmwareVersion () const { return {}; }
+juce::String PeltoManager::getLatestFirmwareVersion () const
+{
+    return updater != nullptr ? updater->getLatestFirmwareVersion (synthModel) : juce::String ();
+}
 
-bool PeltoManager::isFirmwareUpdateAvailable (const juce::String& deviceVersion) const
+bool PeltoManager::isFirmwareUpdateAvailable (const juce::String& deviceVersion)
 {
     return PeltoProtocol::isUpdateAvailable (deviceVersion, getLatestFirmwareVersion ());
+}
+
+void PeltoManager::requestFirmwareInfo (int deviceIndex, const juce::String& deviceVersion)
+{
+    if (updater != nullptr)
+        updater->requestFirmwareInfo (deviceIndex, deviceVersion);
+}
+
+void PeltoManager::startFirmwareUpdate (int model, int deviceIndex)
+{
+    const auto* device = getDevice (deviceIndex);
+    if (device == nullptr || device->output == nullptr || updater == nullptr)
+    {
+        logToConsole ("Cannot start the firmware update: device " + juce::String (deviceIndex) + " has no output port");
+        return;
+    }
+    updater->startFirmwareUpdate (model, *device->output);
+}
+
+void PeltoManager::firmwareTransferFinished ()
+{
+    clearDevices ();
+    updateMode = false;
+    handshakeRetryMode = true;
 }
 
 juce::StringArray PeltoManager::getInputPortNames () const

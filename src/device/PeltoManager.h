@@ -3,6 +3,7 @@
 #include "device/IncomingMidiQueue.h"
 #include "device/MidiDevice.h"
 #include "device/MidiPorts.h"
+#include "update/PeltoUpdater.h"
 
 #include <juce_events/juce_events.h>
 
@@ -23,7 +24,7 @@ class LocalPatchManager;
 // record is read and changed on the message thread alone: the queue is drained
 // there, in arrival order, so handling a message never overlaps a change of the
 // record list.
-class PeltoManager : public juce::Timer, private juce::AsyncUpdater
+class PeltoManager : public juce::Timer, private juce::AsyncUpdater, private PeltoUpdater::Owner
 {
 public:
     // patchLibraryFolder is the folder that holds the library's PeltoApp folder
@@ -36,14 +37,16 @@ public:
 
     //==============================================================================
     // Implemented by the main content component. All but updateProgress are
-    // called on the message thread.
+    // called on the message thread or while holding the MessageManagerLock.
     virtual void devicesRenumbered (const juce::Array<int>& deviceIndices) = 0;
     virtual void deviceIdentified (int model, const juce::Array<int>& deviceIndices, const juce::String& typeText) = 0;
     virtual void deviceRemoved (int deviceIndex) = 0;
     virtual void deviceMessage (int deviceIndex, const juce::MidiMessage& message, int byteCount) = 0;
-    virtual void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
-                               bool updateAvailable) = 0;
-    virtual void updateProgress (int percent) = 0; // percent, or -1 for an error
+    // Also raised by the updater while it holds the MessageManagerLock.
+    void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
+                       bool updateAvailable) override = 0;
+    // Percent, or -1 for an error; raised on the updater thread without a lock.
+    void updateProgress (int percent) override = 0;
 
     //==============================================================================
     // Message thread.
@@ -70,8 +73,18 @@ public:
     bool isInUpdateMode () const { return updateMode; }
     bool isInHandshakeRetryMode () const { return handshakeRetryMode; }
 
-    // True when the latest synth firmware is newer than the given device version.
-    bool isFirmwareUpdateAvailable (const juce::String& deviceVersion) const;
+    // True when the latest synth firmware is newer than the given device version. Any thread.
+    bool isFirmwareUpdateAvailable (const juce::String& deviceVersion) override;
+
+    // Asks the updater for the latest version; the answer comes through firmwareInfo.
+    void requestFirmwareInfo (int deviceIndex, const juce::String& deviceVersion);
+
+    // Lends the device's output port to the updater and starts the transfer.
+    void startFirmwareUpdate (int model, int deviceIndex);
+
+    // The updater has sent the whole image: the records are rebuilt and the
+    // rebooting device is asked again and again until it answers.
+    void firmwareTransferFinished () override;
 
     juce::StringArray getInputPortNames () const;
     int countPeltoDevices () const;
@@ -86,6 +99,7 @@ public:
     bool compareMode = false;
 
     LocalPatchManager& getPatchLibrary () { return *patchLibrary; }
+    PeltoUpdater& getUpdater () { return *updater; }
 
     //==============================================================================
     // Read access for the pages and tests.
@@ -113,8 +127,9 @@ public:
     static juce::String inputNameFor (const juce::String& outputName);
 
 protected:
-    // Closes every port and stops the timer. A derived destructor calls it first,
-    // so that nothing calls back into a half-destroyed object; calling it again is harmless.
+    // Closes every port, stops the timer and the updater. A derived destructor
+    // calls it first, so that nothing calls back into a half-destroyed object;
+    // calling it again is harmless.
     void shutdownDevices ();
 
 private:
@@ -144,6 +159,7 @@ private:
     bool listHasChanged (const juce::StringArray& names, PortKind kind) const;
     void checkUnplugged (const juce::StringArray& ins, const juce::StringArray& outs, PortKind kind);
     void openDevice (PortKind kind, int portIndex);
+    void closeDevice (int deviceIndex);
     void removeDevice (int deviceIndex);
     MidiDevice& addDevice (const juce::String& inputName, const juce::String& outputName);
     juce::Array<int> getNonForeignIndices () const;
@@ -165,6 +181,7 @@ private:
     std::unique_ptr<LocalPatchManager> patchLibrary;
     bool handshakeRequested = false;
     bool versionReportPending = false;
+    std::unique_ptr<PeltoUpdater> updater;
     bool updateMode = false;
     bool handshakeRetryMode = false;
 

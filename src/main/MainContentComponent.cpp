@@ -4,7 +4,8 @@
 #include "app/PeltoAppLayoutHelper.h"
 #include "console/ConsoleLog.h"
 
-MainContentComponent::MainContentComponent ()
+MainContentComponent::MainContentComponent (MidiPortSystem& ports, const juce::File& patchLibraryFolder)
+    : PeltoManager (ports, patchLibraryFolder)
 {
     ConsoleLog::setTarget (&console);
     addChildComponent (console);
@@ -24,7 +25,46 @@ MainContentComponent::MainContentComponent ()
     setSize (1092, 780);
 }
 
-MainContentComponent::~MainContentComponent () { logToConsole ("~MainContentComponent"); }
+MainContentComponent::~MainContentComponent ()
+{
+    logToConsole ("~MainContentComponent");
+
+    // Ports and the updater stop before any member goes: their callbacks land here.
+    shutdownDevices ();
+}
+
+//==============================================================================
+void MainContentComponent::devicesRenumbered (const juce::Array<int>& deviceIndices)
+{
+    juce::StringArray indices;
+    for (auto index : deviceIndices)
+        indices.add (juce::String (index));
+    logToConsole ("[MainContentComponent] Devices renumbered: " + indices.joinIntoString (", "));
+}
+
+void MainContentComponent::deviceIdentified (int model, const juce::Array<int>& deviceIndices,
+                                             const juce::String& typeText)
+{
+    logToConsole ("[MainContentComponent] Identified " + typeText + " (model " + juce::String (model) + ") as device " +
+                  juce::String (deviceIndices.getLast ()));
+}
+
+void MainContentComponent::deviceRemoved (int deviceIndex)
+{
+    logToConsole ("[MainContentComponent] Removed device: Removing tab for device " + juce::String (deviceIndex));
+}
+
+void MainContentComponent::deviceMessage (int, const juce::MidiMessage&, int) {}
+
+void MainContentComponent::firmwareInfo (int deviceIndex, const juce::String& deviceVersion,
+                                         const juce::String& latestVersion, bool updateAvailable)
+{
+    logToConsole ("[MainContentComponent] Device " + juce::String (deviceIndex) + " firmware " + deviceVersion +
+                  ", latest " + (latestVersion.isEmpty () ? juce::String ("unknown") : latestVersion) +
+                  (updateAvailable ? ", update available" : ""));
+}
+
+void MainContentComponent::updateProgress (int) {}
 
 int MainContentComponent::stripHeightFor (int width, int height, bool smallScreen)
 {
