@@ -14,14 +14,14 @@ MainWindow::MainWindow (const juce::String& title, MidiPortSystem& ports, const 
     constrainer.setFixedAspectRatio (1.4);
     setConstrainer (&constrainer);
 
-    centreWithSize (getWidth (), getHeight ());
+    centreWithSize (getWidth(), getHeight());
     setVisible (true);
 }
 
-MainWindow::~MainWindow ()
+MainWindow::~MainWindow()
 {
     // The content goes first: it closes the MIDI ports and stops the updater.
-    clearContentComponent ();
+    clearContentComponent();
 }
 
-void MainWindow::closeButtonPressed () { juce::JUCEApplication::getInstance ()->systemRequestedQuit (); }
+void MainWindow::closeButtonPressed() { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }

@@ -10,9 +10,9 @@ public:
     // The content's device manager watches ports and keeps its patch library in
     // patchLibraryFolder; both outlive the window.
     MainWindow (const juce::String& title, MidiPortSystem& ports, const juce::File& patchLibraryFolder);
-    ~MainWindow () override;
+    ~MainWindow() override;
 
-    void closeButtonPressed () override;
+    void closeButtonPressed() override;
 
 private:
     juce::ComponentBoundsConstrainer constrainer;

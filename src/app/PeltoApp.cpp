@@ -8,38 +8,38 @@
 
 #include <cstdio>
 
-PeltoApp::PeltoApp () = default;
-PeltoApp::~PeltoApp () = default;
+PeltoApp::PeltoApp() = default;
+PeltoApp::~PeltoApp() = default;
 
-bool PeltoApp::hasDisplay ()
+bool PeltoApp::hasDisplay()
 {
 #if JUCE_LINUX || JUCE_BSD
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty ())
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         return false;
 #endif
-    return !juce::Desktop::getInstance ().getDisplays ().displays.isEmpty ();
+    return !juce::Desktop::getInstance().getDisplays().displays.isEmpty();
 }
 
 void PeltoApp::initialise (const juce::String& commandLine)
 {
-    if (!hasDisplay ())
+    if (!hasDisplay())
     {
         std::fprintf (stderr, "PeltoApp: cannot open a window: no display could be reached.\n");
         setApplicationReturnValue (1);
-        quit ();
+        quit();
         return;
     }
 
-    const auto options = CommandLineOptions::parse (getCommandLineParameterArray ());
-    ConsoleLog::setMirrorToStderr (options.logToStderr || ConsoleLog::mirrorRequestedByEnvironment ());
+    const auto options = CommandLineOptions::parse (getCommandLineParameterArray());
+    ConsoleLog::setMirrorToStderr (options.logToStderr || ConsoleLog::mirrorRequestedByEnvironment());
 
     if (options.demo)
         startDemo (options.demoSynthCount);
     else
-        ports = std::make_unique<SystemMidiPorts> ();
+        ports = std::make_unique<SystemMidiPorts>();
 
     mainWindow = std::make_unique<MainWindow> (
-        getApplicationName (), *ports, juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory));
+        getApplicationName(), *ports, juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory));
 
     if (options.demo)
         logToConsole ("Demo mode: " + juce::String (options.demoSynthCount) + " simulated synth" +
@@ -48,7 +48,7 @@ void PeltoApp::initialise (const juce::String& commandLine)
 
 void PeltoApp::startDemo (int synthCount)
 {
-    auto virtualPorts = std::make_unique<VirtualMidiPorts> ();
+    auto virtualPorts = std::make_unique<VirtualMidiPorts>();
     for (int n = 1; n <= synthCount; ++n)
     {
         auto synth =
@@ -59,10 +59,10 @@ void PeltoApp::startDemo (int synthCount)
     ports = std::move (virtualPorts);
 }
 
-void PeltoApp::shutdown ()
+void PeltoApp::shutdown()
 {
     // The window closes its ports first; then the synths leave the virtual ports.
     mainWindow = nullptr;
-    simulators.clear ();
+    simulators.clear();
     ports = nullptr;
 }

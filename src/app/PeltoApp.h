@@ -15,20 +15,20 @@ class PeltoApp final : public juce::JUCEApplication
 public:
     using MainWindow = ::MainWindow;
 
-    PeltoApp ();
-    ~PeltoApp () override;
+    PeltoApp();
+    ~PeltoApp() override;
 
-    const juce::String getApplicationName () override { return "PeltoApp"; }
-    const juce::String getApplicationVersion () override { return "1.1.0"; }
-    bool moreThanOneInstanceAllowed () override { return false; }
+    const juce::String getApplicationName() override { return "PeltoApp"; }
+    const juce::String getApplicationVersion() override { return "1.1.0"; }
+    bool moreThanOneInstanceAllowed() override { return false; }
 
     void initialise (const juce::String& commandLine) override;
-    void shutdown () override;
+    void shutdown() override;
     void anotherInstanceStarted (const juce::String&) override {}
-    void systemRequestedQuit () override { quit (); }
+    void systemRequestedQuit() override { quit(); }
 
     // Without a display JUCE crashes on the first window; callers check first.
-    static bool hasDisplay ();
+    static bool hasDisplay();
 
 private:
     void startDemo (int synthCount);

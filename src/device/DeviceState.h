@@ -33,11 +33,11 @@ public:
     }
 
     bool awaitingData = false;
-    Values values{};
+    Values values {};
     int patchNumber = 0;
-    Values alternateValues{};
+    Values alternateValues {};
     juce::String typeText;
-    juce::String firmwareVersion{"1.0"};
+    juce::String firmwareVersion { "1.0" };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeviceState)

@@ -4,7 +4,7 @@
 
 void IncomingMidiQueue::push (juce::uint64 source, const juce::MidiMessage& message)
 {
-    const auto size = message.getRawDataSize ();
+    const auto size = message.getRawDataSize();
     const bool acceptable = size > 0 && size <= maxMessageSize;
 
     // Copy before taking the lock so the lock is held as briefly as possible.
@@ -17,12 +17,12 @@ void IncomingMidiQueue::push (juce::uint64 source, const juce::MidiMessage& mess
 
     const std::lock_guard<std::mutex> guard (mutex);
     pending.push_back (std::move (entry));
-    highWaterMark = std::max (highWaterMark, pending.size ());
+    highWaterMark = std::max (highWaterMark, pending.size());
 }
 
 void IncomingMidiQueue::takeAll (std::vector<Entry>& batch)
 {
-    batch.clear ();
+    batch.clear();
     const std::lock_guard<std::mutex> guard (mutex);
     // Swapping hands both buffers' capacity back and forth: no allocation once warm.
     std::swap (batch, pending);
@@ -31,20 +31,20 @@ void IncomingMidiQueue::takeAll (std::vector<Entry>& batch)
 int IncomingMidiQueue::discard (juce::uint64 source)
 {
     const std::lock_guard<std::mutex> guard (mutex);
-    const auto before = pending.size ();
+    const auto before = pending.size();
     pending.erase (
-        std::remove_if (pending.begin (), pending.end (), [source] (const Entry& e) { return e.source == source; }),
-        pending.end ());
-    return (int)(before - pending.size ());
+        std::remove_if (pending.begin(), pending.end(), [source] (const Entry& e) { return e.source == source; }),
+        pending.end());
+    return (int)(before - pending.size());
 }
 
-size_t IncomingMidiQueue::size () const
+size_t IncomingMidiQueue::size() const
 {
     const std::lock_guard<std::mutex> guard (mutex);
-    return pending.size ();
+    return pending.size();
 }
 
-size_t IncomingMidiQueue::getHighWaterMark () const
+size_t IncomingMidiQueue::getHighWaterMark() const
 {
     const std::lock_guard<std::mutex> guard (mutex);
     return highWaterMark;

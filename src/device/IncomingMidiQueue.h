@@ -23,7 +23,7 @@ public:
         juce::MidiMessage message;
         int rejectedSize = -1; // >= 0: the message was empty or too long and was not copied
 
-        bool isRejected () const { return rejectedSize >= 0; }
+        bool isRejected() const { return rejectedSize >= 0; }
     };
 
     // Any thread. Returns at once; the lock is held only for the copy.
@@ -35,10 +35,10 @@ public:
     // Consumer only: forgets every queued message of one source.
     int discard (juce::uint64 source);
 
-    size_t size () const;
+    size_t size() const;
 
     // The most entries ever waiting at once.
-    size_t getHighWaterMark () const;
+    size_t getHighWaterMark() const;
 
 private:
     mutable std::mutex mutex;

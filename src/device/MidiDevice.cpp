@@ -13,24 +13,24 @@ MidiDevice::MidiDevice (PeltoManager& ownerToUse, const juce::String& inputNameT
     logToConsole ("MidiDevice: " + inputName + " + " + outputName);
 }
 
-MidiDevice::~MidiDevice ()
+MidiDevice::~MidiDevice()
 {
     logToConsole ("~MidiDevice: " + inputName + " + " + outputName);
 
     // Closing the input waits for a callback in progress; after it nothing can
     // reach this record from a port thread any more.
     if (input != nullptr)
-        input->stop ();
-    input.reset ();
-    state.reset ();
-    output.reset ();
+        input->stop();
+    input.reset();
+    state.reset();
+    output.reset();
 }
 
-void MidiDevice::closePorts ()
+void MidiDevice::closePorts()
 {
     if (input != nullptr)
-        input->stop ();
-    output.reset ();
+        input->stop();
+    output.reset();
 }
 
 void MidiDevice::portMessageReceived (MidiInputPort&, const juce::MidiMessage& message)

@@ -17,11 +17,11 @@ class MidiDevice final : public MidiPortCallback
 public:
     MidiDevice (PeltoManager& owner, const juce::String& inputName, const juce::String& outputName,
                 juce::uint64 serial);
-    ~MidiDevice () override;
+    ~MidiDevice() override;
 
     // Stops the input and closes the output; the input port object is kept
     // until the record goes, as the record's destructor closes it.
-    void closePorts ();
+    void closePorts();
 
     // Port thread: hands the message to the manager's queue and returns.
     void portMessageReceived (MidiInputPort& source, const juce::MidiMessage& message) override;

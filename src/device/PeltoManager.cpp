@@ -33,34 +33,34 @@ juce::String replaceWord (juce::String name, const juce::String& word, const juc
 PeltoManager::PeltoManager (MidiPortSystem& portsToUse, const juce::File& patchLibraryFolder)
     : ports (portsToUse)
     , patchLibrary (std::make_unique<LocalPatchManager> (patchLibraryFolder))
-    , updater (std::make_unique<PeltoUpdater> (static_cast<PeltoUpdater::Owner&> (*this), Endpoints::firmwareBaseUrl (),
+    , updater (std::make_unique<PeltoUpdater> (static_cast<PeltoUpdater::Owner&> (*this), Endpoints::firmwareBaseUrl(),
                                                patchLibraryFolder.getChildFile ("PeltoApp/temp")))
 {
     startTimer (tickMilliseconds);
 }
 
-PeltoManager::~PeltoManager ()
+PeltoManager::~PeltoManager()
 {
-    shutdownDevices ();
-    patchLibrary.reset ();
+    shutdownDevices();
+    patchLibrary.reset();
 }
 
-void PeltoManager::shutdownDevices ()
+void PeltoManager::shutdownDevices()
 {
     if (shutDown)
         return;
     shutDown = true;
 
-    stopTimer ();
-    cancelPendingUpdate ();
-    clearDevices ();
-    updater.reset ();
+    stopTimer();
+    cancelPendingUpdate();
+    clearDevices();
+    updater.reset();
 }
 
 //==============================================================================
-void PeltoManager::timerCallback ()
+void PeltoManager::timerCallback()
 {
-    scanPorts ();
+    scanPorts();
 
     if (updateMode)
         return;
@@ -69,7 +69,7 @@ void PeltoManager::timerCallback ()
     {
         if (!handshakeRetryMode)
         {
-            for (int i = 0; i < getNumDevices (); ++i)
+            for (int i = 0; i < getNumDevices(); ++i)
             {
                 auto& device = *devices[(size_t)i];
                 if (device.hasInput && device.hasOutput && device.handshakesSent == 0)
@@ -88,7 +88,7 @@ void PeltoManager::timerCallback ()
         {
             // A device rebooting after a firmware transfer may take a while to
             // answer; it is asked again every few seconds, but not for ever.
-            for (int i = 0; i < getNumDevices (); ++i)
+            for (int i = 0; i < getNumDevices(); ++i)
             {
                 auto& device = *devices[(size_t)i];
                 if (!device.replied && device.handshakesSent < maxHandshakes)
@@ -108,21 +108,21 @@ void PeltoManager::timerCallback ()
             ++tickCounter;
             return;
         }
-        reportFirmwareVersions ();
+        reportFirmwareVersions();
         versionReportPending = false;
         tickCounter = 0;
     }
 }
 
-void PeltoManager::reportFirmwareVersions ()
+void PeltoManager::reportFirmwareVersions()
 {
-    for (int i = 0; i < getNumDevices (); ++i)
+    for (int i = 0; i < getNumDevices(); ++i)
     {
         const auto& device = *devices[(size_t)i];
         if (device.model == synthModel && device.state != nullptr)
         {
             const auto version = device.state->firmwareVersion;
-            firmwareInfo (i, version, getLatestFirmwareVersion (), isFirmwareUpdateAvailable (version));
+            firmwareInfo (i, version, getLatestFirmwareVersion(), isFirmwareUpdateAvailable (version));
         }
     }
 }
@@ -137,11 +137,11 @@ juce::StringArray PeltoManager::makeNamesUnique (const juce::StringArray& names)
     {
         int count = 0;
         for (const auto& earlier : accepted)
-            if (name.isEmpty () || earlier.contains (name))
+            if (name.isEmpty() || earlier.contains (name))
                 ++count;
 
         auto unique = count > 0 ? name + " (" + juce::String (count) + ")" : name;
-        if (unique.isEmpty ())
+        if (unique.isEmpty())
             unique = "<error>";
         accepted.add (unique);
     }
@@ -160,14 +160,14 @@ juce::String PeltoManager::inputNameFor (const juce::String& outputName)
 
 juce::StringArray PeltoManager::getPortNames (PortKind kind)
 {
-    return makeNamesUnique (kind == PortKind::inputs ? ports.getInputNames () : ports.getOutputNames ());
+    return makeNamesUnique (kind == PortKind::inputs ? ports.getInputNames() : ports.getOutputNames());
 }
 
 bool PeltoManager::listHasChanged (const juce::StringArray& names, PortKind kind) const
 {
     for (const auto& name : names)
     {
-        const bool known = std::any_of (devices.begin (), devices.end (),
+        const bool known = std::any_of (devices.begin(), devices.end(),
                                         [&name] (const auto& device)
                                         { return device->inputName == name || device->outputName == name; });
         if (!known)
@@ -184,7 +184,7 @@ bool PeltoManager::listHasChanged (const juce::StringArray& names, PortKind kind
     return false;
 }
 
-void PeltoManager::scanPorts ()
+void PeltoManager::scanPorts()
 {
     const auto ins = getPortNames (PortKind::inputs);
     const auto outs = getPortNames (PortKind::outputs);
@@ -196,15 +196,15 @@ void PeltoManager::scanPorts ()
         checkUnplugged (ins, outs, PortKind::inputs);
 
         // Every record is rebuilt from the current ports, so every device is identified again.
-        clearDevices ();
+        clearDevices();
 
-        for (int k = 0; k < ins.size (); ++k)
+        for (int k = 0; k < ins.size(); ++k)
         {
             const auto& inputName = ins[k];
             const auto existing =
-                std::find_if (devices.begin (), devices.end (),
+                std::find_if (devices.begin(), devices.end(),
                               [&inputName] (const auto& device) { return device->inputName == inputName; });
-            if (existing != devices.end ())
+            if (existing != devices.end())
             {
                 (*existing)->hasInput = true;
                 continue;
@@ -212,7 +212,7 @@ void PeltoManager::scanPorts ()
 
             const auto outputName = outputNameFor (inputName);
             auto& device = addDevice (inputName, outputName);
-            const int n = getNumDevices () - 1;
+            const int n = getNumDevices() - 1;
             created = true;
             device.hasInput = true;
             device.inputPortIndex = k;
@@ -236,13 +236,13 @@ void PeltoManager::scanPorts ()
         logPortList (outs, PortKind::outputs);
         checkUnplugged (ins, outs, PortKind::outputs);
 
-        for (int k = 0; k < outs.size (); ++k)
+        for (int k = 0; k < outs.size(); ++k)
         {
             const auto& outputName = outs[k];
             const auto existing =
-                std::find_if (devices.begin (), devices.end (),
+                std::find_if (devices.begin(), devices.end(),
                               [&outputName] (const auto& device) { return device->outputName == outputName; });
-            if (existing != devices.end ())
+            if (existing != devices.end())
             {
                 auto& device = **existing;
                 juce::Logger::outputDebugString ("Output found in existing list entry :" + device.outputName);
@@ -259,7 +259,7 @@ void PeltoManager::scanPorts ()
             // An output without an input: it can be sent to (keyboard pass-through)
             // but never answers a handshake, so it gets none.
             auto& device = addDevice (inputNameFor (outputName), outputName);
-            const int n = getNumDevices () - 1;
+            const int n = getNumDevices() - 1;
             created = true;
             device.hasOutput = true;
             device.outputPortIndex = k;
@@ -269,12 +269,12 @@ void PeltoManager::scanPorts ()
     }
 
     if (created)
-        logDeviceList ();
+        logDeviceList();
 }
 
 void PeltoManager::checkUnplugged (const juce::StringArray& ins, const juce::StringArray& outs, PortKind kind)
 {
-    for (int i = 0; i < getNumDevices ();)
+    for (int i = 0; i < getNumDevices();)
     {
         auto& device = *devices[(size_t)i];
         logToConsole ("[CUD] Checking list for: " + device.inputName + ":" + device.outputName);
@@ -305,33 +305,33 @@ void PeltoManager::checkUnplugged (const juce::StringArray& ins, const juce::Str
             if (index > i)
                 --index;
 
-        devicesRenumbered (getNonForeignIndices ());
+        devicesRenumbered (getNonForeignIndices());
         logToConsole ("[CUD] Removed Device...");
-        logDeviceList ();
+        logDeviceList();
     }
 }
 
 void PeltoManager::openDevice (PortKind kind, int portIndex)
 {
     const bool input = kind == PortKind::inputs;
-    const auto found = std::find_if (devices.begin (), devices.end (),
+    const auto found = std::find_if (devices.begin(), devices.end(),
                                      [input, portIndex] (const auto& device) {
                                          return (input ? device->inputPortIndex : device->outputPortIndex) == portIndex;
                                      });
-    if (found == devices.end ())
+    if (found == devices.end())
         return;
 
     auto& device = **found;
     if (input)
     {
         auto previous = std::move (device.input);
-        previous.reset ();
+        previous.reset();
         device.input = ports.openInput (portIndex, device);
         if (device.input == nullptr)
             logToConsole ("PeltoManager::openDevice: open input device for index = " + juce::String (portIndex) +
                           " failed!");
         else
-            device.input->start ();
+            device.input->start();
     }
     else
     {
@@ -345,7 +345,7 @@ void PeltoManager::openDevice (PortKind kind, int portIndex)
 MidiDevice& PeltoManager::addDevice (const juce::String& inputName, const juce::String& outputName)
 {
     devices.push_back (std::make_unique<MidiDevice> (*this, inputName, outputName, nextSerial++));
-    return *devices.back ();
+    return *devices.back();
 }
 
 void PeltoManager::closeDevice (int deviceIndex)
@@ -355,7 +355,7 @@ void PeltoManager::closeDevice (int deviceIndex)
     // The updater may be playing firmware to this port: it lets go first.
     if (updater != nullptr && device.output != nullptr)
         updater->forgetOutput (*device.output);
-    device.closePorts ();
+    device.closePorts();
 }
 
 void PeltoManager::removeDevice (int deviceIndex)
@@ -365,23 +365,23 @@ void PeltoManager::removeDevice (int deviceIndex)
     // The record's input is closed first (waiting for a callback in progress);
     // then nothing more of it can be queued and what is queued is dropped.
     auto& device = *devices[(size_t)deviceIndex];
-    device.input.reset ();
+    device.input.reset();
     incoming.discard (device.serial);
-    devices.erase (devices.begin () + deviceIndex);
+    devices.erase (devices.begin() + deviceIndex);
 }
 
-void PeltoManager::clearDevices ()
+void PeltoManager::clearDevices()
 {
-    while (!devices.empty ())
+    while (!devices.empty())
         removeDevice (0);
-    identifiedOrder.clear ();
+    identifiedOrder.clear();
     identifiedCount = 0;
 }
 
-juce::Array<int> PeltoManager::getNonForeignIndices () const
+juce::Array<int> PeltoManager::getNonForeignIndices() const
 {
     juce::Array<int> indices;
-    for (int i = 0; i < getNumDevices (); ++i)
+    for (int i = 0; i < getNumDevices(); ++i)
         if (!devices[(size_t)i]->foreign)
             indices.add (i);
     return indices;
@@ -393,18 +393,18 @@ juce::Array<int> PeltoManager::getNonForeignIndices () const
 void PeltoManager::queueIncoming (juce::uint64 serial, const juce::MidiMessage& message)
 {
     incoming.push (serial, message);
-    triggerAsyncUpdate ();
+    triggerAsyncUpdate();
 }
 
 int PeltoManager::findDevice (juce::uint64 serial) const
 {
-    for (int i = 0; i < getNumDevices (); ++i)
+    for (int i = 0; i < getNumDevices(); ++i)
         if (devices[(size_t)i]->serial == serial)
             return i;
     return -1;
 }
 
-void PeltoManager::handleAsyncUpdate ()
+void PeltoManager::handleAsyncUpdate()
 {
     if (shutDown)
         return;
@@ -422,7 +422,7 @@ void PeltoManager::handleAsyncUpdate ()
         if (index < 0)
             continue;
 
-        if (entry.isRejected ())
+        if (entry.isRejected())
         {
             if (entry.rejectedSize == 0)
                 logToConsole ("Ignored an empty MIDI message from device " + juce::String (index));
@@ -435,13 +435,13 @@ void PeltoManager::handleAsyncUpdate ()
         handleIncomingMidiMessage (index, entry.message);
     }
 
-    work.clear ();
+    work.clear();
     batch.swap (work);
 }
 
 void PeltoManager::handleIncomingMidiMessage (int deviceIndex, const juce::MidiMessage& message)
 {
-    if (message.isSysEx ())
+    if (message.isSysEx())
     {
         // Only System Exclusive messages with the synth header concern us.
         if (PeltoProtocol::hasSynthHeader (message))
@@ -463,7 +463,7 @@ void PeltoManager::handleDeviceSysEx (int deviceIndex, const juce::MidiMessage& 
 
     auto& device = *devices[(size_t)deviceIndex];
     const int b6 = parsed->payloadByte (0);
-    const int dataSize = message.getSysExDataSize ();
+    const int dataSize = message.getSysExDataSize();
     const bool needsState =
         parsed->command == PeltoProtocol::patchDump || parsed->command == PeltoProtocol::patchName ||
         parsed->command == PeltoProtocol::modeReport || parsed->command == PeltoProtocol::firmwareVersion;
@@ -487,12 +487,12 @@ void PeltoManager::handleDeviceSysEx (int deviceIndex, const juce::MidiMessage& 
         case PeltoProtocol::modeReport:
             if (device.state->awaitingData)
             {
-                deviceMessage (deviceIndex, message, message.getRawDataSize ());
+                deviceMessage (deviceIndex, message, message.getRawDataSize());
                 sendToDevice (deviceIndex, PeltoProtocol::patchNumberMessage (device.state->patchNumber));
             }
             else if (device.complete)
             {
-                deviceMessage (deviceIndex, message, message.getRawDataSize ());
+                deviceMessage (deviceIndex, message, message.getRawDataSize());
             }
             return;
 
@@ -515,7 +515,7 @@ void PeltoManager::handleDeviceSysEx (int deviceIndex, const juce::MidiMessage& 
             }
             device.state->firmwareVersion = *version;
             logToConsole ("Pelto Firmware Version: " + *version);
-            firmwareInfo (deviceIndex, *version, getLatestFirmwareVersion (), isFirmwareUpdateAvailable (*version));
+            firmwareInfo (deviceIndex, *version, getLatestFirmwareVersion(), isFirmwareUpdateAvailable (*version));
             return;
         }
 
@@ -562,7 +562,7 @@ void PeltoManager::handleHandshakeReply (int deviceIndex, const juce::MidiMessag
     if (!device.complete)
         deviceIdentified (synthModel, identifiedOrder, device.state->typeText);
 
-    deviceMessage (deviceIndex, message, message.getRawDataSize ());
+    deviceMessage (deviceIndex, message, message.getRawDataSize());
 }
 
 bool PeltoManager::isFromBankReceiveDevice (int deviceIndex) const
@@ -595,14 +595,14 @@ void PeltoManager::handlePatchDump (int deviceIndex, const juce::MidiMessage& me
                           " does not exist");
             return;
         }
-        std::vector<juce::uint16> values (dump->values.begin (), dump->values.end ());
-        patchLibrary->storePatch (bankReceiveBank, dump->patch, values.data (), (int)values.size (), "User Patch");
+        std::vector<juce::uint16> values (dump->values.begin(), dump->values.end());
+        patchLibrary->storePatch (bankReceiveBank, dump->patch, values.data(), (int)values.size(), "User Patch");
         return;
     }
 
     auto& state = *devices[(size_t)deviceIndex]->state;
     state.patchNumber = dump->patch;
-    for (size_t i = 0; i < dump->values.size (); ++i)
+    for (size_t i = 0; i < dump->values.size(); ++i)
     {
         DeviceState::write (state.values, (int)i, dump->values[i]);
         DeviceState::write (state.alternateValues, (int)i, dump->values[i]);
@@ -654,7 +654,7 @@ void PeltoManager::handlePatchName (int deviceIndex, const juce::MidiMessage& me
         }
     }
 
-    deviceMessage (deviceIndex, message, message.getSysExDataSize ());
+    deviceMessage (deviceIndex, message, message.getSysExDataSize());
 }
 
 void PeltoManager::handleChannelMessage (int deviceIndex, const juce::MidiMessage& message)
@@ -664,21 +664,21 @@ void PeltoManager::handleChannelMessage (int deviceIndex, const juce::MidiMessag
     if (device.foreign)
     {
         // An ordinary keyboard or controller plays every synth.
-        if (message.isNoteOnOrOff () || message.isController () || message.isPitchWheel ())
+        if (message.isNoteOnOrOff() || message.isController() || message.isPitchWheel())
             passThroughForeignMessage (message);
         return;
     }
 
-    if (message.isController ())
+    if (message.isController())
     {
         if (device.state == nullptr)
             return;
         deviceMessage (deviceIndex, message, channelMessageByteCount);
-        const int position = PatchParameters::positionOf (message.getControllerNumber ());
+        const int position = PatchParameters::positionOf (message.getControllerNumber());
         auto& values = compareMode ? device.state->alternateValues : device.state->values;
-        DeviceState::write (values, position, message.getControllerValue ());
+        DeviceState::write (values, position, message.getControllerValue());
     }
-    else if (message.isNoteOnOrOff ())
+    else if (message.isNoteOnOrOff())
     {
         deviceMessage (deviceIndex, message, channelMessageByteCount);
     }
@@ -686,7 +686,7 @@ void PeltoManager::handleChannelMessage (int deviceIndex, const juce::MidiMessag
 
 void PeltoManager::passThroughForeignMessage (const juce::MidiMessage& message)
 {
-    for (int i = 0; i < getNumDevices (); ++i)
+    for (int i = 0; i < getNumDevices(); ++i)
     {
         auto& device = *devices[(size_t)i];
         if (device.foreign || device.output == nullptr)
@@ -701,20 +701,20 @@ void PeltoManager::passThroughForeignMessage (const juce::MidiMessage& message)
 
 void PeltoManager::sendToDevice (int deviceIndex, const juce::MidiMessage& message)
 {
-    if (!juce::isPositiveAndBelow (deviceIndex, getNumDevices ()))
+    if (!juce::isPositiveAndBelow (deviceIndex, getNumDevices()))
         return;
 
     auto& device = *devices[(size_t)deviceIndex];
     const bool synth = device.model == synthModel && device.state != nullptr;
 
-    if (synth && message.isController ())
+    if (synth && message.isController())
     {
-        const int controller = message.getControllerNumber ();
+        const int controller = message.getControllerNumber();
         const int position = PatchParameters::positionOf (controller);
         if (position >= 0)
         {
             auto& values = compareMode ? device.state->alternateValues : device.state->values;
-            DeviceState::write (values, position, message.getControllerValue ());
+            DeviceState::write (values, position, message.getControllerValue());
 
             // The tab sees its own change to these two parameters.
             if (controller == 40 || controller == 86)
@@ -735,13 +735,13 @@ void PeltoManager::sendHandshake (int deviceIndex)
 {
     logToConsole ("Sending Pelto Handshake to: " + juce::String (deviceIndex) + " - " +
                   devices[(size_t)deviceIndex]->outputName);
-    sendToDevice (deviceIndex, PeltoProtocol::handshakeRequest ());
+    sendToDevice (deviceIndex, PeltoProtocol::handshakeRequest());
 }
 
 void PeltoManager::sendDeviceDataRequest (int deviceIndex)
 {
     logToConsole ("Sending Device Data request to: " + devices[(size_t)deviceIndex]->inputName);
-    sendToDevice (deviceIndex, PeltoProtocol::deviceDataRequest ());
+    sendToDevice (deviceIndex, PeltoProtocol::deviceDataRequest());
 }
 
 void PeltoManager::showValues (int deviceIndex, bool alternate)
@@ -779,7 +779,7 @@ void PeltoManager::restoreDeviceValues (int deviceIndex, bool alternate)
 
 void PeltoManager::sendInitPatch (int deviceIndex)
 {
-    const auto& initial = patchLibrary->getInitialPatchValues ();
+    const auto& initial = patchLibrary->getInitialPatchValues();
     for (int i = 0; i < PatchParameters::count; ++i)
     {
         const auto message =
@@ -791,7 +791,7 @@ void PeltoManager::sendInitPatch (int deviceIndex)
 
 void PeltoManager::setDeviceChannel (int deviceIndex, int channel)
 {
-    if (!juce::isPositiveAndBelow (deviceIndex, getNumDevices ()))
+    if (!juce::isPositiveAndBelow (deviceIndex, getNumDevices()))
         return;
 
     // The channel goes into the status byte of every message sent: it must be 1 to 16.
@@ -807,21 +807,21 @@ void PeltoManager::setDeviceChannel (int deviceIndex, int channel)
 //==============================================================================
 // Update mode and queries
 
-void PeltoManager::enterUpdateMode ()
+void PeltoManager::enterUpdateMode()
 {
     updateMode = true;
     handshakeRequested = false;
     handshakeRetryMode = false;
 }
 
-juce::String PeltoManager::getLatestFirmwareVersion () const
+juce::String PeltoManager::getLatestFirmwareVersion() const
 {
-    return updater != nullptr ? updater->getLatestFirmwareVersion (synthModel) : juce::String ();
+    return updater != nullptr ? updater->getLatestFirmwareVersion (synthModel) : juce::String();
 }
 
 bool PeltoManager::isFirmwareUpdateAvailable (const juce::String& deviceVersion)
 {
-    return PeltoProtocol::isUpdateAvailable (deviceVersion, getLatestFirmwareVersion ());
+    return PeltoProtocol::isUpdateAvailable (deviceVersion, getLatestFirmwareVersion());
 }
 
 void PeltoManager::requestFirmwareInfo (int deviceIndex, const juce::String& deviceVersion)
@@ -841,14 +841,14 @@ void PeltoManager::startFirmwareUpdate (int model, int deviceIndex)
     updater->startFirmwareUpdate (model, *device->output);
 }
 
-void PeltoManager::firmwareTransferFinished ()
+void PeltoManager::firmwareTransferFinished()
 {
-    clearDevices ();
+    clearDevices();
     updateMode = false;
     handshakeRetryMode = true;
 }
 
-juce::StringArray PeltoManager::getInputPortNames () const
+juce::StringArray PeltoManager::getInputPortNames() const
 {
     juce::StringArray names;
     for (const auto& device : devices)
@@ -856,26 +856,26 @@ juce::StringArray PeltoManager::getInputPortNames () const
     return names;
 }
 
-int PeltoManager::countPeltoDevices () const
+int PeltoManager::countPeltoDevices() const
 {
     if (!updateMode)
         return identifiedCount;
 
     // A synth in its update mode shows up under a port name of its own and answers no handshake.
-    const bool found = std::any_of (devices.begin (), devices.end (),
+    const bool found = std::any_of (devices.begin(), devices.end(),
                                     [] (const auto& device) { return device->inputName.contains ("Pelto"); });
     return found ? 1 : 0;
 }
 
 const MidiDevice* PeltoManager::getDevice (int deviceIndex) const
 {
-    return juce::isPositiveAndBelow (deviceIndex, getNumDevices ()) ? devices[(size_t)deviceIndex].get () : nullptr;
+    return juce::isPositiveAndBelow (deviceIndex, getNumDevices()) ? devices[(size_t)deviceIndex].get() : nullptr;
 }
 
 const DeviceState* PeltoManager::getDeviceState (int deviceIndex) const
 {
     const auto* device = getDevice (deviceIndex);
-    return device != nullptr ? device->state.get () : nullptr;
+    return device != nullptr ? device->state.get() : nullptr;
 }
 
 //==============================================================================
@@ -890,11 +890,11 @@ void PeltoManager::logPortList (const juce::StringArray& names, PortKind kind) c
     logToConsole (doubleRule);
 }
 
-void PeltoManager::logDeviceList () const
+void PeltoManager::logDeviceList() const
 {
     logToConsole (doubleRule);
     logToConsole ("Discovered Devices:");
-    for (int i = 0; i < getNumDevices (); ++i)
+    for (int i = 0; i < getNumDevices(); ++i)
     {
         const auto& device = *devices[(size_t)i];
         logToConsole (singleRule);

@@ -30,10 +30,10 @@ public:
     // patchLibraryFolder is the folder that holds the library's PeltoApp folder
     // (the user's application data folder in the program, a scratch folder in tests).
     PeltoManager (MidiPortSystem& ports, const juce::File& patchLibraryFolder);
-    ~PeltoManager () override;
+    ~PeltoManager() override;
 
     // The 500 ms tick: port scan, handshakes, firmware version reports.
-    void timerCallback () override;
+    void timerCallback() override;
 
     //==============================================================================
     // Implemented by the main content component. All but updateProgress are
@@ -69,9 +69,9 @@ public:
     void setDeviceChannel (int deviceIndex, int channel);
 
     // Update mode: the update wizard owns the devices; no handshakes are sent.
-    void enterUpdateMode ();
-    bool isInUpdateMode () const { return updateMode; }
-    bool isInHandshakeRetryMode () const { return handshakeRetryMode; }
+    void enterUpdateMode();
+    bool isInUpdateMode() const { return updateMode; }
+    bool isInHandshakeRetryMode() const { return handshakeRetryMode; }
 
     // True when the latest synth firmware is newer than the given device version. Any thread.
     bool isFirmwareUpdateAvailable (const juce::String& deviceVersion) override;
@@ -84,13 +84,13 @@ public:
 
     // The updater has sent the whole image: the records are rebuilt and the
     // rebooting device is asked again and again until it answers.
-    void firmwareTransferFinished () override;
+    void firmwareTransferFinished() override;
 
-    juce::StringArray getInputPortNames () const;
-    int countPeltoDevices () const;
+    juce::StringArray getInputPortNames() const;
+    int countPeltoDevices() const;
 
     // Deletes every record (closing its ports); every device is identified anew.
-    void clearDevices ();
+    void clearDevices();
 
     // Set by the preset page while it receives a bank from a device and while it compares.
     bool bankReceiveActive = false;
@@ -98,22 +98,22 @@ public:
     int bankReceiveDevice = -1;
     bool compareMode = false;
 
-    LocalPatchManager& getPatchLibrary () { return *patchLibrary; }
-    PeltoUpdater& getUpdater () { return *updater; }
+    LocalPatchManager& getPatchLibrary() { return *patchLibrary; }
+    PeltoUpdater& getUpdater() { return *updater; }
 
     //==============================================================================
     // Read access for the pages and tests.
-    int getNumDevices () const { return (int)devices.size (); }
+    int getNumDevices() const { return (int)devices.size(); }
     const MidiDevice* getDevice (int deviceIndex) const;
     const DeviceState* getDeviceState (int deviceIndex) const;
-    int getIdentifiedCount () const { return identifiedCount; }
-    juce::Array<int> getIdentifiedOrder () const { return identifiedOrder; }
+    int getIdentifiedCount() const { return identifiedCount; }
+    juce::Array<int> getIdentifiedOrder() const { return identifiedOrder; }
 
     // Handles every message queued so far, now (message thread). The program
     // leaves this to the message loop; tests and benchmarks call it directly.
-    void handlePendingMessages () { handleUpdateNowIfNeeded (); }
-    size_t getQueuedMessageCount () const { return incoming.size (); }
-    size_t getQueueHighWaterMark () const { return incoming.getHighWaterMark (); }
+    void handlePendingMessages() { handleUpdateNowIfNeeded(); }
+    size_t getQueuedMessageCount() const { return incoming.size(); }
+    size_t getQueueHighWaterMark() const { return incoming.getHighWaterMark(); }
 
     //==============================================================================
     // Port naming and pairing rules.
@@ -130,7 +130,7 @@ protected:
     // Closes every port, stops the timer and the updater. A derived destructor
     // calls it first, so that nothing calls back into a half-destroyed object;
     // calling it again is harmless.
-    void shutdownDevices ();
+    void shutdownDevices();
 
 private:
     friend class MidiDevice;
@@ -143,7 +143,7 @@ private:
 
     // Any thread: called by a record for each message its input port delivers.
     void queueIncoming (juce::uint64 serial, const juce::MidiMessage& message);
-    void handleAsyncUpdate () override;
+    void handleAsyncUpdate() override;
 
     void handleIncomingMidiMessage (int deviceIndex, const juce::MidiMessage& message);
     void handleDeviceSysEx (int deviceIndex, const juce::MidiMessage& message);
@@ -154,7 +154,7 @@ private:
     void passThroughForeignMessage (const juce::MidiMessage& message);
     bool isFromBankReceiveDevice (int deviceIndex) const;
 
-    void scanPorts ();
+    void scanPorts();
     juce::StringArray getPortNames (PortKind kind);
     bool listHasChanged (const juce::StringArray& names, PortKind kind) const;
     void checkUnplugged (const juce::StringArray& ins, const juce::StringArray& outs, PortKind kind);
@@ -162,17 +162,17 @@ private:
     void closeDevice (int deviceIndex);
     void removeDevice (int deviceIndex);
     MidiDevice& addDevice (const juce::String& inputName, const juce::String& outputName);
-    juce::Array<int> getNonForeignIndices () const;
+    juce::Array<int> getNonForeignIndices() const;
 
     void sendHandshake (int deviceIndex);
     void sendDeviceDataRequest (int deviceIndex);
-    void reportFirmwareVersions ();
+    void reportFirmwareVersions();
     void showValues (int deviceIndex, bool alternate);
     int findDevice (juce::uint64 serial) const;
-    juce::String getLatestFirmwareVersion () const;
+    juce::String getLatestFirmwareVersion() const;
 
     void logPortList (const juce::StringArray& names, PortKind kind) const;
-    void logDeviceList () const;
+    void logDeviceList() const;
 
     MidiPortSystem& ports;
     std::vector<std::unique_ptr<MidiDevice>> devices;

@@ -25,12 +25,12 @@ MainContentComponent::MainContentComponent (MidiPortSystem& ports, const juce::F
     setSize (1092, 780);
 }
 
-MainContentComponent::~MainContentComponent ()
+MainContentComponent::~MainContentComponent()
 {
     logToConsole ("~MainContentComponent");
 
     // Ports and the updater stop before any member goes: their callbacks land here.
-    shutdownDevices ();
+    shutdownDevices();
 }
 
 //==============================================================================
@@ -46,7 +46,7 @@ void MainContentComponent::deviceIdentified (int model, const juce::Array<int>& 
                                              const juce::String& typeText)
 {
     logToConsole ("[MainContentComponent] Identified " + typeText + " (model " + juce::String (model) + ") as device " +
-                  juce::String (deviceIndices.getLast ()));
+                  juce::String (deviceIndices.getLast()));
 }
 
 void MainContentComponent::deviceRemoved (int deviceIndex)
@@ -60,7 +60,7 @@ void MainContentComponent::firmwareInfo (int deviceIndex, const juce::String& de
                                          const juce::String& latestVersion, bool updateAvailable)
 {
     logToConsole ("[MainContentComponent] Device " + juce::String (deviceIndex) + " firmware " + deviceVersion +
-                  ", latest " + (latestVersion.isEmpty () ? juce::String ("unknown") : latestVersion) +
+                  ", latest " + (latestVersion.isEmpty() ? juce::String ("unknown") : latestVersion) +
                   (updateAvailable ? ", update available" : ""));
 }
 
@@ -74,13 +74,13 @@ int MainContentComponent::stripHeightFor (int width, int height, bool smallScree
     return juce::roundToInt (4.0 * height / (portrait ? 44.0 : 33.0));
 }
 
-void MainContentComponent::toggleConsole () { console.setVisible (!console.isVisible ()); }
+void MainContentComponent::toggleConsole() { console.setVisible (!console.isVisible()); }
 
 void MainContentComponent::paint (juce::Graphics& g)
 {
-    const auto w = getWidth ();
-    const auto h = getHeight ();
-    const auto strip = stripHeightFor (w, h, PeltoAppLayoutHelper::getInstance ()->isSmallScreen ());
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const auto strip = stripHeightFor (w, h, PeltoAppLayoutHelper::getInstance()->isSmallScreen());
 
     g.fillAll (juce::Colour (0xFF1A1A1A));
     g.setColour (juce::Colour (0xFF505050));
@@ -91,17 +91,17 @@ void MainContentComponent::paint (juce::Graphics& g)
                        juce::roundToInt (0.2 * h), juce::RectanglePlacement::centred, true);
 }
 
-void MainContentComponent::resized ()
+void MainContentComponent::resized()
 {
-    const auto w = getWidth ();
-    const auto h = getHeight ();
-    const bool small = PeltoAppLayoutHelper::getInstance ()->isSmallScreen ();
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const bool small = PeltoAppLayoutHelper::getInstance()->isSmallScreen();
     const double d1 = small ? (h > w ? 28.0 : 16.0) : (h > w ? 44.0 : 33.0);
 
     connectCaption.setBounds (0, juce::roundToInt (0.55 * h), w, juce::roundToInt (0.2 * h));
     const auto captionHeight = (float)(h / d1 * 0.5);
-    if (connectCaption.getFont ().getHeight () != captionHeight)
-        connectCaption.setFont (connectCaption.getFont ().withHeight (captionHeight));
+    if (connectCaption.getFont().getHeight() != captionHeight)
+        connectCaption.setFont (connectCaption.getFont().withHeight (captionHeight));
 
     console.setBounds (0, (int)std::floor (0.5 * h), w, (int)std::floor (0.5 * h));
 }

@@ -16,7 +16,7 @@ public:
     // The ports the device manager watches (the system's, or virtual ones in demo
     // mode and tests) and the folder that holds the patch library's PeltoApp folder.
     MainContentComponent (MidiPortSystem& ports, const juce::File& patchLibraryFolder);
-    ~MainContentComponent () override;
+    ~MainContentComponent() override;
 
     void devicesRenumbered (const juce::Array<int>& deviceIndices) override;
     void deviceIdentified (int model, const juce::Array<int>& deviceIndices, const juce::String& typeText) override;
@@ -27,11 +27,11 @@ public:
     void updateProgress (int percent) override;
 
     void paint (juce::Graphics& g) override;
-    void resized () override;
+    void resized() override;
 
     // The long press on the logo toggles the console; tests call this directly.
-    void toggleConsole ();
-    LoggerComponent& getConsole () { return console; }
+    void toggleConsole();
+    LoggerComponent& getConsole() { return console; }
 
     // Height of the tab strip for a given size (shared by paint and layout).
     static int stripHeightFor (int width, int height, bool smallScreen);

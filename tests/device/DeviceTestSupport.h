@@ -17,30 +17,30 @@
 namespace device_test
 {
 // A scratch folder of its own for each test's patch library.
-inline juce::File makeScratchFolder ()
+inline juce::File makeScratchFolder()
 {
     auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("pelto-device-test-" + juce::Uuid ().toString ());
-    folder.createDirectory ();
+                      .getChildFile ("pelto-device-test-" + juce::Uuid().toString());
+    folder.createDirectory();
     return folder;
 }
 
 inline std::vector<int> bytesOf (const juce::MidiMessage& m)
 {
-    return {m.getRawData (), m.getRawData () + m.getRawDataSize ()};
+    return { m.getRawData(), m.getRawData() + m.getRawDataSize() };
 }
 
 inline juce::MidiMessage fromBytes (const std::vector<int>& bytes)
 {
-    std::vector<juce::uint8> raw (bytes.begin (), bytes.end ());
-    return juce::MidiMessage (raw.data (), (int)raw.size ());
+    std::vector<juce::uint8> raw (bytes.begin(), bytes.end());
+    return juce::MidiMessage (raw.data(), (int)raw.size());
 }
 
 // A device message with the synth header: command and payload after it.
 inline juce::MidiMessage synthSysEx (std::vector<int> commandAndPayload)
 {
-    std::vector<int> bytes{0xF0, 0x00, 0x2B, 0x45, 0x64};
-    bytes.insert (bytes.end (), commandAndPayload.begin (), commandAndPayload.end ());
+    std::vector<int> bytes { 0xF0, 0x00, 0x2B, 0x45, 0x64 };
+    bytes.insert (bytes.end(), commandAndPayload.begin(), commandAndPayload.end());
     bytes.push_back (0xF7);
     return fromBytes (bytes);
 }
@@ -49,22 +49,22 @@ inline juce::MidiMessage synthSysEx (std::vector<int> commandAndPayload)
 class ConsoleCapture final
 {
 public:
-    ConsoleCapture () { ConsoleLog::setTarget (&console); }
-    ~ConsoleCapture () { ConsoleLog::setTarget (nullptr); }
+    ConsoleCapture() { ConsoleLog::setTarget (&console); }
+    ~ConsoleCapture() { ConsoleLog::setTarget (nullptr); }
 
-    juce::String text ()
+    juce::String text()
     {
-        console.flushPending ();
-        return console.getText ();
+        console.flushPending();
+        return console.getText();
     }
 
-    bool contains (const juce::String& line) { return text ().contains (line); }
+    bool contains (const juce::String& line) { return text().contains (line); }
 
     int count (const juce::String& line)
     {
-        const auto all = text ();
+        const auto all = text();
         int n = 0;
-        for (int at = all.indexOf (line); at >= 0; at = all.indexOf (at + line.length (), line))
+        for (int at = all.indexOf (line); at >= 0; at = all.indexOf (at + line.length(), line))
             ++n;
         return n;
     }
@@ -97,33 +97,37 @@ public:
         bool updateAvailable;
     };
 
-    RecordingManager (MidiPortSystem& ports, const juce::File& folder) : PeltoManager (ports, folder) { stopTimer (); }
-    ~RecordingManager () override { shutdownDevices (); }
+    RecordingManager (MidiPortSystem& ports, const juce::File& folder)
+        : PeltoManager (ports, folder)
+    {
+        stopTimer();
+    }
+    ~RecordingManager() override { shutdownDevices(); }
 
     void devicesRenumbered (const juce::Array<int>& indices) override { renumbered.push_back (indices); }
 
     void deviceIdentified (int model, const juce::Array<int>& indices, const juce::String& typeText) override
     {
-        identified.push_back ({model, indices, typeText});
+        identified.push_back ({ model, indices, typeText });
     }
 
     void deviceRemoved (int deviceIndex) override { removed.push_back (deviceIndex); }
 
     void deviceMessage (int deviceIndex, const juce::MidiMessage& message, int byteCount) override
     {
-        if (!juce::MessageManager::existsAndIsCurrentThread ())
+        if (!juce::MessageManager::existsAndIsCurrentThread())
             ++offMessageThread;
         if (getDevice (deviceIndex) == nullptr)
             ++forMissingDevice;
         if (onDeviceMessage)
             onDeviceMessage (deviceIndex, message, byteCount);
-        messages.push_back ({deviceIndex, message, byteCount});
+        messages.push_back ({ deviceIndex, message, byteCount });
     }
 
     void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
                        bool updateAvailable) override
     {
-        firmware.push_back ({deviceIndex, deviceVersion, latestVersion, updateAvailable});
+        firmware.push_back ({ deviceIndex, deviceVersion, latestVersion, updateAvailable });
     }
 
     void updateProgress (int percent) override
@@ -132,7 +136,7 @@ public:
         progress.push_back (percent);
     }
 
-    void tick () { timerCallback (); }
+    void tick() { timerCallback(); }
 
     // Messages for one device, optionally only those with a given status byte.
     std::vector<Message> messagesFor (int deviceIndex) const
@@ -161,16 +165,19 @@ public:
 class DeviceFixture : public ::testing::Test
 {
 protected:
-    DeviceFixture () : folder (makeScratchFolder ()) {}
-
-    ~DeviceFixture () override
+    DeviceFixture()
+        : folder (makeScratchFolder())
     {
-        manager.reset ();
-        synths.clear ();
-        folder.deleteRecursively ();
     }
 
-    RecordingManager& makeManager ()
+    ~DeviceFixture() override
+    {
+        manager.reset();
+        synths.clear();
+        folder.deleteRecursively();
+    }
+
+    RecordingManager& makeManager()
     {
         manager = std::make_unique<RecordingManager> (ports, folder);
         return *manager;
@@ -179,37 +186,37 @@ protected:
     PeltoSynthSimulator& addSynth (PeltoSynthSimulator::PortNames names = PeltoSynthSimulator::sameName ("Pelto Synth"))
     {
         synths.push_back (std::make_unique<PeltoSynthSimulator> (ports, names));
-        return *synths.back ();
+        return *synths.back();
     }
 
     // Lets every synth answer and the manager handle the answers, until nothing moves.
-    void settle ()
+    void settle()
     {
         for (int round = 0; round < 50; ++round)
         {
             for (auto& synth : synths)
-                ASSERT_TRUE (synth->waitUntilIdle ());
-            ASSERT_TRUE (ports.waitUntilDelivered ());
-            if (manager->getQueuedMessageCount () == 0)
+                ASSERT_TRUE (synth->waitUntilIdle());
+            ASSERT_TRUE (ports.waitUntilDelivered());
+            if (manager->getQueuedMessageCount() == 0)
                 return;
-            manager->handlePendingMessages ();
+            manager->handlePendingMessages();
         }
-        FAIL () << "the conversation did not come to rest";
+        FAIL() << "the conversation did not come to rest";
     }
 
     void tickAndSettle (int ticks = 1)
     {
         for (int i = 0; i < ticks; ++i)
         {
-            manager->tick ();
-            settle ();
+            manager->tick();
+            settle();
         }
     }
 
     static int countReceived (const PeltoSynthSimulator& synth, const juce::MidiMessage& wanted)
     {
         int n = 0;
-        for (const auto& m : synth.getReceived ())
+        for (const auto& m : synth.getReceived())
             if (bytesOf (m) == bytesOf (wanted))
                 ++n;
         return n;

@@ -13,18 +13,19 @@ namespace
 {
 int positionOf (int controller) { return PatchParameters::positionOf (controller); }
 
-std::vector<int> toVector (const DeviceState::Values& values) { return {values.begin (), values.end ()}; }
+std::vector<int> toVector (const DeviceState::Values& values) { return { values.begin(), values.end() }; }
 
 template <typename Array> std::vector<int> toVector (const Array& values)
 {
-    return std::vector<int> (values.begin (), values.end ());
+    return std::vector<int> (values.begin(), values.end());
 }
 
 // A device the test speaks for, byte by byte.
 class ScriptedDevice final
 {
 public:
-    ScriptedDevice (VirtualMidiPorts& p, const juce::String& inputName, const juce::String& outputName) : ports (p)
+    ScriptedDevice (VirtualMidiPorts& p, const juce::String& inputName, const juce::String& outputName)
+        : ports (p)
     {
         plugId = ports.plug (inputName, outputName,
                              [this] (const juce::MidiMessage& m)
@@ -34,20 +35,20 @@ public:
                              });
     }
 
-    ~ScriptedDevice () { ports.unplug (plugId); }
+    ~ScriptedDevice() { ports.unplug (plugId); }
 
     void send (const juce::MidiMessage& message) { ASSERT_TRUE (ports.sendToProgram (plugId, message)); }
 
-    std::vector<std::vector<int>> getReceived () const
+    std::vector<std::vector<int>> getReceived() const
     {
         const std::lock_guard<std::mutex> lock (mutex);
         return received;
     }
 
-    void clearReceived ()
+    void clearReceived()
     {
         const std::lock_guard<std::mutex> lock (mutex);
-        received.clear ();
+        received.clear();
     }
 
 private:
@@ -57,18 +58,18 @@ private:
     std::vector<std::vector<int>> received;
 };
 
-const auto handshakeReply = synthSysEx ({0x01, 0x02});
+const auto handshakeReply = synthSysEx ({ 0x01, 0x02 });
 
 juce::MidiMessage patchDump (int slot, int value, int count = PatchParameters::count)
 {
-    std::vector<int> bytes{0x02, slot};
-    bytes.insert (bytes.end (), (size_t)count, value);
+    std::vector<int> bytes { 0x02, slot };
+    bytes.insert (bytes.end(), (size_t)count, value);
     return synthSysEx (bytes);
 }
 
 juce::MidiMessage patchName (int slot, const juce::String& name)
 {
-    std::vector<int> bytes{0x03, slot};
+    std::vector<int> bytes { 0x03, slot };
     for (auto c : name)
         bytes.push_back ((int)c);
     return synthSysEx (bytes);
@@ -84,14 +85,14 @@ TEST (PortNamingTest, DuplicateNamesAreNumberedByHowManyEarlierNamesContainThem)
     {
         juce::StringArray given, expected;
     };
-    const std::vector<Row> rows{
-        {{"Pelto Synth", "Pelto Synth"}, {"Pelto Synth", "Pelto Synth (1)"}},
-        {{"A", "A", "A"}, {"A", "A (1)", "A (2)"}},
+    const std::vector<Row> rows {
+        { { "Pelto Synth", "Pelto Synth" }, { "Pelto Synth", "Pelto Synth (1)" } },
+        { { "A", "A", "A" }, { "A", "A (1)", "A (2)" } },
         // "Synth" is contained in the earlier "Pelto Synth": it counts as a duplicate.
-        {{"Pelto Synth", "Synth"}, {"Pelto Synth", "Synth (1)"}},
-        {{"Synth", "Pelto Synth"}, {"Synth", "Pelto Synth"}},
-        {{""}, {"<error>"}},
-        {{"X", ""}, {"X", " (1)"}},
+        { { "Pelto Synth", "Synth" }, { "Pelto Synth", "Synth (1)" } },
+        { { "Synth", "Pelto Synth" }, { "Synth", "Pelto Synth" } },
+        { { "" }, { "<error>" } },
+        { { "X", "" }, { "X", " (1)" } },
     };
     for (const auto& row : rows)
         EXPECT_EQ (PeltoManager::makeNamesUnique (row.given), row.expected) << row.given.joinIntoString ("|");
@@ -104,12 +105,12 @@ TEST (PortNamingTest, InputAndOutputNamesSwapTheWordsInAndOut)
         const char* input;
         const char* output;
     };
-    const std::vector<Row> rows{
-        {"Pelto Synth In 1", "Pelto Synth Out 1"},
-        {"Pelto Synth", "Pelto Synth"},
-        {"Synth In In 2", "Synth Out Out 2"}, // two such words in a row share a space
-        {"Synth in 1", "Synth in 1"},         // case matters
-        {"Inside", "Inside"},
+    const std::vector<Row> rows {
+        { "Pelto Synth In 1", "Pelto Synth Out 1" },
+        { "Pelto Synth", "Pelto Synth" },
+        { "Synth In In 2", "Synth Out Out 2" }, // two such words in a row share a space
+        { "Synth in 1", "Synth in 1" },         // case matters
+        { "Inside", "Inside" },
     };
     for (const auto& row : rows)
     {
@@ -128,8 +129,8 @@ TEST_F (PairingTest, PortsArePairedByNameAndOnlyPairsAreAskedForAHandshake)
     ScriptedDevice keys (ports, "Keys In 1", {});
     ScriptedDevice drums (ports, {}, "Drum Out 1");
 
-    makeManager ();
-    tickAndSettle ();
+    makeManager();
+    tickAndSettle();
 
     struct Expected
     {
@@ -139,15 +140,15 @@ TEST_F (PairingTest, PortsArePairedByNameAndOnlyPairsAreAskedForAHandshake)
         int handshakes;
     };
     // The earlier "Pelto Synth In 1" contains "Pelto Synth": both same-named synths are numbered.
-    const std::vector<Expected> expected{
-        {"Pelto Synth In 1", "Pelto Synth Out 1", true, true, 1},
-        {"Pelto Synth (1)", "Pelto Synth (1)", true, true, 1},
-        {"Pelto Synth (2)", "Pelto Synth (2)", true, true, 1},
-        {"Keys In 1", "Keys Out 1", true, false, 0},
-        {"Drum In 1", "Drum Out 1", false, true, 0},
+    const std::vector<Expected> expected {
+        { "Pelto Synth In 1", "Pelto Synth Out 1", true, true, 1 },
+        { "Pelto Synth (1)", "Pelto Synth (1)", true, true, 1 },
+        { "Pelto Synth (2)", "Pelto Synth (2)", true, true, 1 },
+        { "Keys In 1", "Keys Out 1", true, false, 0 },
+        { "Drum In 1", "Drum Out 1", false, true, 0 },
     };
-    ASSERT_EQ (manager->getNumDevices (), (int)expected.size ());
-    for (int i = 0; i < (int)expected.size (); ++i)
+    ASSERT_EQ (manager->getNumDevices(), (int)expected.size());
+    for (int i = 0; i < (int)expected.size(); ++i)
     {
         const auto& device = *manager->getDevice (i);
         const auto& e = expected[(size_t)i];
@@ -159,11 +160,11 @@ TEST_F (PairingTest, PortsArePairedByNameAndOnlyPairsAreAskedForAHandshake)
         EXPECT_EQ (device.complete, e.handshakes == 1) << i;
     }
 
-    EXPECT_EQ (manager->getIdentifiedCount (), 3);
-    auto order = manager->getIdentifiedOrder ();
-    order.sort ();
-    EXPECT_EQ (order, juce::Array<int> ({0, 1, 2}));
-    EXPECT_TRUE (drums.getReceived ().empty ());
+    EXPECT_EQ (manager->getIdentifiedCount(), 3);
+    auto order = manager->getIdentifiedOrder();
+    order.sort();
+    EXPECT_EQ (order, juce::Array<int> ({ 0, 1, 2 }));
+    EXPECT_TRUE (drums.getReceived().empty());
     EXPECT_TRUE (log.contains ("Input added to index 0 : Pelto Synth In 1"));
     EXPECT_TRUE (log.contains ("index 0 is also output."));
     EXPECT_TRUE (log.contains ("Output added to index 4 : Drum Out 1"));
@@ -172,9 +173,9 @@ TEST_F (PairingTest, PortsArePairedByNameAndOnlyPairsAreAskedForAHandshake)
 
     // Nothing changed: the next tick rebuilds nothing and asks nobody again.
     const auto created = log.count ("MidiDevice: ");
-    tickAndSettle ();
+    tickAndSettle();
     EXPECT_EQ (log.count ("MidiDevice: "), created);
-    EXPECT_EQ (manager->getIdentifiedCount (), 3);
+    EXPECT_EQ (manager->getIdentifiedCount(), 3);
 }
 
 //==============================================================================
@@ -184,14 +185,14 @@ using IdentificationTest = DeviceFixture;
 
 TEST_F (IdentificationTest, HandshakeDataRequestModeAnswerAndNameIdentifyASynth)
 {
-    auto& synth = addSynth ();
+    auto& synth = addSynth();
     synth.setFirmwareVersion (2, 15);
-    makeManager ();
-    tickAndSettle ();
+    makeManager();
+    tickAndSettle();
 
-    ASSERT_EQ (manager->identified.size (), 1u);
+    ASSERT_EQ (manager->identified.size(), 1u);
     EXPECT_EQ (manager->identified[0].model, 100);
-    EXPECT_EQ (manager->identified[0].indices, juce::Array<int> ({0}));
+    EXPECT_EQ (manager->identified[0].indices, juce::Array<int> ({ 0 }));
     EXPECT_EQ (manager->identified[0].typeText, "SYNTH");
 
     const auto& device = *manager->getDevice (0);
@@ -201,123 +202,123 @@ TEST_F (IdentificationTest, HandshakeDataRequestModeAnswerAndNameIdentifyASynth)
     EXPECT_EQ (device.model, 100);
     ASSERT_NE (device.state, nullptr);
     EXPECT_FALSE (device.state->awaitingData);
-    EXPECT_EQ (toVector (device.state->values), toVector (synth.getSound ()));
-    EXPECT_EQ (toVector (device.state->alternateValues), toVector (synth.getSound ()));
-    EXPECT_EQ (device.state->patchNumber, synth.getPatchNumber ());
+    EXPECT_EQ (toVector (device.state->values), toVector (synth.getSound()));
+    EXPECT_EQ (toVector (device.state->alternateValues), toVector (synth.getSound()));
+    EXPECT_EQ (device.state->patchNumber, synth.getPatchNumber());
     EXPECT_EQ (device.state->firmwareVersion, "2.15");
 
-    EXPECT_EQ (countReceived (synth, P::handshakeRequest ()), 1);
-    EXPECT_EQ (countReceived (synth, P::deviceDataRequest ()), 1);
-    EXPECT_EQ (countReceived (synth, P::patchNumberMessage (synth.getPatchNumber ())), 1);
+    EXPECT_EQ (countReceived (synth, P::handshakeRequest()), 1);
+    EXPECT_EQ (countReceived (synth, P::deviceDataRequest()), 1);
+    EXPECT_EQ (countReceived (synth, P::patchNumberMessage (synth.getPatchNumber())), 1);
 
     // The tab sees the reply, the stored sound, the mode report, the name and the channel.
     const auto seen = manager->messagesFor (0);
-    ASSERT_GE (seen.size (), 1u + 32u + 3u);
+    ASSERT_GE (seen.size(), 1u + 32u + 3u);
     EXPECT_EQ (bytesOf (seen[0].message), bytesOf (handshakeReply));
     EXPECT_EQ (seen[0].byteCount, 8);
     for (int i = 0; i < 32; ++i)
     {
         EXPECT_EQ (seen[(size_t)i + 1].byteCount, 3);
-        EXPECT_EQ (seen[(size_t)i + 1].message.getControllerNumber (), PatchParameters::patchParameterList[(size_t)i]);
+        EXPECT_EQ (seen[(size_t)i + 1].message.getControllerNumber(), PatchParameters::patchParameterList[(size_t)i]);
     }
     for (const auto& m : seen)
-        if (m.message.isSysEx () && m.message.getRawData ()[5] == P::patchName)
-            EXPECT_EQ (m.byteCount, m.message.getSysExDataSize ());
+        if (m.message.isSysEx() && m.message.getRawData()[5] == P::patchName)
+            EXPECT_EQ (m.byteCount, m.message.getSysExDataSize());
 
-    for (auto line : {"Sending Pelto Handshake to: 0 - Pelto Synth", "SysEx from 0 is Pelto handshake: 2",
-                      "Sending Device Data request to: Pelto Synth", "Handshake Complete for device 0",
-                      "Pelto Firmware Version: 2.15"})
+    for (auto line : { "Sending Pelto Handshake to: 0 - Pelto Synth", "SysEx from 0 is Pelto handshake: 2",
+                       "Sending Device Data request to: Pelto Synth", "Handshake Complete for device 0",
+                       "Pelto Firmware Version: 2.15" })
         EXPECT_TRUE (log.contains (line)) << line;
 
     // The version report itself, then the tick's report five ticks after completion.
-    ASSERT_EQ (manager->firmware.size (), 1u);
+    ASSERT_EQ (manager->firmware.size(), 1u);
     EXPECT_EQ (manager->firmware[0].deviceIndex, 0);
     EXPECT_EQ (manager->firmware[0].deviceVersion, "2.15");
     EXPECT_FALSE (manager->firmware[0].updateAvailable); // no latest version known
     tickAndSettle (4);
-    EXPECT_EQ (manager->firmware.size (), 1u);
-    tickAndSettle ();
-    ASSERT_EQ (manager->firmware.size (), 2u);
+    EXPECT_EQ (manager->firmware.size(), 1u);
+    tickAndSettle();
+    ASSERT_EQ (manager->firmware.size(), 2u);
     EXPECT_EQ (manager->firmware[1].deviceVersion, "2.15");
     tickAndSettle (10);
-    EXPECT_EQ (manager->firmware.size (), 2u);
+    EXPECT_EQ (manager->firmware.size(), 2u);
 }
 
 TEST_F (IdentificationTest, RepliesAreTakenOnceAndOnlyWithTheSynthModelByte)
 {
     ScriptedDevice fake (ports, "Fake Synth", "Fake Synth");
-    makeManager ();
-    tickAndSettle ();
-    ASSERT_EQ (fake.getReceived (), std::vector<std::vector<int>> ({bytesOf (P::handshakeRequest ())}));
+    makeManager();
+    tickAndSettle();
+    ASSERT_EQ (fake.getReceived(), std::vector<std::vector<int>> ({ bytesOf (P::handshakeRequest()) }));
 
     // Another model byte: not a device message at all.
-    fake.send (fromBytes ({0xF0, 0x00, 0x2B, 0x45, 0x65, 0x01, 0x02, 0xF7}));
+    fake.send (fromBytes ({ 0xF0, 0x00, 0x2B, 0x45, 0x65, 0x01, 0x02, 0xF7 }));
     // A handshake message that is not a reply: logged only.
-    fake.send (synthSysEx ({0x01, 0x05}));
-    settle ();
-    EXPECT_TRUE (manager->identified.empty ());
+    fake.send (synthSysEx ({ 0x01, 0x05 }));
+    settle();
+    EXPECT_TRUE (manager->identified.empty());
     EXPECT_TRUE (manager->getDevice (0)->foreign);
     EXPECT_TRUE (log.contains ("SysEx from 0 is Pelto handshake: 5"));
 
     fake.send (handshakeReply);
     fake.send (handshakeReply); // before completion: logged and ignored
-    settle ();
-    EXPECT_EQ (manager->identified.size (), 1u);
-    EXPECT_EQ (manager->getIdentifiedCount (), 1);
+    settle();
+    EXPECT_EQ (manager->identified.size(), 1u);
+    EXPECT_EQ (manager->getIdentifiedCount(), 1);
     EXPECT_EQ (log.count ("SysEx from 0 is Pelto handshake: 2"), 2);
     EXPECT_EQ (log.count ("Sending Device Data request to: Fake Synth"), 1);
 
     fake.send (patchName (0, "FAKE"));
-    settle ();
+    settle();
     EXPECT_TRUE (manager->getDevice (0)->complete);
 
     fake.send (handshakeReply); // after completion: not even logged
-    settle ();
+    settle();
     EXPECT_EQ (log.count ("SysEx from 0 is Pelto handshake: 2"), 2);
-    EXPECT_EQ (manager->identified.size (), 1u);
+    EXPECT_EQ (manager->identified.size(), 1u);
 }
 
 TEST_F (IdentificationTest, UnpluggingOneOfTwoSynthsRemovesItAndTheOtherIsBoundAgain)
 {
     auto& first = addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", 1));
     auto& second = addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", 2));
-    makeManager ();
-    tickAndSettle ();
-    ASSERT_EQ (manager->getIdentifiedCount (), 2);
+    makeManager();
+    tickAndSettle();
+    ASSERT_EQ (manager->getIdentifiedCount(), 2);
 
-    manager->identified.clear ();
-    manager->messages.clear ();
-    first.unplug ();
-    tickAndSettle ();
+    manager->identified.clear();
+    manager->messages.clear();
+    first.unplug();
+    tickAndSettle();
 
-    EXPECT_EQ (manager->removed, std::vector<int> ({0}));
-    ASSERT_EQ (manager->renumbered.size (), 1u);
-    EXPECT_EQ (manager->renumbered[0], juce::Array<int> ({0}));
+    EXPECT_EQ (manager->removed, std::vector<int> ({ 0 }));
+    ASSERT_EQ (manager->renumbered.size(), 1u);
+    EXPECT_EQ (manager->renumbered[0], juce::Array<int> ({ 0 }));
     EXPECT_TRUE (log.contains ("0 - Pelto Synth In 1+Pelto Synth Out 1 Was unplugged"));
     EXPECT_TRUE (log.contains ("Closing: Pelto Synth In 1+Pelto Synth Out 1"));
     EXPECT_TRUE (log.contains ("[CUD] Removed Device..."));
 
     // The list changed, so it was rebuilt: the remaining synth is identified again at index 0.
-    ASSERT_EQ (manager->getNumDevices (), 1);
+    ASSERT_EQ (manager->getNumDevices(), 1);
     EXPECT_EQ (manager->getDevice (0)->inputName, "Pelto Synth In 2");
     EXPECT_TRUE (manager->getDevice (0)->complete);
-    ASSERT_EQ (manager->identified.size (), 1u);
-    EXPECT_EQ (manager->identified[0].indices, juce::Array<int> ({0}));
-    EXPECT_EQ (manager->getIdentifiedCount (), 1);
+    ASSERT_EQ (manager->identified.size(), 1u);
+    EXPECT_EQ (manager->identified[0].indices, juce::Array<int> ({ 0 }));
+    EXPECT_EQ (manager->getIdentifiedCount(), 1);
 
-    manager->messages.clear ();
+    manager->messages.clear();
     second.turnKnob (34, 77);
-    settle ();
-    ASSERT_EQ (manager->messages.size (), 1u);
+    settle();
+    ASSERT_EQ (manager->messages.size(), 1u);
     EXPECT_EQ (manager->messages[0].deviceIndex, 0);
     EXPECT_EQ (manager->getDeviceState (0)->values[(size_t)positionOf (34)], 77);
 
     // Plugged in again, it comes back after the other one.
-    first.plugIn ();
-    tickAndSettle ();
-    ASSERT_EQ (manager->getNumDevices (), 2);
+    first.plugIn();
+    tickAndSettle();
+    ASSERT_EQ (manager->getNumDevices(), 2);
     EXPECT_EQ (manager->getDevice (1)->inputName, "Pelto Synth In 1");
-    EXPECT_EQ (manager->getIdentifiedCount (), 2);
+    EXPECT_EQ (manager->getIdentifiedCount(), 2);
     EXPECT_EQ (manager->forMissingDevice, 0);
     EXPECT_EQ (manager->offMessageThread, 0);
 }
@@ -332,55 +333,55 @@ TEST_F (RoutingTest, AForeignKeyboardPlaysEverySynthUnchanged)
     auto& first = addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", 1));
     auto& second = addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", 2));
     ScriptedDevice keyboard (ports, "Keys", {});
-    makeManager ();
-    tickAndSettle ();
-    ASSERT_EQ (manager->getIdentifiedCount (), 2);
+    makeManager();
+    tickAndSettle();
+    ASSERT_EQ (manager->getIdentifiedCount(), 2);
     ASSERT_TRUE (manager->getDevice (2)->foreign);
 
     manager->setDeviceChannel (1, 5); // pass-through never rewrites the channel
     const auto before = toVector (manager->getDeviceState (0)->values);
-    first.clearReceived ();
-    second.clearReceived ();
-    manager->messages.clear ();
+    first.clearReceived();
+    second.clearReceived();
+    manager->messages.clear();
 
-    const std::vector<juce::MidiMessage> played{
-        fromBytes ({0x92, 60, 100}), fromBytes ({0x82, 60, 0}), fromBytes ({0x92, 64, 0}),
-        fromBytes ({0xB2, 34, 50}),  fromBytes ({0xE2, 0, 64}),
+    const std::vector<juce::MidiMessage> played {
+        fromBytes ({ 0x92, 60, 100 }), fromBytes ({ 0x82, 60, 0 }), fromBytes ({ 0x92, 64, 0 }),
+        fromBytes ({ 0xB2, 34, 50 }),  fromBytes ({ 0xE2, 0, 64 }),
     };
     for (const auto& m : played)
         keyboard.send (m);
-    keyboard.send (fromBytes ({0xC2, 5}));  // program change: not passed on
-    keyboard.send (fromBytes ({0xD2, 40})); // channel pressure: not passed on
-    settle ();
+    keyboard.send (fromBytes ({ 0xC2, 5 }));  // program change: not passed on
+    keyboard.send (fromBytes ({ 0xD2, 40 })); // channel pressure: not passed on
+    settle();
 
-    for (auto* synth : {&first, &second})
+    for (auto* synth : { &first, &second })
     {
-        const auto received = synth->getReceived ();
-        ASSERT_EQ (received.size (), played.size ());
-        for (size_t i = 0; i < played.size (); ++i)
+        const auto received = synth->getReceived();
+        ASSERT_EQ (received.size(), played.size());
+        for (size_t i = 0; i < played.size(); ++i)
             EXPECT_EQ (bytesOf (received[i]), bytesOf (played[i]));
     }
-    for (int index : {0, 1})
+    for (int index : { 0, 1 })
     {
         const auto seen = manager->messagesFor (index);
-        ASSERT_EQ (seen.size (), played.size ());
-        for (size_t i = 0; i < played.size (); ++i)
+        ASSERT_EQ (seen.size(), played.size());
+        for (size_t i = 0; i < played.size(); ++i)
         {
             EXPECT_EQ (bytesOf (seen[i].message), bytesOf (played[i]));
             EXPECT_EQ (seen[i].byteCount, 3);
         }
     }
-    EXPECT_TRUE (manager->messagesFor (2).empty ());
+    EXPECT_TRUE (manager->messagesFor (2).empty());
     EXPECT_EQ (toVector (manager->getDeviceState (0)->values), before);
 }
 
 TEST_F (RoutingTest, ControlChangesAreRecordedIntoCurrentOrAlternateValues)
 {
-    auto& synth = addSynth ();
-    makeManager ();
-    tickAndSettle ();
+    auto& synth = addSynth();
+    makeManager();
+    tickAndSettle();
     const auto& state = *manager->getDeviceState (0);
-    manager->messages.clear ();
+    manager->messages.clear();
 
     struct Row
     {
@@ -390,26 +391,26 @@ TEST_F (RoutingTest, ControlChangesAreRecordedIntoCurrentOrAlternateValues)
         int controller, value;
         bool tabSeesIt;
     };
-    const std::vector<Row> rows{
-        {"panel, current", true, false, 34, 99, true},
-        {"panel, compare", true, true, 34, 10, true},
-        {"panel, not a patch parameter", true, false, 7, 100, true},
-        {"page, current", false, false, 16, 55, false},
-        {"page, CC 40 echoed to the tab", false, false, 40, 12, true},
-        {"page, CC 86 in compare", false, true, 86, 3, true},
+    const std::vector<Row> rows {
+        { "panel, current", true, false, 34, 99, true },
+        { "panel, compare", true, true, 34, 10, true },
+        { "panel, not a patch parameter", true, false, 7, 100, true },
+        { "page, current", false, false, 16, 55, false },
+        { "page, CC 40 echoed to the tab", false, false, 40, 12, true },
+        { "page, CC 86 in compare", false, true, 86, 3, true },
     };
     for (const auto& row : rows)
     {
         manager->compareMode = row.compare;
         const auto values = state.values;
         const auto alternate = state.alternateValues;
-        manager->messages.clear ();
+        manager->messages.clear();
 
         if (row.fromDevice)
             synth.turnKnob (row.controller, row.value);
         else
             manager->sendToDevice (0, P::controlChange (row.controller, row.value));
-        settle ();
+        settle();
 
         auto expectedValues = values;
         auto expectedAlternate = alternate;
@@ -418,7 +419,7 @@ TEST_F (RoutingTest, ControlChangesAreRecordedIntoCurrentOrAlternateValues)
         EXPECT_EQ (toVector (state.values), toVector (expectedValues)) << row.what;
         EXPECT_EQ (toVector (state.alternateValues), toVector (expectedAlternate)) << row.what;
 
-        ASSERT_EQ (manager->messages.size (), row.tabSeesIt ? 1u : 0u) << row.what;
+        ASSERT_EQ (manager->messages.size(), row.tabSeesIt ? 1u : 0u) << row.what;
         if (row.tabSeesIt)
         {
             EXPECT_EQ (bytesOf (manager->messages[0].message), bytesOf (P::controlChange (row.controller, row.value)))
@@ -430,48 +431,48 @@ TEST_F (RoutingTest, ControlChangesAreRecordedIntoCurrentOrAlternateValues)
 
 TEST_F (RoutingTest, SendingPutsTheSynthsChannelIntoChannelMessagesOnly)
 {
-    auto& synth = addSynth ();
+    auto& synth = addSynth();
     ScriptedDevice drums (ports, {}, "Drum Out 1");
-    makeManager ();
-    tickAndSettle ();
+    makeManager();
+    tickAndSettle();
 
     manager->sendToDevice (0, P::setChannel (5));
     manager->setDeviceChannel (0, 5);
     manager->setDeviceChannel (1, 5);
-    settle ();
-    synth.clearReceived ();
+    settle();
+    synth.clearReceived();
 
-    const std::vector<std::pair<juce::MidiMessage, std::vector<int>>> rows{
-        {P::controlChange (34, 90), {0xB4, 34, 90}},
-        {fromBytes ({0x90, 60, 100}), {0x94, 60, 100}},
-        {fromBytes ({0xE0, 0, 64}), {0xE4, 0, 64}},
-        {P::tabSelected (), bytesOf (P::tabSelected ())},
+    const std::vector<std::pair<juce::MidiMessage, std::vector<int>>> rows {
+        { P::controlChange (34, 90), { 0xB4, 34, 90 } },
+        { fromBytes ({ 0x90, 60, 100 }), { 0x94, 60, 100 } },
+        { fromBytes ({ 0xE0, 0, 64 }), { 0xE4, 0, 64 } },
+        { P::tabSelected(), bytesOf (P::tabSelected()) },
     };
     for (const auto& row : rows)
         manager->sendToDevice (0, row.first);
-    settle ();
+    settle();
 
-    const auto received = synth.getReceived ();
-    ASSERT_EQ (received.size (), rows.size ());
-    for (size_t i = 0; i < rows.size (); ++i)
+    const auto received = synth.getReceived();
+    ASSERT_EQ (received.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ (bytesOf (received[i]), rows[i].second);
     EXPECT_EQ (synth.getControllerValue (34), 90); // the synth listens on channel 5 now
 
     // A device not known as a synth gets the message as built.
     manager->sendToDevice (1, P::controlChange (34, 90));
     manager->sendToDevice (7, P::controlChange (34, 90)); // no such device: nothing
-    ASSERT_TRUE (ports.waitUntilDelivered ());
-    EXPECT_EQ (drums.getReceived (), std::vector<std::vector<int>> ({{0xB0, 34, 90}}));
+    ASSERT_TRUE (ports.waitUntilDelivered());
+    EXPECT_EQ (drums.getReceived(), std::vector<std::vector<int>> ({ { 0xB0, 34, 90 } }));
 }
 
 TEST_F (RoutingTest, StoredValuesAreShownRestoredAndInitialised)
 {
-    auto& synth = addSynth ();
-    makeManager ();
-    tickAndSettle ();
+    auto& synth = addSynth();
+    makeManager();
+    tickAndSettle();
     manager->compareMode = true;
     synth.turnKnob (34, 11);
-    settle ();
+    settle();
     manager->compareMode = false;
     const auto& state = *manager->getDeviceState (0);
     const auto values = toVector (state.values);
@@ -481,46 +482,46 @@ TEST_F (RoutingTest, StoredValuesAreShownRestoredAndInitialised)
     {
         std::vector<int> shown;
         for (const auto& m : manager->messages)
-            shown.push_back (m.message.getControllerValue ());
+            shown.push_back (m.message.getControllerValue());
         return shown;
     };
     auto sentValues = [&synth]
     {
         std::vector<int> sent;
-        for (const auto& m : synth.getReceived ())
-            sent.push_back (m.getControllerValue ());
+        for (const auto& m : synth.getReceived())
+            sent.push_back (m.getControllerValue());
         return sent;
     };
 
-    manager->messages.clear ();
-    synth.clearReceived ();
+    manager->messages.clear();
+    synth.clearReceived();
     manager->refreshTabFromState (0);
     manager->showAlternateValues (0);
-    settle ();
-    EXPECT_TRUE (synth.getReceived ().empty ());
+    settle();
+    EXPECT_TRUE (synth.getReceived().empty());
     auto expectedShown = values;
-    expectedShown.insert (expectedShown.end (), alternate.begin (), alternate.end ());
-    EXPECT_EQ (shownValues (), expectedShown);
+    expectedShown.insert (expectedShown.end(), alternate.begin(), alternate.end());
+    EXPECT_EQ (shownValues(), expectedShown);
 
-    manager->messages.clear ();
+    manager->messages.clear();
     manager->restoreDeviceValues (0, true);
-    settle ();
+    settle();
     // Shown first, then sent; sending CC 40 and 86 shows them once more.
-    const auto shown = shownValues ();
-    ASSERT_EQ (shown.size (), 34u);
-    EXPECT_EQ (std::vector<int> (shown.begin (), shown.begin () + 32), alternate);
-    EXPECT_EQ (sentValues (), alternate);
+    const auto shown = shownValues();
+    ASSERT_EQ (shown.size(), 34u);
+    EXPECT_EQ (std::vector<int> (shown.begin(), shown.begin() + 32), alternate);
+    EXPECT_EQ (sentValues(), alternate);
     EXPECT_EQ (synth.getControllerValue (34), 11);
 
-    manager->messages.clear ();
-    synth.clearReceived ();
+    manager->messages.clear();
+    synth.clearReceived();
     manager->sendInitPatch (0);
-    settle ();
+    settle();
     const auto init = toVector (PatchParameters::initialPatchValues);
-    EXPECT_EQ (sentValues (), init);
+    EXPECT_EQ (sentValues(), init);
     EXPECT_EQ (toVector (state.values), init);
     // Each value is shown once, and CC 40 and 86 once more as the echo of their sending.
-    EXPECT_EQ (manager->messages.size (), 34u);
+    EXPECT_EQ (manager->messages.size(), 34u);
 }
 
 //==============================================================================
@@ -530,20 +531,20 @@ using BankReceiveTest = DeviceFixture;
 
 TEST_F (BankReceiveTest, SixteenPatchesAreSteppedThroughIntoTheLibraryBank)
 {
-    auto& synth = addSynth ();
-    makeManager ();
-    tickAndSettle ();
+    auto& synth = addSynth();
+    makeManager();
+    tickAndSettle();
     const auto stateBefore = toVector (manager->getDeviceState (0)->values);
-    synth.clearReceived ();
-    manager->messages.clear ();
+    synth.clearReceived();
+    manager->messages.clear();
 
     manager->bankReceiveActive = true;
     manager->bankReceiveBank = 5;
     manager->bankReceiveDevice = 0;
     manager->sendToDevice (0, P::programChange (0));
-    settle ();
+    settle();
 
-    auto& library = manager->getPatchLibrary ();
+    auto& library = manager->getPatchLibrary();
     for (int p = 0; p < 16; ++p)
     {
         const auto slot = synth.getSlot (p);
@@ -552,11 +553,11 @@ TEST_F (BankReceiveTest, SixteenPatchesAreSteppedThroughIntoTheLibraryBank)
     }
 
     std::vector<int> programs;
-    for (const auto& m : synth.getReceived ())
-        if (m.isProgramChange ())
-            programs.push_back (m.getProgramChangeNumber ());
+    for (const auto& m : synth.getReceived())
+        if (m.isProgramChange())
+            programs.push_back (m.getProgramChangeNumber());
     std::vector<int> expectedPrograms (16);
-    std::iota (expectedPrograms.begin (), expectedPrograms.end (), 0);
+    std::iota (expectedPrograms.begin(), expectedPrograms.end(), 0);
     EXPECT_EQ (programs, expectedPrograms);
 
     EXPECT_EQ (manager->bankReceiveBank, -1);
@@ -565,7 +566,7 @@ TEST_F (BankReceiveTest, SixteenPatchesAreSteppedThroughIntoTheLibraryBank)
 
     int names = 0;
     for (const auto& m : manager->messages)
-        if (m.message.isSysEx () && m.message.getRawData ()[5] == P::patchName)
+        if (m.message.isSysEx() && m.message.getRawData()[5] == P::patchName)
             ++names;
     EXPECT_EQ (names, 16);
 
@@ -581,77 +582,77 @@ using UpdateModeTest = DeviceFixture;
 
 TEST_F (UpdateModeTest, NewDevicesGetRecordsButNoHandshakes)
 {
-    makeManager ();
-    auto& synth = addSynth ();
-    manager->enterUpdateMode ();
+    makeManager();
+    auto& synth = addSynth();
+    manager->enterUpdateMode();
     tickAndSettle (3);
 
-    ASSERT_EQ (manager->getNumDevices (), 1);
+    ASSERT_EQ (manager->getNumDevices(), 1);
     EXPECT_TRUE (manager->getDevice (0)->hasInput && manager->getDevice (0)->hasOutput);
     EXPECT_EQ ((int)manager->getDevice (0)->handshakesSent, 0);
-    EXPECT_EQ (synth.getReceivedCount (), 0);
+    EXPECT_EQ (synth.getReceivedCount(), 0);
     EXPECT_FALSE (log.contains ("Sending Pelto Handshake"));
-    EXPECT_EQ (manager->countPeltoDevices (), 1); // a port called "Pelto..." counts
-    EXPECT_EQ (manager->getInputPortNames (), juce::StringArray ("Pelto Synth"));
+    EXPECT_EQ (manager->countPeltoDevices(), 1); // a port called "Pelto..." counts
+    EXPECT_EQ (manager->getInputPortNames(), juce::StringArray ("Pelto Synth"));
 
-    synth.unplug ();
+    synth.unplug();
     ScriptedDevice keys (ports, "Keys", "Keys");
-    tickAndSettle ();
-    EXPECT_EQ (manager->countPeltoDevices (), 0);
+    tickAndSettle();
+    EXPECT_EQ (manager->countPeltoDevices(), 0);
 }
 
 TEST_F (UpdateModeTest, VersionsAreNotReportedInUpdateMode)
 {
-    addSynth ();
-    makeManager ();
-    tickAndSettle ();
-    EXPECT_EQ (manager->countPeltoDevices (), 1);
-    ASSERT_EQ (manager->firmware.size (), 1u);
-    manager->enterUpdateMode ();
+    addSynth();
+    makeManager();
+    tickAndSettle();
+    EXPECT_EQ (manager->countPeltoDevices(), 1);
+    ASSERT_EQ (manager->firmware.size(), 1u);
+    manager->enterUpdateMode();
     tickAndSettle (8);
-    EXPECT_EQ (manager->firmware.size (), 1u);
+    EXPECT_EQ (manager->firmware.size(), 1u);
 }
 
 TEST_F (UpdateModeTest, AfterATransferASilentDeviceIsAskedEveryTenTicksAtMostFiveTimes)
 {
-    auto& synth = addSynth ();
+    auto& synth = addSynth();
     PeltoSynthSimulator::Misbehaviour silent;
     silent.silent = true;
     synth.setMisbehaviour (silent);
-    makeManager ();
-    manager->enterUpdateMode ();
-    manager->firmwareTransferFinished ();
-    EXPECT_FALSE (manager->isInUpdateMode ());
-    EXPECT_TRUE (manager->isInHandshakeRetryMode ());
+    makeManager();
+    manager->enterUpdateMode();
+    manager->firmwareTransferFinished();
+    EXPECT_FALSE (manager->isInUpdateMode());
+    EXPECT_TRUE (manager->isInHandshakeRetryMode());
 
     std::vector<int> askedOnTicks;
     for (int tick = 1; tick <= 80; ++tick)
     {
-        const int before = countReceived (synth, P::handshakeRequest ());
-        tickAndSettle ();
-        if (countReceived (synth, P::handshakeRequest ()) > before)
+        const int before = countReceived (synth, P::handshakeRequest());
+        tickAndSettle();
+        if (countReceived (synth, P::handshakeRequest()) > before)
             askedOnTicks.push_back (tick);
     }
-    EXPECT_EQ (askedOnTicks, std::vector<int> ({11, 21, 31, 41, 51}));
+    EXPECT_EQ (askedOnTicks, std::vector<int> ({ 11, 21, 31, 41, 51 }));
     EXPECT_EQ ((int)manager->getDevice (0)->handshakesSent, 5);
-    EXPECT_TRUE (manager->isInHandshakeRetryMode ());
+    EXPECT_TRUE (manager->isInHandshakeRetryMode());
 }
 
 TEST_F (UpdateModeTest, TheFirstReplyEndsTheRetries)
 {
-    auto& synth = addSynth ();
-    makeManager ();
-    manager->firmwareTransferFinished ();
+    auto& synth = addSynth();
+    makeManager();
+    manager->firmwareTransferFinished();
     tickAndSettle (11);
 
-    EXPECT_EQ (countReceived (synth, P::handshakeRequest ()), 1);
-    EXPECT_FALSE (manager->isInHandshakeRetryMode ());
+    EXPECT_EQ (countReceived (synth, P::handshakeRequest()), 1);
+    EXPECT_FALSE (manager->isInHandshakeRetryMode());
     EXPECT_TRUE (manager->getDevice (0)->complete);
     EXPECT_EQ ((int)manager->getDevice (0)->handshakesSent, 0);
-    EXPECT_EQ (manager->identified.size (), 1u);
+    EXPECT_EQ (manager->identified.size(), 1u);
 
     tickAndSettle (30);
-    EXPECT_EQ (countReceived (synth, P::handshakeRequest ()), 1);
+    EXPECT_EQ (countReceived (synth, P::handshakeRequest()), 1);
 }
 
 //==============================================================================
@@ -661,15 +662,15 @@ class FaultTest : public DeviceFixture
 {
 protected:
     // A device that has answered the handshake and waits for its data.
-    ScriptedDevice& identifyFake ()
+    ScriptedDevice& identifyFake()
     {
         fake = std::make_unique<ScriptedDevice> (ports, "Fake Synth", "Fake Synth");
-        makeManager ();
-        tickAndSettle ();
+        makeManager();
+        tickAndSettle();
         fake->send (handshakeReply);
-        settle ();
-        fake->clearReceived ();
-        manager->messages.clear ();
+        settle();
+        fake->clearReceived();
+        manager->messages.clear();
         return *fake;
     }
 
@@ -678,41 +679,41 @@ protected:
 
 TEST_F (FaultTest, MalformedDeviceMessagesAreLoggedAndChangeNothing)
 {
-    auto& device = identifyFake ();
+    auto& device = identifyFake();
     device.send (patchDump (4, 21));
-    settle ();
+    settle();
     const auto& state = *manager->getDeviceState (0);
     const auto values = toVector (state.values);
-    manager->messages.clear ();
+    manager->messages.clear();
 
     juce::uint8 nothing = 0;
     const juce::MidiMessage empty (&nothing, 0);
-    std::vector<int> longName{0x03, 0};
-    longName.insert (longName.end (), 2000, 'A');
+    std::vector<int> longName { 0x03, 0 };
+    longName.insert (longName.end(), 2000, 'A');
 
     struct Row
     {
         juce::MidiMessage message;
         const char* logLine;
     };
-    const std::vector<Row> rows{
-        {patchDump (16, 99), "Ignored a patch dump for patch 16 from device 0"},
-        {patchDump (127, 99), "Ignored a patch dump for patch 127 from device 0"},
-        {patchName (16, "BAD"), "Ignored the name of patch 16 from device 0"},
-        {synthSysEx ({0x02}), "Ignored a patch dump without a patch number from device 0"},
-        {synthSysEx ({0x03}), "Ignored a patch name without a patch number from device 0"},
-        {synthSysEx ({0x0A, 0}), "Ignored a MIDI channel report of 0 from device 0"},
-        {synthSysEx ({0x0A, 17}), "Ignored a MIDI channel report of 17 from device 0"},
-        {synthSysEx ({0x0A}), "Ignored a MIDI channel report of -1 from device 0"},
-        {synthSysEx ({0x09, 1}), "Ignored a firmware version report without its two numbers from device 0"},
-        {synthSysEx ({}), "Ignored a Pelto message without a command from device 0"},
-        {synthSysEx (longName), "Ignored a MIDI message of 2008 bytes from device 0"},
-        {empty, "Ignored an empty MIDI message from device 0"},
+    const std::vector<Row> rows {
+        { patchDump (16, 99), "Ignored a patch dump for patch 16 from device 0" },
+        { patchDump (127, 99), "Ignored a patch dump for patch 127 from device 0" },
+        { patchName (16, "BAD"), "Ignored the name of patch 16 from device 0" },
+        { synthSysEx ({ 0x02 }), "Ignored a patch dump without a patch number from device 0" },
+        { synthSysEx ({ 0x03 }), "Ignored a patch name without a patch number from device 0" },
+        { synthSysEx ({ 0x0A, 0 }), "Ignored a MIDI channel report of 0 from device 0" },
+        { synthSysEx ({ 0x0A, 17 }), "Ignored a MIDI channel report of 17 from device 0" },
+        { synthSysEx ({ 0x0A }), "Ignored a MIDI channel report of -1 from device 0" },
+        { synthSysEx ({ 0x09, 1 }), "Ignored a firmware version report without its two numbers from device 0" },
+        { synthSysEx ({}), "Ignored a Pelto message without a command from device 0" },
+        { synthSysEx (longName), "Ignored a MIDI message of 2008 bytes from device 0" },
+        { empty, "Ignored an empty MIDI message from device 0" },
     };
     for (const auto& row : rows)
     {
         device.send (row.message);
-        settle ();
+        settle();
         EXPECT_TRUE (log.contains (row.logLine)) << row.logLine;
     }
 
@@ -720,13 +721,13 @@ TEST_F (FaultTest, MalformedDeviceMessagesAreLoggedAndChangeNothing)
     EXPECT_EQ (state.patchNumber, 4);
     EXPECT_EQ (manager->getDevice (0)->channel, 1);
     EXPECT_FALSE (manager->getDevice (0)->complete); // a bad name completes nothing
-    EXPECT_TRUE (manager->messages.empty ());
+    EXPECT_TRUE (manager->messages.empty());
 
     // The device goes on working.
     device.send (patchDump (3, 44, 10)); // a short dump updates only what it carries
     device.send (patchName (3, "GOOD"));
-    device.send (synthSysEx ({0x0A, 16}));
-    settle ();
+    device.send (synthSysEx ({ 0x0A, 16 }));
+    settle();
     EXPECT_TRUE (manager->getDevice (0)->complete);
     EXPECT_EQ (state.patchNumber, 3);
     EXPECT_EQ (state.values[0], 44);
@@ -742,10 +743,10 @@ TEST_F (FaultTest, MalformedDeviceMessagesAreLoggedAndChangeNothing)
 
 TEST_F (FaultTest, ABankReceiveStoresNothingOutOfRange)
 {
-    auto& device = identifyFake ();
+    auto& device = identifyFake();
     device.send (patchName (0, "CURRENT")); // completes identification
-    settle ();
-    auto& library = manager->getPatchLibrary ();
+    settle();
+    auto& library = manager->getPatchLibrary();
 
     auto snapshot = [&library]
     {
@@ -760,34 +761,34 @@ TEST_F (FaultTest, ABankReceiveStoresNothingOutOfRange)
             }
         return all;
     };
-    const auto before = snapshot ();
+    const auto before = snapshot();
 
     manager->bankReceiveActive = true;
     manager->bankReceiveBank = 7;
     manager->bankReceiveDevice = 0;
-    device.clearReceived ();
+    device.clearReceived();
     device.send (patchDump (20, 99));
     device.send (patchName (20, "OUT OF RANGE"));
-    settle ();
-    EXPECT_EQ (snapshot (), before);
-    EXPECT_TRUE (device.getReceived ().empty ()); // no Program Change for a patch that does not exist
+    settle();
+    EXPECT_EQ (snapshot(), before);
+    EXPECT_TRUE (device.getReceived().empty()); // no Program Change for a patch that does not exist
     EXPECT_EQ (manager->bankReceiveBank, 7);
 
     manager->bankReceiveBank = 40; // no such bank
     device.send (patchDump (2, 99));
     device.send (patchName (2, "NOWHERE"));
-    settle ();
-    EXPECT_EQ (snapshot (), before);
+    settle();
+    EXPECT_EQ (snapshot(), before);
     EXPECT_TRUE (log.contains ("library bank 40 does not exist"));
 
     // The last patch is stored and ends the receive without asking for a 17th.
     manager->bankReceiveBank = 7;
     device.send (patchDump (15, 33));
     device.send (patchName (15, "LAST"));
-    settle ();
+    settle();
     EXPECT_EQ (library.getPatchName (7, 15), "LAST");
     EXPECT_EQ (library.getPatchValues (7, 15)[0], 33);
-    EXPECT_TRUE (device.getReceived ().empty ());
+    EXPECT_TRUE (device.getReceived().empty());
     EXPECT_EQ (manager->bankReceiveBank, -1);
     EXPECT_EQ (manager->bankReceiveDevice, -1);
 }
@@ -796,16 +797,16 @@ TEST_F (FaultTest, AnotherSynthsPatchDuringABankReceiveIsItsOwnSoundNotALibraryP
 {
     addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", 1));
     auto& other = addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", 2));
-    makeManager ();
-    tickAndSettle ();
-    auto& library = manager->getPatchLibrary ();
+    makeManager();
+    tickAndSettle();
+    auto& library = manager->getPatchLibrary();
     const auto namesBefore = library.getPatchNames (6);
 
     manager->bankReceiveActive = true;
     manager->bankReceiveBank = 6;
     manager->bankReceiveDevice = 0;
     manager->sendToDevice (1, P::programChange (2)); // the other synth changes its sound meanwhile
-    settle ();
+    settle();
 
     EXPECT_EQ (library.getPatchNames (6), namesBefore);
     EXPECT_EQ (manager->getDeviceState (1)->patchNumber, 2);
