@@ -1,0 +1,174 @@
+#include "UpdateTestSupport.h"
+#include "device/PeltoManager.h"
+#include "sim/PeltoSynthSimulator.h"
+#include "sim/SynthFirmware.h"
+#include "sim/VirtualMidiPorts.h"
+#include "support/LocalHttpServer.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <mutex>
+
+using testing_support::LocalHttpServer;
+using testing_support::pumpUntil;
+
+namespace
+{
+// The device manager with the callbacks this test looks at; its 500 ms tick runs
+// as in the program.
+class UpdatingManager final : public PeltoManager
+{
+public:
+    struct Info
+    {
+        int deviceIndex;
+        juce::String deviceVersion, latestVersion;
+        bool updateAvailable;
+    };
+
+    UpdatingManager (MidiPortSystem& ports, const juce::File& folder)
+        : PeltoManager (ports, folder)
+    {
+    }
+    ~UpdatingManager() override { shutdownDevices(); }
+
+    void devicesRenumbered (const juce::Array<int>&) override {}
+    void deviceIdentified (int, const juce::Array<int>&, const juce::String&) override { ++identifications; }
+    void deviceRemoved (int) override {}
+    void deviceMessage (int, const juce::MidiMessage&, int) override {}
+
+    void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
+                       bool updateAvailable) override
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        infos.push_back ({ deviceIndex, deviceVersion, latestVersion, updateAvailable });
+    }
+
+    void updateProgress (int percent) override
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        progressValues.push_back (percent);
+    }
+
+    bool reported (const juce::String& deviceVersion, bool updateAvailable)
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        for (const auto& info : infos)
+            if (info.deviceVersion == deviceVersion && info.latestVersion == "1.3" &&
+                info.updateAvailable == updateAvailable)
+                return true;
+        return false;
+    }
+
+    std::vector<int> progress()
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        return progressValues;
+    }
+
+    std::atomic<int> identifications { 0 };
+
+private:
+    std::mutex mutex;
+    std::vector<Info> infos;
+    std::vector<int> progressValues;
+};
+
+// The firmware server address is read when the manager creates its updater.
+class ScopedFirmwareUrl final
+{
+public:
+    explicit ScopedFirmwareUrl (const juce::String& url)
+        : previous (juce::SystemStats::getEnvironmentVariable ("PELTO_FIRMWARE_URL", {}))
+    {
+        setenv ("PELTO_FIRMWARE_URL", url.toRawUTF8(), 1);
+    }
+    ~ScopedFirmwareUrl() { setenv ("PELTO_FIRMWARE_URL", previous.toRawUTF8(), 1); }
+
+private:
+    const juce::String previous;
+};
+} // namespace
+
+TEST (FirmwareUpdateEndToEnd, ASynthInUpdateModeTakesTheImageRebootsAndIsIdentifiedWithTheNewVersion)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE (server.isRunning()) << "python3 could not start the test server";
+    server.writeFile ("firmware/Synth/VERSION", "1.3\n");
+    const auto image = SynthFirmware::build (1, 3);
+    server.writeFile ("firmware/Synth/peltosynth_1.3.syx", image.getData(), image.getSize());
+
+    const ScopedFirmwareUrl firmwareUrl (server.url ("firmware/"));
+    const auto folder = update_tests::scratchFolder ("pelto-update-e2e");
+    update_tests::LogCapture log;
+    VirtualMidiPorts ports;
+    PeltoSynthSimulator synth (ports);
+    {
+        UpdatingManager manager (ports, folder);
+
+        // Identified with its old firmware; the settings page would offer the update.
+        ASSERT_TRUE (pumpUntil ([&] { return manager.getUpdater().getLatestFirmwareVersion (100) == "1.3"; }, 20000));
+        ASSERT_TRUE (pumpUntil ([&] { return manager.reported ("1.0", true); }, 20000));
+
+        // The wizard's part: update mode, the synth restarted in its update mode, its port chosen.
+        manager.enterUpdateMode();
+        synth.enterUpdateMode();
+        ASSERT_TRUE (pumpUntil ([&] { return manager.getInputPortNames().contains ("Pelto Synth Updater"); }, 20000));
+        const int updatePort = manager.getInputPortNames().indexOf ("Pelto Synth Updater");
+        const int identifiedBefore = manager.identifications;
+        manager.startFirmwareUpdate (100, updatePort);
+
+        ASSERT_TRUE (pumpUntil ([&] { return !manager.progress().empty() && manager.progress().back() == 100; }, 30000))
+            << log.lines().joinIntoString ("\n");
+        EXPECT_TRUE (pumpUntil ([&] { return synth.getFirmwareVersion() == "1.3"; }, 20000))
+            << synth.getUpdateProblem();
+
+        // Rebooted under its normal ports, found again by the repeated handshakes.
+        ASSERT_TRUE (pumpUntil ([&] { return manager.identifications > identifiedBefore; }, 30000))
+            << log.lines().joinIntoString ("\n");
+        ASSERT_TRUE (pumpUntil ([&] { return manager.reported ("1.3", false); }, 20000));
+        EXPECT_FALSE (manager.isInUpdateMode());
+
+        const auto progress = manager.progress();
+        EXPECT_TRUE (std::is_sorted (progress.begin(), progress.end()));
+        EXPECT_EQ (std::count (progress.begin(), progress.end(), -1), 0);
+        EXPECT_TRUE (log.contains ("[UPDATER] Update Complete!"));
+    }
+    folder.deleteRecursively();
+}
+
+TEST (FirmwareUpdateEndToEnd, ASynthUnpluggedMidTransferEndsItWithAnError)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE (server.isRunning()) << "python3 could not start the test server";
+    server.writeFile ("firmware/Synth/VERSION", "1.3\n");
+    const auto image = SynthFirmware::build (1, 3, 400, 64);
+    server.writeFile ("firmware/Synth/peltosynth_1.3.syx", image.getData(), image.getSize());
+
+    const ScopedFirmwareUrl firmwareUrl (server.url ("firmware/"));
+    const auto folder = update_tests::scratchFolder ("pelto-update-e2e");
+    update_tests::LogCapture log;
+    VirtualMidiPorts ports;
+    PeltoSynthSimulator synth (ports);
+    {
+        UpdatingManager manager (ports, folder);
+        ASSERT_TRUE (pumpUntil ([&] { return manager.getUpdater().getLatestFirmwareVersion (100) == "1.3"; }, 20000));
+
+        manager.enterUpdateMode();
+        synth.enterUpdateMode();
+        PeltoSynthSimulator::Misbehaviour faults;
+        faults.disappearAfterMessages = 20;
+        synth.setMisbehaviour (faults);
+        ASSERT_TRUE (pumpUntil ([&] { return manager.getInputPortNames().contains ("Pelto Synth Updater"); }, 20000));
+        manager.startFirmwareUpdate (100, manager.getInputPortNames().indexOf ("Pelto Synth Updater"));
+
+        ASSERT_TRUE (pumpUntil ([&] { return !manager.progress().empty() && manager.progress().back() == -1; }, 30000))
+            << log.lines().joinIntoString ("\n");
+        EXPECT_TRUE (log.contains ("[UPDATER] Error: Midi Port dissapeared!"));
+        EXPECT_EQ (synth.getFirmwareVersion(), "1.0");
+        EXPECT_TRUE (manager.isInUpdateMode()) << "the wizard decides what happens next";
+    }
+    folder.deleteRecursively();
+}
