@@ -3,26 +3,70 @@
 #include "BinaryData.h"
 #include "app/PeltoAppLayoutHelper.h"
 #include "console/ConsoleLog.h"
+#include "synth/PeltoSynthSection.h"
+#include "ui/PeltoColours.h"
+
+namespace
+{
+bool isSmallScreen() { return PeltoAppLayoutHelper::getInstance()->isSmallScreen(); }
+
+// The divisors of the strip height and of the logo width, by screen and orientation.
+struct StripDivisors
+{
+    double height, logo;
+};
+
+StripDivisors stripDivisors (int width, int height, bool smallScreen)
+{
+    const bool portrait = height > width;
+    if (smallScreen)
+        return portrait ? StripDivisors { 28.0, 8.0 } : StripDivisors { 16.0, 14.0 };
+    return portrait ? StripDivisors { 44.0, 8.0 } : StripDivisors { 33.0, 11.0 };
+}
+} // namespace
 
 MainContentComponent::MainContentComponent (MidiPortSystem& ports, const juce::File& patchLibraryFolder)
     : PeltoManager (ports, patchLibraryFolder)
+    , logoButton (juce::ImageCache::getFromMemory (BinaryData::peltoIconLow_png, BinaryData::peltoIconLow_pngSize))
+    , tabBar (*this, *this)
 {
     ConsoleLog::setTarget (&console);
     addChildComponent (console);
     console.setAlwaysOnTop (true);
     logToConsole ("Welcome to PeltoApp Console!");
-    logToConsole ("PeltoApp Version: " + juce::String ("1.1.0"));
+    logToConsole ("PeltoApp Version: " + juce::String (JUCE_APPLICATION_VERSION_STRING));
 
     connectCaption.setText ("PLEASE CONNECT PELTO DEVICE...", juce::dontSendNotification);
     connectCaption.setFont (juce::Font (15.0f));
     connectCaption.setJustificationType (juce::Justification::centred);
     connectCaption.setEditable (false);
-    connectCaption.setColour (juce::Label::textColourId, juce::Colour (0xFFFFFFFF));
+    connectCaption.setColour (juce::Label::textColourId, PeltoColours::text);
     addAndMakeVisible (connectCaption);
 
+    addAndMakeVisible (logoButton);
+    logoButton.addListener (this);
+    logoButton.setColours (StateColours::from (PeltoColours::greyDark, PeltoColours::greyMid, PeltoColours::greyMid,
+                                               PeltoColours::text, PeltoColours::text, PeltoColours::text,
+                                               PeltoColours::greyLight));
     logoImage = juce::ImageCache::getFromMemory (BinaryData::peltoIcon_png, BinaryData::peltoIcon_pngSize);
 
+    addAndMakeVisible (tabStrip);
+    addAndMakeVisible (tabBar);
+    tabBar.setAlwaysOnTop (true);
+    tabStrip.setViewedComponent (&tabBar, false);
+    tabStrip.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::all);
+    tabStrip.setScrollBarsShown (false, false, true, true);
+    tabStrip.setAlwaysOnTop (true);
+
+    // The firmware update wizard is created here, hidden, once it exists.
+
+    logoButton.setAlwaysOnTop (true);
+
+    versionCheck = std::make_unique<PeltoAppVersionCheck>();
+
     setSize (1092, 780);
+    logoButton.addMouseListener (this, true);
+    setInterceptsMouseClicks (false, true);
 }
 
 MainContentComponent::~MainContentComponent()
@@ -31,59 +75,162 @@ MainContentComponent::~MainContentComponent()
 
     // Ports and the updater stop before any member goes: their callbacks land here.
     shutdownDevices();
+    logoButton.removeMouseListener (this);
 }
 
 //==============================================================================
 void MainContentComponent::devicesRenumbered (const juce::Array<int>& deviceIndices)
 {
-    juce::StringArray indices;
-    for (auto index : deviceIndices)
-        indices.add (juce::String (index));
-    logToConsole ("[MainContentComponent] Devices renumbered: " + indices.joinIntoString (", "));
+    tabBar.setDeviceIndices (deviceIndices);
+
+    if ((int)tabs.size() != deviceIndices.size())
+    {
+        logToConsole ("[MainContentComponent] ERROR: " + juce::String (deviceIndices.size()) + " device indices for " +
+                      juce::String ((int)tabs.size()) + " tabs, nothing renumbered");
+        return;
+    }
+
+    for (size_t k = 0; k < tabs.size(); ++k)
+    {
+        tabs[k]->deviceIndex = deviceIndices[(int)k];
+        tabs[k]->setDeviceIndex (deviceIndices[(int)k]);
+    }
 }
 
 void MainContentComponent::deviceIdentified (int model, const juce::Array<int>& deviceIndices,
                                              const juce::String& typeText)
 {
-    logToConsole ("[MainContentComponent] Identified " + typeText + " (model " + juce::String (model) + ") as device " +
-                  juce::String (deviceIndices.getLast()));
+    const juce::MessageManagerLock lock;
+
+    tabBar.setDeviceIndices (deviceIndices);
+
+    // The k-th tab belongs to the k-th device identified, so a synth that comes
+    // back after the port list was rebuilt finds its tab again.
+    for (int k = 0; k < deviceIndices.size(); ++k)
+    {
+        const int index = deviceIndices[k];
+        if (k < (int)tabs.size())
+        {
+            logToConsole ("Updating device indicies: " + juce::String (k) + " to " + juce::String (index));
+            tabs[(size_t)k]->deviceIndex = index;
+            tabs[(size_t)k]->setDeviceIndex (index);
+            continue;
+        }
+
+        logToConsole ("Adding tab new with index: " + juce::String (index));
+        tabBar.addDeviceButton (typeText, model, index);
+        auto tab = std::make_unique<PeltoSynthSection> (*this, this, index);
+        addAndMakeVisible (tab->component);
+        tab->deviceIndex = index;
+        tab->setDeviceIndex (index);
+        tabs.push_back (std::move (tab));
+        connectCaption.setVisible (false);
+        resized();
+    }
+
+    // A device identified while the update wizard shows closes the wizard here,
+    // once the wizard exists.
 }
 
 void MainContentComponent::deviceRemoved (int deviceIndex)
 {
     logToConsole ("[MainContentComponent] Removed device: Removing tab for device " + juce::String (deviceIndex));
+    const juce::MessageManagerLock lock;
+
+    for (size_t position = 0; position < tabs.size(); ++position)
+        if (tabs[position]->deviceIndex == deviceIndex)
+        {
+            tabBar.removeDeviceButton (deviceIndex);
+            logToConsole ("[MainContentComponent] Removing tab index " + juce::String ((int)position));
+            removeChildComponent (tabs[position]->component);
+            tabs.erase (tabs.begin() + (std::ptrdiff_t)position);
+            break;
+        }
+
+    // The tabs cover the caption; it is hidden while there is any, so that no
+    // gap in a tab's pages ever shows it.
+    connectCaption.setVisible (tabs.empty());
+    resized();
 }
 
-void MainContentComponent::deviceMessage (int, const juce::MidiMessage&, int) {}
+void MainContentComponent::deviceMessage (int deviceIndex, const juce::MidiMessage& message, int byteCount)
+{
+    if (auto* tab = findTabForDevice (deviceIndex))
+        tab->deliverDeviceMessage (message, byteCount);
+}
 
 void MainContentComponent::firmwareInfo (int deviceIndex, const juce::String& deviceVersion,
                                          const juce::String& latestVersion, bool updateAvailable)
 {
-    logToConsole ("[MainContentComponent] Device " + juce::String (deviceIndex) + " firmware " + deviceVersion +
-                  ", latest " + (latestVersion.isEmpty() ? juce::String ("unknown") : latestVersion) +
-                  (updateAvailable ? ", update available" : ""));
+    if (auto* tab = findTabForDevice (deviceIndex))
+        tab->deliverFirmwareInfo (deviceVersion, latestVersion, updateAvailable);
 }
 
-void MainContentComponent::updateProgress (int) {}
-
-int MainContentComponent::stripHeightFor (int width, int height, bool smallScreen)
+void MainContentComponent::updateProgress (int)
 {
-    const bool portrait = height > width;
-    if (smallScreen)
-        return juce::roundToInt (2.0 * height / (portrait ? 28.0 : 16.0));
-    return juce::roundToInt (4.0 * height / (portrait ? 44.0 : 33.0));
+    // Transfer progress is shown by the firmware update wizard, which takes it
+    // from here once it exists.
+}
+
+DeviceUiTab* MainContentComponent::getTab (int position) const
+{
+    return juce::isPositiveAndBelow (position, (int)tabs.size()) ? tabs[(size_t)position].get() : nullptr;
+}
+
+DeviceUiTab* MainContentComponent::findTabForDevice (int deviceIndex) const
+{
+    for (const auto& tab : tabs)
+        if (tab->deviceIndex == deviceIndex)
+            return tab.get();
+    return nullptr;
+}
+
+void MainContentComponent::showTabForDevice (int deviceIndex)
+{
+    for (const auto& tab : tabs)
+        tab->component->setVisible (tab->deviceIndex == deviceIndex);
+}
+
+//==============================================================================
+void MainContentComponent::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == &logoButton || logoButton.isParentOf (e.eventComponent))
+        mouseDownTime = (juce::uint32)e.eventTime.toMilliseconds();
+}
+
+void MainContentComponent::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.eventComponent != &logoButton && !logoButton.isParentOf (e.eventComponent))
+        return;
+
+    const auto held = (juce::uint32)e.eventTime.toMilliseconds() - mouseDownTime;
+    logToConsole (juce::String (held));
+    if (held > consoleTogglePressMs)
+        toggleConsole();
 }
 
 void MainContentComponent::toggleConsole() { console.setVisible (!console.isVisible()); }
+
+//==============================================================================
+int MainContentComponent::stripHeightFor (int width, int height, bool smallScreen)
+{
+    const double lines = smallScreen ? 2.0 : 4.0;
+    return juce::roundToInt (lines * height / stripDivisors (width, height, smallScreen).height);
+}
+
+int MainContentComponent::logoWidthFor (int width, int height, bool smallScreen)
+{
+    return juce::roundToInt (width / stripDivisors (width, height, smallScreen).logo);
+}
 
 void MainContentComponent::paint (juce::Graphics& g)
 {
     const auto w = getWidth();
     const auto h = getHeight();
-    const auto strip = stripHeightFor (w, h, PeltoAppLayoutHelper::getInstance()->isSmallScreen());
+    const auto strip = stripHeightFor (w, h, isSmallScreen());
 
-    g.fillAll (juce::Colour (0xFF1A1A1A));
-    g.setColour (juce::Colour (0xFF505050));
+    g.fillAll (PeltoColours::greyDark);
+    g.setColour (PeltoColours::greyLight);
     g.drawRect (0, 0, w, strip, 1);
     g.drawRect (0, strip, w, h - strip, 1);
 
@@ -95,13 +242,24 @@ void MainContentComponent::resized()
 {
     const auto w = getWidth();
     const auto h = getHeight();
-    const bool small = PeltoAppLayoutHelper::getInstance()->isSmallScreen();
-    const double d1 = small ? (h > w ? 28.0 : 16.0) : (h > w ? 44.0 : 33.0);
+    const bool small = isSmallScreen();
+    const auto divisors = stripDivisors (w, h, small);
+    const auto strip = stripHeightFor (w, h, small);
+    const auto logo = logoWidthFor (w, h, small);
+
+    logoButton.setBounds (0, 0, logo, strip);
+    tabStrip.setBounds (logo, 0, w - logo, strip);
+    tabBar.setSize (juce::roundToInt (tabBar.getNumButtons() * 2.0 * w / divisors.logo), strip);
+
+    for (const auto& tab : tabs)
+        tab->component->setBounds (0, 0, w, h);
 
     connectCaption.setBounds (0, juce::roundToInt (0.55 * h), w, juce::roundToInt (0.2 * h));
-    const auto captionHeight = (float)(h / d1 * 0.5);
+    const auto captionHeight = (float)(h / divisors.height * 0.5);
     if (connectCaption.getFont().getHeight() != captionHeight)
         connectCaption.setFont (connectCaption.getFont().withHeight (captionHeight));
+
+    // The firmware update wizard covers the whole component, once it exists.
 
     console.setBounds (0, (int)std::floor (0.5 * h), w, (int)std::floor (0.5 * h));
 }

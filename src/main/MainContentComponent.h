@@ -1,14 +1,29 @@
 #pragma once
 
 #include "console/LoggerComponent.h"
+#include "device/DeviceUiTab.h"
 #include "device/PeltoManager.h"
+#include "ui/DeviceSender.h"
+#include "ui/PeltoButtonBar.h"
+#include "ui/PeltoImageButton.h"
+#include "ui/PeltoLookAndFeel.h"
+#include "ui/TabBarOwner.h"
+#include "update/PeltoAppVersionCheck.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The window's one content component. It owns the console and everything
-// the user sees; device tabs are added as synths are identified. It is also the
-// device manager: the manager's callbacks land here.
-class MainContentComponent final : public juce::Component, public PeltoManager
+#include <memory>
+#include <vector>
+
+// The window's one content component, and the device manager: the manager's
+// callbacks land here. It owns everything the user sees: one tab per
+// identified synth under a strip of tab buttons, the logo, the connect
+// caption and the console.
+class MainContentComponent final : public juce::Component,
+                                   public juce::Button::Listener,
+                                   public PeltoManager,
+                                   public DeviceSender,
+                                   public TabBarOwner
 {
 public:
     using LoggerComponent = ::LoggerComponent;
@@ -18,6 +33,8 @@ public:
     MainContentComponent (MidiPortSystem& ports, const juce::File& patchLibraryFolder);
     ~MainContentComponent() override;
 
+    //==============================================================================
+    // The device manager's callbacks.
     void devicesRenumbered (const juce::Array<int>& deviceIndices) override;
     void deviceIdentified (int model, const juce::Array<int>& deviceIndices, const juce::String& typeText) override;
     void deviceRemoved (int deviceIndex) override;
@@ -26,20 +43,63 @@ public:
                        bool updateAvailable) override;
     void updateProgress (int percent) override;
 
+    // The tab bar sends through the device manager.
+    void sendToDevice (int deviceIndex, const juce::MidiMessage& message) override
+    {
+        PeltoManager::sendToDevice (deviceIndex, message);
+    }
+
+    // Shows the tab of that device and hides every other one.
+    void showTabForDevice (int deviceIndex) override;
+
+    //==============================================================================
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void buttonClicked (juce::Button*) override {}
 
-    // The long press on the logo toggles the console; tests call this directly.
+    // A press on the logo held for more than five seconds shows or hides the console.
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    static constexpr juce::uint32 consoleTogglePressMs = 5000;
+
     void toggleConsole();
-    LoggerComponent& getConsole() { return console; }
 
-    // Height of the tab strip for a given size (shared by paint and layout).
+    //==============================================================================
+    // What tests look at.
+    int getNumTabs() const { return (int)tabs.size(); }
+    DeviceUiTab* getTab (int position) const;
+    DeviceUiTab* findTabForDevice (int deviceIndex) const;
+    LoggerComponent& getConsole() { return console; }
+    PeltoButtonBar& getTabBar() { return tabBar; }
+    PeltoImageButton& getLogoButton() { return logoButton; }
+    juce::Label& getConnectCaption() { return connectCaption; }
+    juce::Viewport& getTabStrip() { return tabStrip; }
+
+    // Height of the tab strip and width of the logo for a given size.
     static int stripHeightFor (int width, int height, bool smallScreen);
+    static int logoWidthFor (int width, int height, bool smallScreen);
 
 private:
-    LoggerComponent console;
+    // The application's look, the desktop's default for as long as it lives.
+    struct DefaultLook final
+    {
+        DefaultLook() { juce::Desktop::getInstance().setDefaultLookAndFeel (&look); }
+        ~DefaultLook() { juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr); }
+        PeltoLookAndFeel look;
+    };
+
+    // Members go in the reverse of this order: the console first, the look last.
+    DefaultLook lookAndFeel;
     juce::Label connectCaption;
+    std::vector<std::unique_ptr<DeviceUiTab>> tabs;
+    PeltoImageButton logoButton;
+    PeltoButtonBar tabBar;
+    // The firmware update wizard joins here, between the tab bar and the strip.
+    juce::Viewport tabStrip;
     juce::Image logoImage;
+    juce::uint32 mouseDownTime = 0;
+    std::unique_ptr<PeltoAppVersionCheck> versionCheck;
+    LoggerComponent console;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
 };
