@@ -39,7 +39,7 @@ public:
         int acknowledgementsToDrop = 0;  // stores the next n patch writes without acknowledging them
         bool garbage = false;            // sends a burst of junk before each group of replies
         bool outOfRangeSlots = false;    // reports patch numbers 16..31 in dumps and names
-        int disappearAfterMessages = -1; // handles n more received messages, then unplugs itself
+        int disappearAfterMessages = -1; // handles n more messages; unplugs itself on the next (it is lost)
     };
 
     struct Slot final
@@ -53,12 +53,13 @@ public:
         notInUpdateMode,
         waiting,   // in update mode, no image yet
         receiving, // blocks arriving
-        rejected   // the last image was bad; see getUpdateProblem ()
+        rejected   // the last image was bad; see getUpdateProblem()
     };
 
     using Logger = std::function<void (const juce::String&)>;
 
-    // Starts plugged in under the normal names, on channel 1, firmware 1.0.
+    // Starts plugged in under the normal names, on channel 1, firmware 1.0, with
+    // slots "SIM PATCH 1" to "SIM PATCH 16" (each sounding different) and slot 0 loaded.
     explicit PeltoSynthSimulator (VirtualMidiPorts& ports, PortNames names = sameName ("Pelto Synth"),
                                   PortNames updateNames = sameName ("Pelto Synth Updater"));
     ~PeltoSynthSimulator();

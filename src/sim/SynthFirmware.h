@@ -44,7 +44,7 @@ public:
         waiting,   // nothing of an image yet
         receiving, // blocks arriving in order
         accepted,  // the end message checked out
-        rejected   // see getProblem (); a new block 0 starts over
+        rejected   // see getProblem(); a new block 0 starts over
     };
 
     // Takes one received message (its raw bytes).

@@ -19,7 +19,7 @@
 // - Each callback runs holding one lock that opening or destroying ANY port also
 //   takes: destroying a port waits for a callback in progress, and a callback
 //   that blocks on something a port owner holds deadlocks, exactly as on ALSA.
-//   stop () only stops later callbacks (it does not wait), as on ALSA.
+//   stop() only stops later callbacks (it does not wait), as on ALSA.
 // - Sending on an output port of an unplugged device does nothing.
 //
 // Everything here is thread-safe: devices may be plugged, unplugged and send
@@ -42,10 +42,10 @@ public:
     // Plugs a device: inputName appears in the program's input list (what the
     // device sends arrives there), outputName in its output list (what the
     // program sends there reaches the receiver). An empty name leaves that side
-    // out. When plug () returns, both names are listed.
+    // out. When plug() returns, both names are listed.
     PlugId plug (const juce::String& inputName, const juce::String& outputName, Receiver receiver = {});
 
-    // Removes the device's names from the lists. When unplug () returns, its
+    // Removes the device's names from the lists. When unplug() returns, its
     // receiver is not running and is never called again. Unknown ids are ignored.
     void unplug (PlugId plug);
 
