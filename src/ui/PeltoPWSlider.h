@@ -12,6 +12,15 @@ public:
     // The value at which the pulse has no width.
     static constexpr double narrowestValue = 77.0;
 
+    // The pulse is drawn in one colour; its owner darkens it while the pulse
+    // button beneath it is on (a white face) and whitens it otherwise.
+    void setPulseColour (juce::Colour newColour)
+    {
+        colour = newColour;
+        repaint();
+    }
+    juce::Colour getPulseColour() const noexcept { return colour; }
+
     void paint (juce::Graphics&) override;
     void resized() override {}
 

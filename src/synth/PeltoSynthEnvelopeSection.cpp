@@ -1,0 +1,141 @@
+#include "synth/PeltoSynthEnvelopeSection.h"
+
+#include "app/PeltoAppLayoutHelper.h"
+#include "device/PeltoProtocol.h"
+#include "synth/SynthPageParts.h"
+#include "synth/SynthParameterMap.h"
+
+namespace Map = SynthParameterMap;
+namespace Parts = SynthPageParts;
+
+PeltoSynthEnvelopeSection::PeltoSynthEnvelopeSection (SynthPageHost& tabToUse, int index, const Setup& setupToUse)
+    : tab (tabToUse)
+    , deviceIndex (index)
+    , setup (setupToUse)
+{
+    Parts::setUpCaption (title, setup.title, PeltoColours::darkest);
+    addAndMakeVisible (title);
+
+    const std::pair<PeltoBoxSlider*, const char*> boxes[] {
+        { &attack, "ATTACK" }, { &decay, "DECAY" }, { &sustain, "SUSTAIN" }, { &release, "RELEASE" }
+    };
+    for (auto [box, caption] : boxes)
+    {
+        box->titleLabel.setText (caption, juce::dontSendNotification);
+        box->setRange (0, 127, 1.0);
+        box->setValueAndLabel (0, juce::dontSendNotification);
+        box->addListener (this);
+        addAndMakeVisible (*box);
+    }
+
+    if (setup.invert >= 0)
+    {
+        invert = std::make_unique<juce::TextButton> ("INV");
+        invert->setClickingTogglesState (true);
+        invert->addListener (this);
+        addAndMakeVisible (*invert);
+    }
+
+    addAndMakeVisible (graph);
+    graph.setAttackSlider (&attack);
+    graph.setDecaySlider (&decay);
+    graph.setSustainSlider (&sustain);
+    graph.setReleaseSlider (&release);
+
+    // The graph starts upside down; both envelopes are first drawn upright.
+    graph.setInverted (false);
+    redrawGraph();
+}
+
+PeltoSynthEnvelopeSection::~PeltoSynthEnvelopeSection() = default;
+
+void PeltoSynthEnvelopeSection::handleDeviceMessage (juce::MidiMessage message, int byteCount)
+{
+    const auto change = Parts::controlChangeIn (message, byteCount);
+    if (!change)
+        return;
+
+    const auto [controller, value] = *change;
+
+    if (controller == setup.attack)
+        attack.setValueAndLabel (value, juce::dontSendNotification);
+    else if (controller == setup.decay)
+        decay.setValueAndLabel (value, juce::dontSendNotification);
+    else if (controller == setup.sustain)
+        sustain.setValueAndLabel (value, juce::dontSendNotification);
+    else if (controller == setup.release)
+        release.setValueAndLabel (value, juce::dontSendNotification);
+    else if (invert != nullptr && controller == setup.invert)
+    {
+        invert->setToggleState (Map::switchIsOn (value), juce::dontSendNotification);
+        graph.setInverted (invert->getToggleState());
+    }
+
+    // The graph only hears notified changes; silent ones are drawn here.
+    redrawGraph();
+}
+
+void PeltoSynthEnvelopeSection::sliderValueChanged (juce::Slider* slider)
+{
+    const auto value = (int)slider->getValue();
+    if (slider == &attack)
+        send (setup.attack, value);
+    else if (slider == &decay)
+        send (setup.decay, value);
+    else if (slider == &sustain)
+        send (setup.sustain, value);
+    else if (slider == &release)
+        send (setup.release, value);
+}
+
+void PeltoSynthEnvelopeSection::buttonClicked (juce::Button* button)
+{
+    if (invert == nullptr || button != invert.get())
+        return;
+
+    const bool on = invert->getToggleState();
+    graph.setInverted (on);
+    redrawGraph();
+    send (setup.invert, Map::switchValue (on));
+}
+
+void PeltoSynthEnvelopeSection::redrawGraph()
+{
+    graph.updateCurve();
+    graph.repaint();
+}
+
+void PeltoSynthEnvelopeSection::send (int controller, int value)
+{
+    tab.sendFromPage (setup.pageBit, PeltoProtocol::controlChange (controller, value));
+}
+
+void PeltoSynthEnvelopeSection::paint (juce::Graphics& g) { g.fillAll (PeltoColours::panel); }
+
+void PeltoSynthEnvelopeSection::resized()
+{
+    const bool small = PeltoAppLayoutHelper::getInstance()->isSmallScreen();
+    const auto width = getWidth();
+    const auto height = getHeight();
+    const double t = Parts::roundedPixel (height / (small ? 13.0 : 11.0));
+    const double sliderTop = (small ? 9 : 7) * t;
+
+    if (invert != nullptr)
+    {
+        const auto titleRight = Parts::roundedPixel (width * 7.0 / 8.0);
+        Parts::placeCaption (title, Parts::area (0, 0, titleRight, t));
+        invert->setBounds (Parts::area (titleRight, 0, width, t));
+    }
+    else
+    {
+        Parts::placeCaption (title, Parts::area (0, 0, width, t));
+    }
+
+    // The graph draws inside a 20-pixel margin; that drawing area is the band.
+    graph.setBounds (Parts::area (0, t, width, sliderTop).expanded (20));
+
+    attack.setBounds (Parts::column (0, 4, width, sliderTop, height));
+    decay.setBounds (Parts::column (1, 4, width, sliderTop, height));
+    sustain.setBounds (Parts::column (2, 4, width, sliderTop, height));
+    release.setBounds (Parts::column (3, 4, width, sliderTop, height));
+}

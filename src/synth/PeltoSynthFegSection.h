@@ -1,0 +1,15 @@
+#pragma once
+
+#include "synth/PeltoSynthEnvelopeSection.h"
+
+// The "FEG" page: the filter envelope, with its "INV" switch.
+class PeltoSynthFegSection final : public PeltoSynthEnvelopeSection
+{
+public:
+    static constexpr int pageBit = PageBits::feg;
+
+    PeltoSynthFegSection (SynthPageHost& tab, int deviceIndex);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthFegSection)
+};
