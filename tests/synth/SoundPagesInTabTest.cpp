@@ -1,0 +1,126 @@
+#include "synth/PeltoSynthAegSection.h"
+#include "synth/PeltoSynthFegSection.h"
+#include "synth/PeltoSynthFilterSection.h"
+#include "synth/PeltoSynthFxSection.h"
+#include "synth/PeltoSynthLfoSection.h"
+#include "synth/PeltoSynthOscSection.h"
+#include "synth/SynthParameterMap.h"
+#include "synth/SynthSectionTestSupport.h"
+
+#include "synth/PageTestSupport.h"
+
+using namespace tab_test;
+using Slot = PeltoSynthSection::Slot;
+using Page = PeltoSynthSection::Page;
+
+namespace
+{
+// The six sound pages in their slots of a real tab; the other slots stay empty.
+Page soundPage (Slot slot, PeltoSynthSection& tab, int index)
+{
+    switch (slot)
+    {
+        case PeltoSynthSection::oscSlot:
+            return Page::of (std::make_unique<PeltoSynthOscSection> (tab, index));
+        case PeltoSynthSection::lfoSlot:
+            return Page::of (std::make_unique<PeltoSynthLfoSection> (tab, index));
+        case PeltoSynthSection::filterSlot:
+            return Page::of (std::make_unique<PeltoSynthFilterSection> (tab, index));
+        case PeltoSynthSection::fegSlot:
+            return Page::of (std::make_unique<PeltoSynthFegSection> (tab, index));
+        case PeltoSynthSection::aegSlot:
+            return Page::of (std::make_unique<PeltoSynthAegSection> (tab, index));
+        case PeltoSynthSection::fxSlot:
+            return Page::of (std::make_unique<PeltoSynthFxSection> (tab, index));
+        default:
+            return {};
+    }
+}
+
+struct SoundPagesInTab : ::testing::Test
+{
+    SoundPagesInTab()
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (&look);
+        tab_test::useScreen (tab_test::Screen::normal);
+        plug = ports.plug ("Tab Test Synth", "Tab Test Synth", device.receiver());
+        manager.tick();
+        device.take();
+        tab = std::make_unique<PeltoSynthSection> (manager, nullptr, 0, soundPage);
+        tab->setSize (1092, 700);
+    }
+
+    ~SoundPagesInTab() override
+    {
+        tab = nullptr;
+        ports.unplug (plug);
+        forgetScreen();
+        folder.deleteRecursively();
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    }
+
+    template <typename PageType> PageType& page (Slot slot) { return *tab->getPage<PageType> (slot); }
+
+    PeltoLookAndFeel look;
+    juce::File folder = makeScratchFolder();
+    DeviceEnd device;
+    VirtualMidiPorts ports;
+    OneDeviceManager manager { ports, folder };
+    VirtualMidiPorts::PlugId plug = 0;
+    std::unique_ptr<PeltoSynthSection> tab;
+};
+} // namespace
+
+TEST_F (SoundPagesInTab, DeviceChangesReachThePagesAndAreNotSentBack)
+{
+    tab->handleDeviceMessage (cc (SynthCC::filterCutoff, 90), 3);
+    tab->handleDeviceMessage (cc (SynthCC::lfoShape, 85), 3);
+    tab->handleDeviceMessage (cc (SynthCC::sync, 80), 3);
+    tab->handleDeviceMessage (cc (SynthCC::fegInvert, 127), 3);
+
+    EXPECT_EQ (page<PeltoSynthFilterSection> (PeltoSynthSection::filterSlot).getCutoffSlider().getValue(), 90.0);
+    auto& lfo = page<PeltoSynthLfoSection> (PeltoSynthSection::lfoSlot);
+    EXPECT_TRUE (lfo.getShapeButton (LfoWave::saw).getToggleState());
+    EXPECT_TRUE (lfo.getInvertButton().getToggleState());
+    EXPECT_TRUE (page<PeltoSynthFxSection> (PeltoSynthSection::fxSlot).getSyncButton().getToggleState());
+    EXPECT_TRUE (page<PeltoSynthFegSection> (PeltoSynthSection::fegSlot).getGraph().isInverted());
+    EXPECT_FALSE (page<PeltoSynthAegSection> (PeltoSynthSection::aegSlot).getGraph().isInverted());
+    EXPECT_TRUE (device.take().empty());
+}
+
+TEST_F (SoundPagesInTab, EachSyncPressKeepsTheOtherPagesHalf)
+{
+    auto& lfo = page<PeltoSynthLfoSection> (PeltoSynthSection::lfoSlot);
+    auto& fx = page<PeltoSynthFxSection> (PeltoSynthSection::fxSlot);
+
+    page_test::click (fx.getSyncButton());
+    EXPECT_EQ (device.take(), (Bytes { 0xB0, 86, 80 }));
+    EXPECT_TRUE (lfo.getDelaySyncFlag());
+    EXPECT_FALSE (lfo.getSyncButton().getToggleState());
+
+    page_test::click (lfo.getSyncButton());
+    EXPECT_EQ (device.take(), (Bytes { 0xB0, 86, 110 }));
+    EXPECT_TRUE (fx.getLfoSyncFlag());
+    EXPECT_TRUE (fx.getSyncButton().getToggleState());
+
+    page_test::click (fx.getSyncButton());
+    EXPECT_EQ (device.take(), (Bytes { 0xB0, 86, 50 }));
+    EXPECT_TRUE (lfo.getSyncButton().getToggleState());
+    EXPECT_EQ (lfo.getSyncButton().getButtonText(), "AUTO");
+    EXPECT_EQ (fx.getSyncButton().getButtonText(), "OFF");
+}
+
+TEST_F (SoundPagesInTab, PageEditsGoToTheDeviceAndRenumberingReachesEveryPage)
+{
+    page<PeltoSynthOscSection> (PeltoSynthSection::oscSlot).getFineSlider().setValue (50, juce::sendNotificationSync);
+    page_test::click (*page<PeltoSynthFegSection> (PeltoSynthSection::fegSlot).getInvertButton());
+    EXPECT_EQ (device.take(), (Bytes { 0xB0, 31, 127, 0xB0, 32, 127 }));
+
+    tab->setDeviceIndex (2);
+    EXPECT_EQ (page<PeltoSynthOscSection> (PeltoSynthSection::oscSlot).getDeviceIndex(), 2);
+    EXPECT_EQ (page<PeltoSynthLfoSection> (PeltoSynthSection::lfoSlot).getDeviceIndex(), 2);
+    EXPECT_EQ (page<PeltoSynthFilterSection> (PeltoSynthSection::filterSlot).getDeviceIndex(), 2);
+    EXPECT_EQ (page<PeltoSynthFegSection> (PeltoSynthSection::fegSlot).getDeviceIndex(), 2);
+    EXPECT_EQ (page<PeltoSynthAegSection> (PeltoSynthSection::aegSlot).getDeviceIndex(), 2);
+    EXPECT_EQ (page<PeltoSynthFxSection> (PeltoSynthSection::fxSlot).getDeviceIndex(), 2);
+}
