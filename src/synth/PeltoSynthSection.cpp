@@ -4,6 +4,12 @@
 #include "app/PeltoAppLayoutHelper.h"
 #include "device/PeltoManager.h"
 #include "device/PeltoProtocol.h"
+#include "synth/PeltoSynthAegSection.h"
+#include "synth/PeltoSynthFegSection.h"
+#include "synth/PeltoSynthFilterSection.h"
+#include "synth/PeltoSynthFxSection.h"
+#include "synth/PeltoSynthLfoSection.h"
+#include "synth/PeltoSynthOscSection.h"
 #include "synth/SynthParameterMap.h"
 #include "ui/PeltoColours.h"
 
@@ -56,10 +62,32 @@ bool isSmallScreen() { return PeltoAppLayoutHelper::getInstance()->isSmallScreen
 } // namespace
 
 //==============================================================================
-PeltoSynthSection::Page PeltoSynthSection::createStandardPage (Slot, PeltoSynthSection&, int)
+PeltoSynthSection::Page PeltoSynthSection::createStandardPage (Slot slot, PeltoSynthSection& tab, int deviceIndex)
 {
-    // Each page is built here once it exists; until then its slot stays empty
-    // and the router and the layout pass over it.
+    switch (slot)
+    {
+        case oscSlot:
+            return Page::of (std::make_unique<PeltoSynthOscSection> (tab, deviceIndex));
+        case lfoSlot:
+            return Page::of (std::make_unique<PeltoSynthLfoSection> (tab, deviceIndex));
+        case filterSlot:
+            return Page::of (std::make_unique<PeltoSynthFilterSection> (tab, deviceIndex));
+        case fegSlot:
+            return Page::of (std::make_unique<PeltoSynthFegSection> (tab, deviceIndex));
+        case aegSlot:
+            return Page::of (std::make_unique<PeltoSynthAegSection> (tab, deviceIndex));
+        case fxSlot:
+            return Page::of (std::make_unique<PeltoSynthFxSection> (tab, deviceIndex));
+
+        // The keyboard, preset, live and settings pages are built here once they
+        // exist; until then their slots stay empty and the tab passes over them.
+        case keybSlot:
+        case presetSlot:
+        case liveSlot:
+        case settingsSlot:
+        case slotCount:
+            break;
+    }
     return {};
 }
 
