@@ -3,6 +3,7 @@
 #include "console/LoggerComponent.h"
 #include "device/PatchParameters.h"
 #include "support/MessagePump.h"
+#include "support/ScratchFolder.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>
@@ -142,8 +143,7 @@ struct LibraryFixture : ::testing::Test
 
     bool logged (const juce::String& text) { return log().contains (text); }
 
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("pelto-library-test", "", false) };
+    juce::File folder { testing_support::makeScratchFolder ("pelto-library-test") };
     LoggerComponent console;
     int logStart = 0;
     std::vector<Notice> notices;

@@ -1,12 +1,12 @@
 #include "support/LocalHttpServer.h"
 
+#include "support/ScratchFolder.h"
+
 namespace testing_support
 {
 LocalHttpServer::LocalHttpServer()
-    : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                .getNonexistentChildFile ("pelto-http-test", {}, false))
+    : root (makeScratchFolder ("pelto-http-test"))
 {
-    root.createDirectory();
     const auto script = juce::File (PELTO_SOURCE_DIR).getChildFile ("tests/support/http_test_server.py");
     if (!process.start (juce::StringArray { "python3", script.getFullPathName(), root.getFullPathName() },
                         juce::ChildProcess::wantStdOut))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ScratchFolder.h"
+
 #include "console/ConsoleLog.h"
 #include "console/LoggerComponent.h"
 #include "device/MidiPorts.h"
@@ -153,8 +155,6 @@ inline juce::MemoryBlock firmwareImage (int count, int size)
 
 inline juce::File scratchFolder (const juce::String& name)
 {
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (name, {}, false);
-    folder.createDirectory();
-    return folder;
+    return testing_support::makeScratchFolder (name);
 }
 } // namespace update_tests
