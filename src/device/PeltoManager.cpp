@@ -160,16 +160,26 @@ juce::String PeltoManager::inputNameFor (const juce::String& outputName)
 
 juce::StringArray PeltoManager::getPortNames (PortKind kind)
 {
-    return makeNamesUnique (kind == PortKind::inputs ? ports.getInputNames() : ports.getOutputNames());
+    auto& scanned = kind == PortKind::inputs ? scannedInputNames : scannedOutputNames;
+    scanned = kind == PortKind::inputs ? ports.getInputNames() : ports.getOutputNames();
+    return makeNamesUnique (scanned);
 }
 
 bool PeltoManager::listHasChanged (const juce::StringArray& names, PortKind kind) const
 {
+    // A name counts as known only where a record holds a port of this kind under
+    // it. A record's derived name for the other half of its device is not enough:
+    // when a device's two ports show up a scan apart, the late one would look
+    // known and never be opened, and the device never identified.
     for (const auto& name : names)
     {
         const bool known = std::any_of (devices.begin(), devices.end(),
-                                        [&name] (const auto& device)
-                                        { return device->inputName == name || device->outputName == name; });
+                                        [&name, kind] (const auto& device)
+                                        {
+                                            return kind == PortKind::inputs
+                                                       ? device->hasInput && device->inputName == name
+                                                       : device->hasOutput && device->outputName == name;
+                                        });
         if (!known)
             return true;
     }
@@ -190,8 +200,9 @@ void PeltoManager::scanPorts()
     const auto outs = getPortNames (PortKind::outputs);
     bool created = false;
 
-    if (listHasChanged (ins, PortKind::inputs))
+    if (listHasChanged (ins, PortKind::inputs) || portListMoved)
     {
+        portListMoved = false;
         logPortList (ins, PortKind::inputs);
         checkUnplugged (ins, outs, PortKind::inputs);
 
@@ -216,7 +227,7 @@ void PeltoManager::scanPorts()
             created = true;
             device.hasInput = true;
             device.inputPortIndex = k;
-            openDevice (PortKind::inputs, k);
+            openDevice (device, PortKind::inputs, k);
             logToConsole ("Input added to index " + juce::String (n) + " : " + inputName);
 
             const int j = outs.indexOf (outputName);
@@ -225,7 +236,7 @@ void PeltoManager::scanPorts()
                 logToConsole ("index " + juce::String (n) + " is also output.");
                 device.hasOutput = true;
                 device.outputPortIndex = j;
-                openDevice (PortKind::outputs, j);
+                openDevice (device, PortKind::outputs, j);
                 handshakeRequested = true;
             }
         }
@@ -246,6 +257,15 @@ void PeltoManager::scanPorts()
             {
                 auto& device = **existing;
                 juce::Logger::outputDebugString ("Output found in existing list entry :" + device.outputName);
+                if (!device.hasOutput)
+                {
+                    // The output of a device whose input came a scan earlier.
+                    device.outputPortIndex = k;
+                    openDevice (device, PortKind::outputs, k);
+                    logToConsole ("index " + juce::String (indexOf (device)) + " is also output.");
+                    if (device.input != nullptr)
+                        handshakeRequested = true;
+                }
                 device.hasOutput = true;
                 if (!device.hasInput)
                 {
@@ -263,7 +283,7 @@ void PeltoManager::scanPorts()
             created = true;
             device.hasOutput = true;
             device.outputPortIndex = k;
-            openDevice (PortKind::outputs, k);
+            openDevice (device, PortKind::outputs, k);
             logToConsole ("Output added to index " + juce::String (n) + " : " + outputName);
         }
     }
@@ -311,17 +331,26 @@ void PeltoManager::checkUnplugged (const juce::StringArray& ins, const juce::Str
     }
 }
 
-void PeltoManager::openDevice (PortKind kind, int portIndex)
+void PeltoManager::openDevice (MidiDevice& device, PortKind kind, int portIndex)
 {
     const bool input = kind == PortKind::inputs;
-    const auto found = std::find_if (devices.begin(), devices.end(),
-                                     [input, portIndex] (const auto& device) {
-                                         return (input ? device->inputPortIndex : device->outputPortIndex) == portIndex;
-                                     });
-    if (found == devices.end())
-        return;
+    const auto& listed = input ? scannedInputNames : scannedOutputNames;
+    const auto expectedName = listed[portIndex];
 
-    auto& device = **found;
+    // Ports are opened by list position. A device plugged or unplugged since the
+    // list was read moves the others: the port at this position may then be
+    // another device's, and its messages would be taken for this device's.
+    auto isSomeoneElses = [&] (const juce::String& openedName)
+    {
+        if (openedName == expectedName)
+            return false;
+        logToConsole ("PeltoManager::openDevice: " + juce::String (input ? "input" : "output") + " port " +
+                      juce::String (portIndex) + " is now " + openedName + ", not " + expectedName +
+                      ": the port list is read again");
+        portListMoved = true;
+        return true;
+    };
+
     if (input)
     {
         auto previous = std::move (device.input);
@@ -330,6 +359,8 @@ void PeltoManager::openDevice (PortKind kind, int portIndex)
         if (device.input == nullptr)
             logToConsole ("PeltoManager::openDevice: open input device for index = " + juce::String (portIndex) +
                           " failed!");
+        else if (isSomeoneElses (device.input->getName()))
+            device.input.reset();
         else
             device.input->start();
     }
@@ -339,7 +370,17 @@ void PeltoManager::openDevice (PortKind kind, int portIndex)
         if (device.output == nullptr)
             logToConsole ("PeltoManager::openDevice: open output device for index = " + juce::String (portIndex) +
                           " failed!");
+        else if (isSomeoneElses (device.output->getName()))
+            device.output.reset();
     }
+}
+
+int PeltoManager::indexOf (const MidiDevice& device) const
+{
+    for (int i = 0; i < getNumDevices(); ++i)
+        if (devices[(size_t)i].get() == &device)
+            return i;
+    return -1;
 }
 
 MidiDevice& PeltoManager::addDevice (const juce::String& inputName, const juce::String& outputName)
@@ -366,7 +407,7 @@ void PeltoManager::removeDevice (int deviceIndex)
     // then nothing more of it can be queued and what is queued is dropped.
     auto& device = *devices[(size_t)deviceIndex];
     device.input.reset();
-    incoming.discard (device.serial);
+    droppedMessages += incoming.discard (device.serial);
     devices.erase (devices.begin() + deviceIndex);
 }
 
@@ -420,7 +461,10 @@ void PeltoManager::handleAsyncUpdate()
         // The record may have gone since the message was queued: then it is dropped.
         const int index = findDevice (entry.source);
         if (index < 0)
+        {
+            ++droppedMessages;
             continue;
+        }
 
         if (entry.isRejected())
         {

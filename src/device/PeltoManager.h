@@ -115,6 +115,9 @@ public:
     size_t getQueuedMessageCount() const { return incoming.size(); }
     size_t getQueueHighWaterMark() const { return incoming.getHighWaterMark(); }
 
+    // Messages that arrived for a record that was gone by the time they were handled.
+    int getDroppedMessageCount() const { return droppedMessages; }
+
     //==============================================================================
     // Port naming and pairing rules.
 
@@ -158,7 +161,8 @@ private:
     juce::StringArray getPortNames (PortKind kind);
     bool listHasChanged (const juce::StringArray& names, PortKind kind) const;
     void checkUnplugged (const juce::StringArray& ins, const juce::StringArray& outs, PortKind kind);
-    void openDevice (PortKind kind, int portIndex);
+    void openDevice (MidiDevice& device, PortKind kind, int portIndex);
+    int indexOf (const MidiDevice& device) const;
     void closeDevice (int deviceIndex);
     void removeDevice (int deviceIndex);
     MidiDevice& addDevice (const juce::String& inputName, const juce::String& outputName);
@@ -190,7 +194,13 @@ private:
 
     IncomingMidiQueue incoming;
     std::vector<IncomingMidiQueue::Entry> batch;
+    // The names as the port system listed them in the current scan, and whether a
+    // port opened by position turned out to be another one (the next scan rebuilds).
+    juce::StringArray scannedInputNames, scannedOutputNames;
+    bool portListMoved = false;
+
     juce::uint64 nextSerial = 1;
+    int droppedMessages = 0;
     bool shutDown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoManager)

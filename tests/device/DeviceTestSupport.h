@@ -121,7 +121,8 @@ public:
             ++forMissingDevice;
         if (onDeviceMessage)
             onDeviceMessage (deviceIndex, message, byteCount);
-        messages.push_back ({ deviceIndex, message, byteCount });
+        if (recordMessages)
+            messages.push_back ({ deviceIndex, message, byteCount });
     }
 
     void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
@@ -156,6 +157,7 @@ public:
     std::mutex progressMutex;
     std::vector<int> progress;
 
+    bool recordMessages = true;
     int offMessageThread = 0;
     int forMissingDevice = 0;
     std::function<void (int, const juce::MidiMessage&, int)> onDeviceMessage;

@@ -178,6 +178,42 @@ TEST_F (PairingTest, PortsArePairedByNameAndOnlyPairsAreAskedForAHandshake)
     EXPECT_EQ (manager->getIdentifiedCount(), 3);
 }
 
+TEST_F (PairingTest, ADeviceWhosePortsAppearAScanApartIsStillPairedAndAsked)
+{
+    // Output first: an output-only record, then the input joins it.
+    auto lateOut = std::make_unique<ScriptedDevice> (ports, juce::String(), "Late Synth Out 1");
+    makeManager();
+    tickAndSettle();
+    ASSERT_EQ (manager->getNumDevices(), 1);
+    EXPECT_FALSE (manager->getDevice (0)->hasInput);
+    EXPECT_TRUE (lateOut->getReceived().empty());
+
+    auto lateIn = std::make_unique<ScriptedDevice> (ports, "Late Synth In 1", juce::String());
+    tickAndSettle();
+    ASSERT_EQ (manager->getNumDevices(), 1);
+    EXPECT_TRUE (manager->getDevice (0)->hasInput && manager->getDevice (0)->hasOutput);
+    EXPECT_EQ (lateOut->getReceived(), std::vector<std::vector<int>> ({ bytesOf (P::handshakeRequest()) }));
+    lateIn->send (handshakeReply);
+    settle();
+    EXPECT_EQ (manager->getIdentifiedCount(), 1);
+
+    // Input first: an input-only record, then its output is opened and asked at once.
+    ScriptedDevice earlyIn (ports, "Early Synth In 1", {});
+    tickAndSettle();
+    ASSERT_EQ (manager->getNumDevices(), 2);
+    EXPECT_FALSE (manager->getDevice (1)->hasOutput);
+
+    ScriptedDevice earlyOut (ports, {}, "Early Synth Out 1");
+    tickAndSettle();
+    ASSERT_EQ (manager->getNumDevices(), 2);
+    EXPECT_TRUE (manager->getDevice (1)->hasOutput);
+    EXPECT_NE (manager->getDevice (1)->output, nullptr);
+    EXPECT_EQ (earlyOut.getReceived(), std::vector<std::vector<int>> ({ bytesOf (P::handshakeRequest()) }));
+    earlyIn.send (handshakeReply);
+    settle();
+    EXPECT_TRUE (manager->getDevice (1)->replied);
+}
+
 //==============================================================================
 // Identification
 

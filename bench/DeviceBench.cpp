@@ -1,0 +1,202 @@
+#include "PeltoJuceHeaders.h"
+
+#include "device/DeviceUiTab.h"
+#include "device/IncomingMidiQueue.h"
+#include "device/PeltoManager.h"
+#include "device/PeltoProtocol.h"
+#include "sim/PeltoSynthSimulator.h"
+#include "sim/VirtualMidiPorts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <thread>
+
+// Control Changes from a synth's virtual port through the device manager's queue
+// and message handling to a tab, against the bare cost of the queue itself.
+
+namespace
+{
+constexpr int batchSize = 1000;
+constexpr int controller = 34;
+
+// The tab at the end of the path: counts what reaches it.
+class CountingTab final : public DeviceUiTab
+{
+public:
+    CountingTab()
+        : DeviceUiTab (nullptr, 0)
+    {
+    }
+    void setFirmwareInfo (juce::String, juce::String, bool) override {}
+    void handleDeviceMessage (juce::MidiMessage message, int) override
+    {
+        if (message.isController() && message.getControllerNumber() == controller)
+            ++controlChanges;
+    }
+    void setDeviceIndex (int index) override { deviceIndex = index; }
+
+    int controlChanges = 0;
+};
+
+// The content component's part: hands device 0's messages to its tab.
+class BenchManager final : public PeltoManager
+{
+public:
+    BenchManager (MidiPortSystem& ports, const juce::File& folder)
+        : PeltoManager (ports, folder)
+    {
+        stopTimer();
+    }
+    ~BenchManager() override { shutdownDevices(); }
+
+    void devicesRenumbered (const juce::Array<int>&) override {}
+    void deviceIdentified (int, const juce::Array<int>&, const juce::String&) override { ++identified; }
+    void deviceRemoved (int) override {}
+    void deviceMessage (int deviceIndex, const juce::MidiMessage& message, int byteCount) override
+    {
+        if (deviceIndex == tab.deviceIndex)
+            tab.deliverDeviceMessage (message, byteCount);
+    }
+    void firmwareInfo (int, const juce::String&, const juce::String&, bool) override {}
+    void updateProgress (int) override {}
+
+    CountingTab tab;
+    int identified = 0;
+};
+
+// One identified synth on virtual ports, with the console quiet.
+struct Rig
+{
+    Rig()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getChildFile ("pelto-device-bench-" + juce::Uuid().toString()))
+    {
+        folder.createDirectory();
+        synth = std::make_unique<PeltoSynthSimulator> (ports);
+        manager = std::make_unique<BenchManager> (ports, folder);
+        manager->timerCallback();
+        for (int i = 0; i < 200 && !(manager->identified > 0 && manager->getDevice (0)->complete); ++i)
+        {
+            synth->waitUntilIdle();
+            ports.waitUntilDelivered();
+            manager->handlePendingMessages();
+        }
+    }
+
+    ~Rig()
+    {
+        manager.reset();
+        synth.reset();
+        folder.deleteRecursively();
+    }
+
+    bool ready() const { return manager->getNumDevices() == 1 && manager->getDevice (0)->complete; }
+
+    // Handles what has arrived until the tab has seen `total` Control Changes.
+    void drainUntil (int total)
+    {
+        while (manager->tab.controlChanges < total)
+        {
+            manager->handlePendingMessages();
+            if (manager->tab.controlChanges < total)
+                std::this_thread::yield();
+        }
+    }
+
+    juce::File folder;
+    VirtualMidiPorts ports;
+    std::unique_ptr<PeltoSynthSimulator> synth;
+    std::unique_ptr<BenchManager> manager;
+};
+} // namespace
+
+// Baseline: a Control Change copied into the queue and taken out again, one thread.
+static void BM_QueuePushAndTake (benchmark::State& state)
+{
+    IncomingMidiQueue queue;
+    std::vector<IncomingMidiQueue::Entry> batch;
+    const auto message = PeltoProtocol::controlChange (controller, 64);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < batchSize; ++i)
+            queue.push (1, message);
+        queue.takeAll (batch);
+        benchmark::DoNotOptimize (batch.data());
+    }
+    state.SetItemsProcessed (state.iterations() * batchSize);
+}
+BENCHMARK (BM_QueuePushAndTake);
+
+// A synth turns a knob 1000 times; each Control Change crosses the virtual port's
+// delivery thread, the manager's queue and handling, and reaches the tab.
+static void BM_ControlChangesThroughManager (benchmark::State& state)
+{
+    Rig rig;
+    if (!rig.ready())
+    {
+        state.SkipWithError ("the simulated synth was not identified");
+        return;
+    }
+
+    int total = rig.manager->tab.controlChanges;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < batchSize; ++i)
+            rig.synth->turnKnob (controller, i & 0x7F);
+        total += batchSize;
+        rig.drainUntil (total);
+    }
+    state.SetItemsProcessed (state.iterations() * batchSize);
+    state.counters["queuePeak"] = (double)rig.manager->getQueueHighWaterMark();
+}
+BENCHMARK (BM_ControlChangesThroughManager)->UseRealTime();
+
+// A synth streams at a fixed rate (messages per second, the argument) for half a
+// second while the message thread handles what arrives. The queue's peak shows
+// whether handling keeps up: it stays small when it does.
+static void BM_SustainedStream (benchmark::State& state)
+{
+    Rig rig;
+    if (!rig.ready())
+    {
+        state.SkipWithError ("the simulated synth was not identified");
+        return;
+    }
+
+    const int rate = (int)state.range (0);
+    const int perStream = rate / 2;
+    int total = rig.manager->tab.controlChanges;
+    size_t worstBacklog = 0;
+
+    for (auto _ : state)
+    {
+        std::atomic<bool> done { false };
+        std::thread device (
+            [&]
+            {
+                const auto start = juce::Time::getHighResolutionTicks();
+                for (int i = 0; i < perStream; ++i)
+                {
+                    const auto due = start + juce::Time::secondsToHighResolutionTicks ((double)i / rate);
+                    while (juce::Time::getHighResolutionTicks() < due)
+                        std::this_thread::yield();
+                    rig.synth->turnKnob (controller, i & 0x7F);
+                }
+                done = true;
+            });
+
+        while (!done.load())
+        {
+            worstBacklog = std::max (worstBacklog, rig.manager->getQueuedMessageCount());
+            rig.manager->handlePendingMessages();
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+        device.join();
+        total += perStream;
+        rig.drainUntil (total);
+    }
+    state.SetItemsProcessed (state.iterations() * perStream);
+    state.counters["worstBacklog"] = (double)worstBacklog;
+}
+BENCHMARK (BM_SustainedStream)->Arg (20000)->Arg (50000)->Iterations (4)->UseRealTime()->Unit (benchmark::kMillisecond);

@@ -1,0 +1,174 @@
+#include "DeviceTestSupport.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace device_test;
+
+namespace
+{
+constexpr int synthCount = 4;
+constexpr int replugCycles = 200;
+constexpr int firstController = 70; // not a patch parameter: synth k streams controller 70 + k
+
+juce::String inputNameOf (int synth) { return PeltoSynthSimulator::inOutNames ("Stress Synth", synth + 1).input; }
+} // namespace
+
+// Four synths stream Control Changes as fast as they can while their cables are
+// pulled and plugged back hundreds of times and the manager scans, rebuilds and
+// handles messages. Every message handled must belong to the record it is
+// handled for, and that record must exist.
+class StressTest : public DeviceFixture
+{
+protected:
+    void startStreaming()
+    {
+        streaming = true;
+        for (int k = 0; k < synthCount; ++k)
+            streamers.emplace_back (
+                [this, k]
+                {
+                    int value = 0;
+                    // Yielding after each message keeps two cores shared with the
+                    // scans and the replugging; the stream still outruns the handling.
+                    while (streaming.load())
+                    {
+                        synths[(size_t)k]->turnKnob (firstController + k, value++ & 0x7F);
+                        std::this_thread::yield();
+                    }
+                });
+    }
+
+    void stopStreaming()
+    {
+        streaming = false;
+        for (auto& t : streamers)
+            t.join();
+        streamers.clear();
+    }
+
+    std::atomic<bool> streaming { false };
+    std::vector<std::thread> streamers;
+};
+
+TEST_F (StressTest, StreamingSynthsSurviveHundredsOfReplugsWithoutAMisroutedMessage)
+{
+    for (int k = 0; k < synthCount; ++k)
+        addSynth (PeltoSynthSimulator::inOutNames ("Stress Synth", k + 1));
+    makeManager();
+    manager->recordMessages = false;
+
+    // A synth's message reaches its own record, or, while that record is not yet
+    // identified again after a rebuild and so counts as a keyboard, every synth's.
+    int streamed = 0;
+    int passedThrough = 0;
+    int misrouted = 0;
+    manager->onDeviceMessage = [&] (int index, const juce::MidiMessage& m, int)
+    {
+        const int synth = m.isController() ? m.getControllerNumber() - firstController : -1;
+        if (!juce::isPositiveAndBelow (synth, synthCount))
+            return;
+        ++streamed;
+        const auto* device = manager->getDevice (index);
+        if (device == nullptr || device->foreign)
+        {
+            ++misrouted;
+            return;
+        }
+        if (device->inputName == inputNameOf (synth))
+            return;
+
+        const MidiDevice* source = nullptr;
+        for (int i = 0; i < manager->getNumDevices(); ++i)
+            if (manager->getDevice (i)->inputName == inputNameOf (synth))
+                source = manager->getDevice (i);
+        if (source != nullptr && source->foreign)
+            ++passedThrough;
+        else
+            ++misrouted;
+    };
+
+    tickAndSettle();
+    ASSERT_EQ (manager->getIdentifiedCount(), synthCount);
+
+    startStreaming();
+    std::atomic<bool> churnDone { false };
+    std::atomic<int> ticks { 0 };
+    std::thread churn (
+        [this, &churnDone, &ticks]
+        {
+            // The port seam names ports but tells no replug apart from the same
+            // port staying: a cable pulled and put back between two scans goes
+            // unseen. So each pull lasts until a whole scan has seen it; the plug
+            // goes back at once, racing the scan that opens the ports again.
+            juce::Random random (1234);
+            for (int cycle = 0; cycle < replugCycles; ++cycle)
+            {
+                auto& synth = *synths[(size_t)random.nextInt (synthCount)];
+                synth.unplug();
+                const int seenFrom = ticks.load() + 2;
+                while (ticks.load() < seenFrom)
+                    std::this_thread::yield();
+                std::this_thread::sleep_for (std::chrono::microseconds (random.nextInt (300)));
+                synth.plugIn();
+                std::this_thread::sleep_for (std::chrono::microseconds (random.nextInt (300)));
+            }
+            churnDone = true;
+        });
+
+    // The message thread's side: ticks and message handling interleave as they
+    // would in the program, for as long as the cables are being pulled.
+    const auto deadline = juce::Time::getMillisecondCounter() + 120000;
+    while (!churnDone.load() && juce::Time::getMillisecondCounter() < deadline)
+    {
+        manager->tick();
+        ++ticks;
+        manager->handlePendingMessages();
+    }
+    const bool finishedInTime = churnDone.load();
+    churn.join();
+    stopStreaming();
+    ASSERT_TRUE (finishedInTime) << "the replugging did not finish: something hangs";
+
+    // Once the cables stay put, every synth is found and identified again.
+    tickAndSettle (2);
+    EXPECT_EQ (manager->getNumDevices(), synthCount);
+    EXPECT_EQ (manager->getIdentifiedCount(), synthCount);
+    if (manager->getIdentifiedCount() != synthCount)
+        for (int i = 0; i < manager->getNumDevices(); ++i)
+        {
+            const auto& d = *manager->getDevice (i);
+            EXPECT_TRUE (d.complete) << i << " " << d.inputName << " handshakes " << (int)d.handshakesSent
+                                     << " replied " << d.replied << " input " << (d.input != nullptr) << " output "
+                                     << (d.output != nullptr);
+        }
+
+    EXPECT_GT (streamed, 0);
+    EXPECT_EQ (misrouted, 0);
+    EXPECT_EQ (manager->forMissingDevice, 0);
+    EXPECT_EQ (manager->offMessageThread, 0);
+    EXPECT_GT (manager->getDroppedMessageCount(), 0); // the removal path was taken
+    std::cout << "[ stress   ] " << ticks.load() << " ticks, " << streamed << " streamed messages handled, "
+              << passedThrough << " of them passed through, " << manager->getDroppedMessageCount()
+              << " dropped with their records, queue peak " << manager->getQueueHighWaterMark() << std::endl;
+}
+
+TEST_F (StressTest, TheManagerGoesWhileSynthsStream)
+{
+    for (int k = 0; k < synthCount; ++k)
+        addSynth (PeltoSynthSimulator::inOutNames ("Stress Synth", k + 1));
+    makeManager();
+    manager->recordMessages = false;
+    tickAndSettle();
+    ASSERT_EQ (manager->getIdentifiedCount(), synthCount);
+
+    startStreaming();
+    for (int i = 0; i < 20; ++i)
+    {
+        manager->tick();
+        manager->handlePendingMessages();
+    }
+    manager.reset(); // closes every port while callbacks are arriving
+    stopStreaming();
+    SUCCEED();
+}
