@@ -9,6 +9,7 @@ namespace
 {
 constexpr int synthCount = 4;
 constexpr int replugCycles = 200;
+constexpr size_t maxBacklog = 20000;
 constexpr int firstController = 70; // not a patch parameter: synth k streams controller 70 + k
 
 juce::String inputNameOf (int synth) { return PeltoSynthSimulator::inOutNames ("Stress Synth", synth + 1).input; }
@@ -30,11 +31,14 @@ protected:
                 {
                     int value = 0;
                     // Yielding after each message keeps two cores shared with the
-                    // scans and the replugging; the stream still outruns the handling.
+                    // scans and the replugging. The stream still outruns the handling;
+                    // it only waits when a backlog of its own making fills memory.
                     while (streaming.load())
                     {
                         synths[(size_t)k]->turnKnob (firstController + k, value++ & 0x7F);
                         std::this_thread::yield();
+                        while (streaming.load() && limitBacklog.load() && manager->getQueuedMessageCount() > maxBacklog)
+                            std::this_thread::sleep_for (std::chrono::milliseconds (1));
                     }
                 });
     }
@@ -48,6 +52,7 @@ protected:
     }
 
     std::atomic<bool> streaming { false };
+    std::atomic<bool> limitBacklog { true };
     std::vector<std::thread> streamers;
 };
 
@@ -162,6 +167,7 @@ TEST_F (StressTest, TheManagerGoesWhileSynthsStream)
     tickAndSettle();
     ASSERT_EQ (manager->getIdentifiedCount(), synthCount);
 
+    limitBacklog = false; // the streams must not look at a manager that goes
     startStreaming();
     for (int i = 0; i < 20; ++i)
     {
