@@ -6,7 +6,7 @@
 using namespace device_test;
 
 // The window's content is the device manager: built without a window on
-// virtual ports, it identifies a simulated synth and logs it.
+// virtual ports, it identifies a simulated synth and gives it a tab.
 TEST (ContentComponentTest, IdentifiesASimulatedSynthWithoutAWindow)
 {
     PeltoAppLayoutHelper::setDisplaySizeForTesting (juce::Rectangle<int> (1920, 1080));
@@ -27,7 +27,7 @@ TEST (ContentComponentTest, IdentifiesASimulatedSynthWithoutAWindow)
 
         content.getConsole().flushPending();
         const auto text = content.getConsole().getText();
-        EXPECT_TRUE (text.contains ("[MainContentComponent] Identified SYNTH (model 100) as device 0"));
+        EXPECT_TRUE (text.contains ("Adding tab new with index: 0"));
         EXPECT_TRUE (text.contains ("Handshake Complete for device 0"));
 
         synth.unplug();
