@@ -4,7 +4,7 @@ CommandLineOptions CommandLineOptions::parse (const juce::StringArray& arguments
 {
     CommandLineOptions options;
 
-    for (int i = 0; i < arguments.size (); ++i)
+    for (int i = 0; i < arguments.size(); ++i)
     {
         const auto& argument = arguments[i];
 
@@ -13,9 +13,9 @@ CommandLineOptions CommandLineOptions::parse (const juce::StringArray& arguments
             options.demo = true;
             options.demoSynthCount = 1;
             const auto next = arguments[i + 1];
-            if (next.isNotEmpty () && next.containsOnly ("0123456789"))
+            if (next.isNotEmpty() && next.containsOnly ("0123456789"))
             {
-                options.demoSynthCount = juce::jlimit (1, 16, next.getIntValue ());
+                options.demoSynthCount = juce::jlimit (1, 16, next.getIntValue());
                 ++i;
             }
         }

@@ -4,8 +4,8 @@ namespace
 {
 juce::String fromEnvironment (const char* name, const char* fallback)
 {
-    const auto value = juce::SystemStats::getEnvironmentVariable (name, {}).trim ();
-    return value.isNotEmpty () ? value : juce::String (fallback);
+    const auto value = juce::SystemStats::getEnvironmentVariable (name, {}).trim();
+    return value.isNotEmpty() ? value : juce::String (fallback);
 }
 
 juce::String withTrailingSlash (juce::String url) { return url.endsWithChar ('/') ? url : url + "/"; }
@@ -13,21 +13,21 @@ juce::String withTrailingSlash (juce::String url) { return url.endsWithChar ('/'
 
 namespace Endpoints
 {
-juce::String firmwareBaseUrl ()
+juce::String firmwareBaseUrl()
 {
     return withTrailingSlash (fromEnvironment ("PELTO_FIRMWARE_URL", "https://updates.peltosynth.com/firmware/"));
 }
 
-juce::String appVersionBaseUrl ()
+juce::String appVersionBaseUrl()
 {
     return withTrailingSlash (
         fromEnvironment ("PELTO_APP_VERSION_URL", "https://updates.peltosynth.com/windowsPeltoApp/"));
 }
 
-juce::String downloadPageUrl ()
+juce::String downloadPageUrl()
 {
     return fromEnvironment ("PELTO_DOWNLOAD_PAGE_URL", "https://www.peltosynth.com/downloads#peltoapp");
 }
 
-juce::String supportEmail () { return fromEnvironment ("PELTO_SUPPORT_EMAIL", "support@peltosynth.com"); }
+juce::String supportEmail() { return fromEnvironment ("PELTO_SUPPORT_EMAIL", "support@peltosynth.com"); }
 } // namespace Endpoints

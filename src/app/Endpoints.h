@@ -7,11 +7,11 @@
 namespace Endpoints
 {
 // Base folder of the firmware server; holds "Synth/VERSION" and the firmware files.
-juce::String firmwareBaseUrl (); // PELTO_FIRMWARE_URL
+juce::String firmwareBaseUrl(); // PELTO_FIRMWARE_URL
 // Download folder of the application; ends in "windowsPeltoApp/".
-juce::String appVersionBaseUrl (); // PELTO_APP_VERSION_URL
+juce::String appVersionBaseUrl(); // PELTO_APP_VERSION_URL
 // The page a user is sent to for a new version of the application.
-juce::String downloadPageUrl (); // PELTO_DOWNLOAD_PAGE_URL
+juce::String downloadPageUrl(); // PELTO_DOWNLOAD_PAGE_URL
 // Where "Email this" sends the console log.
-juce::String supportEmail (); // PELTO_SUPPORT_EMAIL
+juce::String supportEmail(); // PELTO_SUPPORT_EMAIL
 } // namespace Endpoints

@@ -5,7 +5,7 @@
 
 namespace
 {
-juce::JUCEApplicationBase* createPeltoApp () { return new PeltoApp (); }
+juce::JUCEApplicationBase* createPeltoApp() { return new PeltoApp(); }
 } // namespace
 
 int main (int argc, char* argv[])

@@ -7,19 +7,19 @@ namespace
 PeltoAppLayoutHelper* instance = nullptr;
 std::optional<juce::Rectangle<int>> displayOverride;
 
-juce::Rectangle<int> measureFirstDisplay ()
+juce::Rectangle<int> measureFirstDisplay()
 {
-    if (displayOverride.has_value ())
+    if (displayOverride.has_value())
         return *displayOverride;
 
-    const auto& displays = juce::Desktop::getInstance ().getDisplays ().displays;
-    return displays.isEmpty () ? juce::Rectangle<int> () : displays.getReference (0).totalArea;
+    const auto& displays = juce::Desktop::getInstance().getDisplays().displays;
+    return displays.isEmpty() ? juce::Rectangle<int>() : displays.getReference (0).totalArea;
 }
 } // namespace
 
 PeltoAppLayoutHelper::PeltoAppLayoutHelper (juce::Rectangle<int> displayArea)
-    : screenWidth (displayArea.getWidth ())
-    , screenHeight (displayArea.getHeight ())
+    : screenWidth (displayArea.getWidth())
+    , screenHeight (displayArea.getHeight())
     , landscape (screenWidth > screenHeight)
     , smallScreen (screenWidth <= 500 || screenHeight <= 500)
 {
@@ -27,20 +27,20 @@ PeltoAppLayoutHelper::PeltoAppLayoutHelper (juce::Rectangle<int> displayArea)
                   juce::String (screenHeight));
 }
 
-PeltoAppLayoutHelper::~PeltoAppLayoutHelper ()
+PeltoAppLayoutHelper::~PeltoAppLayoutHelper()
 {
     if (instance == this)
         instance = nullptr;
 }
 
-PeltoAppLayoutHelper* PeltoAppLayoutHelper::getInstance ()
+PeltoAppLayoutHelper* PeltoAppLayoutHelper::getInstance()
 {
     if (instance == nullptr)
-        instance = new PeltoAppLayoutHelper (measureFirstDisplay ()); // owned by DeletedAtShutdown
+        instance = new PeltoAppLayoutHelper (measureFirstDisplay()); // owned by DeletedAtShutdown
     return instance;
 }
 
-void PeltoAppLayoutHelper::deleteInstance ()
+void PeltoAppLayoutHelper::deleteInstance()
 {
     delete instance; // the destructor clears the pointer
 }

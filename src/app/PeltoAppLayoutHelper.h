@@ -9,19 +9,19 @@
 class PeltoAppLayoutHelper final : public juce::DeletedAtShutdown
 {
 public:
-    ~PeltoAppLayoutHelper () override;
+    ~PeltoAppLayoutHelper() override;
 
-    static PeltoAppLayoutHelper* getInstance ();
-    static void deleteInstance ();
+    static PeltoAppLayoutHelper* getInstance();
+    static void deleteInstance();
 
     // Tests have no display: they give the size the helper would have measured.
     // Takes effect for the next instance created.
     static void setDisplaySizeForTesting (std::optional<juce::Rectangle<int>> area);
 
-    bool isSmallScreen () const { return smallScreen; }
-    bool isLandscape () const { return landscape; }
-    int getScreenWidth () const { return screenWidth; }
-    int getScreenHeight () const { return screenHeight; }
+    bool isSmallScreen() const { return smallScreen; }
+    bool isLandscape() const { return landscape; }
+    int getScreenWidth() const { return screenWidth; }
+    int getScreenHeight() const { return screenHeight; }
 
 private:
     explicit PeltoAppLayoutHelper (juce::Rectangle<int> displayArea);

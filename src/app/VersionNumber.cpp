@@ -2,18 +2,18 @@
 
 VersionNumber::VersionNumber (const juce::String& text)
 {
-    const auto tokens = juce::StringArray::fromTokens (text.trim (), ".", "");
-    for (int i = 0; i < juce::jmin (maxParts, tokens.size ()); ++i)
-        parts[(size_t)i] = juce::jmax (0, tokens[i].getIntValue ());
+    const auto tokens = juce::StringArray::fromTokens (text.trim(), ".", "");
+    for (int i = 0; i < juce::jmin (maxParts, tokens.size()); ++i)
+        parts[(size_t)i] = juce::jmax (0, tokens[i].getIntValue());
 }
 
 bool VersionNumber::looksLikeVersion (const juce::String& text)
 {
-    if (text.isEmpty () || text.length () > 23 || !text.containsOnly ("0123456789."))
+    if (text.isEmpty() || text.length() > 23 || !text.containsOnly ("0123456789."))
         return false;
     if (text.startsWithChar ('.') || text.endsWithChar ('.') || text.contains (".."))
         return false;
-    return juce::StringArray::fromTokens (text, ".", "").size () <= maxParts;
+    return juce::StringArray::fromTokens (text, ".", "").size() <= maxParts;
 }
 
 int VersionNumber::compare (const juce::String& a, const juce::String& b)

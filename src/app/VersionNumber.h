@@ -28,5 +28,5 @@ public:
     int part (int index) const { return parts[(size_t)index]; }
 
 private:
-    std::array<int, maxParts> parts{};
+    std::array<int, maxParts> parts {};
 };

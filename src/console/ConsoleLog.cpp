@@ -10,13 +10,13 @@ namespace
 {
 std::mutex targetMutex;
 LoggerComponent* consoleTarget = nullptr;
-std::atomic<bool> mirrorToStderr{false};
+std::atomic<bool> mirrorToStderr { false };
 } // namespace
 
 void logToConsole (const juce::String& text)
 {
-    if (mirrorToStderr.load ())
-        std::fprintf (stderr, "%s\n", text.toRawUTF8 ());
+    if (mirrorToStderr.load())
+        std::fprintf (stderr, "%s\n", text.toRawUTF8());
 
     const std::lock_guard<std::mutex> guard (targetMutex);
     if (consoleTarget != nullptr)
@@ -33,17 +33,17 @@ void setTarget (LoggerComponent* console)
     consoleTarget = console;
 }
 
-LoggerComponent* getTarget ()
+LoggerComponent* getTarget()
 {
     const std::lock_guard<std::mutex> guard (targetMutex);
     return consoleTarget;
 }
 void setMirrorToStderr (bool shouldMirror) { mirrorToStderr.store (shouldMirror); }
-bool isMirroringToStderr () { return mirrorToStderr.load (); }
+bool isMirroringToStderr() { return mirrorToStderr.load(); }
 
-bool mirrorRequestedByEnvironment ()
+bool mirrorRequestedByEnvironment()
 {
     const auto value = juce::SystemStats::getEnvironmentVariable ("PELTO_LOG_STDERR", {});
-    return value.isNotEmpty () && value != "0";
+    return value.isNotEmpty() && value != "0";
 }
 } // namespace ConsoleLog

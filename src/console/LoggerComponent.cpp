@@ -8,7 +8,7 @@
 
 namespace
 {
-std::atomic<int> lineCounter{0};
+std::atomic<int> lineCounter { 0 };
 
 // Only letters, digits and "_-.~" pass unencoded: nothing a shell or a URL parser treats specially.
 juce::String encodeForMailto (const juce::String& text) { return juce::URL::addEscapeChars (text, true, false); }
@@ -19,7 +19,7 @@ const juce::String LoggerComponent::mailBodyHeader =
     "Thanks for using PeltoApp!\n\nPlease write a little something here about the bug you are having and what "
     "we can do to replicate it.\n\n\n\nThank you!\n\nBegin console log:\n";
 
-LoggerComponent::LoggerComponent ()
+LoggerComponent::LoggerComponent()
 {
     textView.setMultiLine (true);
     textView.setReadOnly (true);
@@ -27,7 +27,7 @@ LoggerComponent::LoggerComponent ()
     textView.setVisible (true);
     addAndMakeVisible (textView);
 
-    for (auto* button : {&emailButton, &clearButton, &hideButton})
+    for (auto* button : { &emailButton, &clearButton, &hideButton })
     {
         button->addListener (this);
         addAndMakeVisible (*button);
@@ -37,12 +37,12 @@ LoggerComponent::LoggerComponent ()
     setVisible (false);
 }
 
-LoggerComponent::~LoggerComponent ()
+LoggerComponent::~LoggerComponent()
 {
-    if (ConsoleLog::getTarget () == this)
+    if (ConsoleLog::getTarget() == this)
         ConsoleLog::setTarget (nullptr);
-    stopTimer ();
-    for (auto* button : {&emailButton, &clearButton, &hideButton})
+    stopTimer();
+    for (auto* button : { &emailButton, &clearButton, &hideButton })
         button->removeListener (this);
 }
 
@@ -52,59 +52,59 @@ void LoggerComponent::logMessage (const juce::String& text)
     pending << juce::String (lineCounter++) << ": " << text << "\n";
 }
 
-juce::String LoggerComponent::getPendingText () const
+juce::String LoggerComponent::getPendingText() const
 {
     const juce::ScopedLock sl (lock);
     return pending;
 }
 
-int LoggerComponent::getLineCounter () { return lineCounter.load (); }
+int LoggerComponent::getLineCounter() { return lineCounter.load(); }
 
-void LoggerComponent::flushPending ()
+void LoggerComponent::flushPending()
 {
     juce::String text;
     {
         const juce::ScopedLock sl (lock);
-        if (pending.isEmpty ())
+        if (pending.isEmpty())
             return;
         text = std::move (pending);
         pending = {};
     }
 
-    textView.moveCaretToEnd ();
+    textView.moveCaretToEnd();
     textView.insertTextAtCaret (text);
-    textView.moveCaretToEnd ();
+    textView.moveCaretToEnd();
 }
 
 void LoggerComponent::buttonClicked (juce::Button* button)
 {
     if (button == &emailButton)
-        mailLog ();
+        mailLog();
     else if (button == &clearButton)
-        textView.clear ();
+        textView.clear();
     else if (button == &hideButton)
         setVisible (false);
 }
 
-juce::String LoggerComponent::buildMailUrl () const
+juce::String LoggerComponent::buildMailUrl() const
 {
-    return "mailto:" + encodeForMailto (Endpoints::supportEmail ()).replace ("%40", "@") +
+    return "mailto:" + encodeForMailto (Endpoints::supportEmail()).replace ("%40", "@") +
            "?subject=" + encodeForMailto (mailSubject) +
-           "&body=" + encodeForMailto (mailBodyHeader + textView.getText ());
+           "&body=" + encodeForMailto (mailBodyHeader + textView.getText());
 }
 
-void LoggerComponent::mailLog ()
+void LoggerComponent::mailLog()
 {
-    if (!UrlLauncher::launch (buildMailUrl ()))
+    if (!UrlLauncher::launch (buildMailUrl()))
         logToConsole ("Unable to open the mail program.");
 }
 
 void LoggerComponent::paint (juce::Graphics& g) { g.fillAll (juce::Colour (0xFFFF69B4)); }
 
-void LoggerComponent::resized ()
+void LoggerComponent::resized()
 {
-    textView.setBounds (getLocalBounds ());
-    emailButton.setBounds (getWidth () - 70, 0, 70, 30);
-    clearButton.setBounds (getWidth () - 140, 0, 70, 30);
-    hideButton.setBounds (getWidth () - 210, 0, 70, 30);
+    textView.setBounds (getLocalBounds());
+    emailButton.setBounds (getWidth() - 70, 0, 70, 30);
+    clearButton.setBounds (getWidth() - 140, 0, 70, 30);
+    hideButton.setBounds (getWidth() - 210, 0, 70, 30);
 }

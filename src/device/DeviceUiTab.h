@@ -10,7 +10,8 @@ class DeviceUiTab
 {
 public:
     explicit DeviceUiTab (MainContentComponent* ownerToUse, int initialDeviceIndex = -1)
-        : deviceIndex (initialDeviceIndex), owner (ownerToUse)
+        : deviceIndex (initialDeviceIndex)
+        , owner (ownerToUse)
     {
     }
     virtual ~DeviceUiTab() = default;

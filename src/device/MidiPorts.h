@@ -16,35 +16,35 @@ class MidiInputPort;
 class MidiPortCallback
 {
 public:
-    virtual ~MidiPortCallback () = default;
+    virtual ~MidiPortCallback() = default;
     virtual void portMessageReceived (MidiInputPort& source, const juce::MidiMessage& message) = 0;
 };
 
 class MidiInputPort
 {
 public:
-    virtual ~MidiInputPort () = default; // closing waits for a callback in progress, like a driver
-    virtual juce::String getName () const = 0;
-    virtual void start () = 0;
-    virtual void stop () = 0;
+    virtual ~MidiInputPort() = default; // closing waits for a callback in progress, like a driver
+    virtual juce::String getName() const = 0;
+    virtual void start() = 0;
+    virtual void stop() = 0;
 };
 
 class MidiOutputPort
 {
 public:
-    virtual ~MidiOutputPort () = default;
-    virtual juce::String getName () const = 0;
+    virtual ~MidiOutputPort() = default;
+    virtual juce::String getName() const = 0;
     virtual void sendMessageNow (const juce::MidiMessage& message) = 0;
 };
 
 class MidiPortSystem
 {
 public:
-    virtual ~MidiPortSystem () = default;
+    virtual ~MidiPortSystem() = default;
 
     // Port names in the order the system reports them.
-    virtual juce::StringArray getInputNames () = 0;
-    virtual juce::StringArray getOutputNames () = 0;
+    virtual juce::StringArray getInputNames() = 0;
+    virtual juce::StringArray getOutputNames() = 0;
 
     // Opens the port at a list position; nullptr when it is gone or cannot be opened.
     virtual std::unique_ptr<MidiInputPort> openInput (int index, MidiPortCallback& callback) = 0;

@@ -8,40 +8,40 @@ namespace
 {
 juce::MidiMessage sysEx (std::initializer_list<int> commandAndPayload)
 {
-    std::vector<juce::uint8> data{manufacturer[0], manufacturer[1], manufacturer[2], modelSynth};
+    std::vector<juce::uint8> data { manufacturer[0], manufacturer[1], manufacturer[2], modelSynth };
     for (auto byte : commandAndPayload)
         data.push_back ((juce::uint8) (byte & 0x7F));
-    return juce::MidiMessage::createSysExMessage (data.data (), (int)data.size ());
+    return juce::MidiMessage::createSysExMessage (data.data(), (int)data.size());
 }
 
 bool isChannelStatus (int status) { return status >= 0x80 && status < 0xF0; }
 } // namespace
 
-juce::MidiMessage handshakeRequest () { return sysEx ({handshake, handshakeRequestCode}); }
-juce::MidiMessage deviceDataRequest () { return sysEx ({handshake, deviceDataRequestCode}); }
-juce::MidiMessage deviceCommandMessage (int a, int b) { return sysEx ({deviceCommand, a, b}); }
-juce::MidiMessage tabSelected () { return deviceCommandMessage (0x08, 0x5E); }
-juce::MidiMessage soundChosen () { return deviceCommandMessage (0x06, 0x20); }
-juce::MidiMessage singleWriteAcknowledged () { return deviceCommandMessage (0x08, 0x20); }
-juce::MidiMessage bankWriteFinished () { return deviceCommandMessage (0x08, 0x64); }
-juce::MidiMessage patchNumberMessage (int patch) { return sysEx ({patchNumber, patch}); }
-juce::MidiMessage setChannel (int channel) { return sysEx ({midiChannel, channel}); }
+juce::MidiMessage handshakeRequest() { return sysEx ({ handshake, handshakeRequestCode }); }
+juce::MidiMessage deviceDataRequest() { return sysEx ({ handshake, deviceDataRequestCode }); }
+juce::MidiMessage deviceCommandMessage (int a, int b) { return sysEx ({ deviceCommand, a, b }); }
+juce::MidiMessage tabSelected() { return deviceCommandMessage (0x08, 0x5E); }
+juce::MidiMessage soundChosen() { return deviceCommandMessage (0x06, 0x20); }
+juce::MidiMessage singleWriteAcknowledged() { return deviceCommandMessage (0x08, 0x20); }
+juce::MidiMessage bankWriteFinished() { return deviceCommandMessage (0x08, 0x64); }
+juce::MidiMessage patchNumberMessage (int patch) { return sysEx ({ patchNumber, patch }); }
+juce::MidiMessage setChannel (int channel) { return sysEx ({ midiChannel, channel }); }
 
 juce::MidiMessage patchWriteMessage (int slot, const juce::String& name)
 {
-    std::vector<juce::uint8> data{manufacturer[0],
-                                  manufacturer[1],
-                                  manufacturer[2],
-                                  modelSynth,
-                                  patchWrite,
-                                  patchWriteCode,
-                                  (juce::uint8) (slot & 0x7F)};
+    std::vector<juce::uint8> data { manufacturer[0],
+                                    manufacturer[1],
+                                    manufacturer[2],
+                                    modelSynth,
+                                    patchWrite,
+                                    patchWriteCode,
+                                    (juce::uint8) (slot & 0x7F) };
     // The device takes 16 bytes of name, one per character; the low eight bits
     // of each character code are what it stores. Bytes above 0x7F would break
     // the System Exclusive frame, so they lose their top bit.
     for (int i = 0; i < 16; ++i)
-        data.push_back (i < name.length () ? (juce::uint8) (((juce::uint32)name[i] & 0xFF) & 0x7F) : 0);
-    return juce::MidiMessage::createSysExMessage (data.data (), (int)data.size ());
+        data.push_back (i < name.length() ? (juce::uint8) (((juce::uint32)name[i] & 0xFF) & 0x7F) : 0);
+    return juce::MidiMessage::createSysExMessage (data.data(), (int)data.size());
 }
 
 juce::MidiMessage controlChange (int controller, int value)
@@ -53,30 +53,30 @@ juce::MidiMessage programChange (int program) { return juce::MidiMessage (0xC0, 
 
 juce::MidiMessage withChannel (const juce::MidiMessage& message, int channel)
 {
-    const auto* raw = message.getRawData ();
-    const int size = message.getRawDataSize ();
+    const auto* raw = message.getRawData();
+    const int size = message.getRawDataSize();
     if (size < 1 || !isChannelStatus (raw[0]) || !isValidChannel (channel))
         return message;
 
     std::vector<juce::uint8> bytes (raw, raw + size);
     bytes[0] = (juce::uint8) ((raw[0] & 0xF0) | (channel - 1));
-    return juce::MidiMessage (bytes.data (), size, message.getTimeStamp ());
+    return juce::MidiMessage (bytes.data(), size, message.getTimeStamp());
 }
 
 bool hasSynthHeader (const juce::MidiMessage& message)
 {
-    const auto* raw = message.getRawData ();
-    return message.getRawDataSize () >= 1 + headerSize && raw[0] == 0xF0 && raw[1] == manufacturer[0] &&
+    const auto* raw = message.getRawData();
+    return message.getRawDataSize() >= 1 + headerSize && raw[0] == 0xF0 && raw[1] == manufacturer[0] &&
            raw[2] == manufacturer[1] && raw[3] == manufacturer[2] && raw[4] == modelSynth;
 }
 
 std::optional<DeviceSysEx> parse (const juce::MidiMessage& message)
 {
-    if (!message.isSysEx () || !hasSynthHeader (message))
+    if (!message.isSysEx() || !hasSynthHeader (message))
         return std::nullopt;
 
-    const auto* raw = message.getRawData ();
-    int end = message.getRawDataSize ();
+    const auto* raw = message.getRawData();
+    int end = message.getRawDataSize();
     if (raw[end - 1] == 0xF7)
         --end;
     if (end <= commandPosition)
@@ -101,12 +101,12 @@ bool isPatchWriteAcknowledged (const DeviceSysEx& m)
 
 std::optional<PatchDump> readPatchDump (const DeviceSysEx& m)
 {
-    if (m.command != patchDump || m.payload.empty ())
+    if (m.command != patchDump || m.payload.empty())
         return std::nullopt;
 
     PatchDump dump;
     dump.patch = m.payload[0];
-    const auto valueCount = juce::jmin ((int)m.payload.size () - 1, PatchParameters::count);
+    const auto valueCount = juce::jmin ((int)m.payload.size() - 1, PatchParameters::count);
     for (int i = 0; i < valueCount; ++i)
         dump.values.push_back (m.payload[(size_t)i + 1]);
     return dump;
@@ -114,33 +114,33 @@ std::optional<PatchDump> readPatchDump (const DeviceSysEx& m)
 
 std::optional<PatchNameReport> readPatchName (const DeviceSysEx& m)
 {
-    if (m.command != patchName || m.payload.empty ())
+    if (m.command != patchName || m.payload.empty())
         return std::nullopt;
 
     PatchNameReport report;
     report.patch = m.payload[0];
-    for (size_t i = 1; i < m.payload.size (); ++i)
+    for (size_t i = 1; i < m.payload.size(); ++i)
         report.name += juce::String::charToString ((juce::juce_wchar)m.payload[i]);
     return report;
 }
 
 std::optional<int> readMode (const DeviceSysEx& m)
 {
-    if (m.command != modeReport || m.payload.empty ())
+    if (m.command != modeReport || m.payload.empty())
         return std::nullopt;
     return (int)m.payload[0];
 }
 
 std::optional<juce::String> readFirmwareVersion (const DeviceSysEx& m)
 {
-    if (m.command != firmwareVersion || m.payload.size () < 2)
+    if (m.command != firmwareVersion || m.payload.size() < 2)
         return std::nullopt;
     return firmwareVersionText (m.payload[0], m.payload[1]);
 }
 
 std::optional<int> readChannel (const DeviceSysEx& m)
 {
-    if (m.command != midiChannel || m.payload.empty ())
+    if (m.command != midiChannel || m.payload.empty())
         return std::nullopt;
     return (int)m.payload[0];
 }

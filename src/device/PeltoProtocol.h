@@ -12,7 +12,7 @@
 // Nothing else in the program writes these bytes.
 namespace PeltoProtocol
 {
-constexpr juce::uint8 manufacturer[]{0x00, 0x2B, 0x45};
+constexpr juce::uint8 manufacturer[] { 0x00, 0x2B, 0x45 };
 constexpr juce::uint8 modelSynth = 0x64;
 constexpr int headerSize = 4;      // manufacturer + model
 constexpr int commandPosition = 5; // counted from the 0xF0
@@ -42,13 +42,13 @@ enum SubCommand : juce::uint8
 
 //==============================================================================
 // Messages to the device.
-juce::MidiMessage handshakeRequest ();
-juce::MidiMessage deviceDataRequest ();
+juce::MidiMessage handshakeRequest();
+juce::MidiMessage deviceDataRequest();
 juce::MidiMessage deviceCommandMessage (int a, int b);
-juce::MidiMessage tabSelected ();             // 06 08 5E
-juce::MidiMessage soundChosen ();             // 06 06 20
-juce::MidiMessage singleWriteAcknowledged (); // 06 08 20
-juce::MidiMessage bankWriteFinished ();       // 06 08 64
+juce::MidiMessage tabSelected();             // 06 08 5E
+juce::MidiMessage soundChosen();             // 06 06 20
+juce::MidiMessage singleWriteAcknowledged(); // 06 08 20
+juce::MidiMessage bankWriteFinished();       // 06 08 64
 juce::MidiMessage patchNumberMessage (int patch);
 juce::MidiMessage patchWriteMessage (int slot, const juce::String& name);
 juce::MidiMessage setChannel (int channel);
@@ -75,7 +75,7 @@ struct DeviceSysEx final
 
     int payloadByte (int index, int fallback = -1) const
     {
-        return index >= 0 && index < (int)payload.size () ? payload[(size_t)index] : fallback;
+        return index >= 0 && index < (int)payload.size() ? payload[(size_t)index] : fallback;
     }
 };
 

@@ -19,7 +19,7 @@ constexpr int preset = 0x080;
 constexpr int live = 0x100;
 
 // The order in which the router hands a message to the pages of a mask.
-constexpr std::array<int, 9> deliveryOrder{osc, lfo, filter, keyb, feg, aeg, fx, preset, live};
+constexpr std::array<int, 9> deliveryOrder { osc, lfo, filter, keyb, feg, aeg, fx, preset, live };
 
 constexpr bool contains (int mask, int bit) { return (mask & bit) != 0; }
 } // namespace PageBits

@@ -8,81 +8,82 @@ namespace
 {
 template <std::size_t count> constexpr TableView<ParameterChoice> choiceList (const ParameterChoice (&items)[count])
 {
-    return {items, (int)count};
+    return { items, (int)count };
 }
 
-constexpr ParameterChoice osc1Waves[]{
-    {"SINE", 10, 0, 21},
-    {"TRIANGLE", 30, 22, 42},
-    {"SAW", 50, 43, 63},
+constexpr ParameterChoice osc1Waves[] {
+    { "SINE", 10, 0, 21 },
+    { "TRIANGLE", 30, 22, 42 },
+    { "SAW", 50, 43, 63 },
     // What the pulse really sends depends on its width; 77 is what the starting width of 127 sends.
-    {"PULSE", 77, 64, 127},
+    { "PULSE", 77, 64, 127 },
 };
 
-constexpr ParameterChoice osc2Waves[]{
-    {"SINE", 10, 0, 21}, {"TRIANGLE", 30, 22, 42}, {"SAW", 50, 43, 63}, {"SQUARE", 65, 64, 85}, {"NOISE", 110, 86, 127},
+constexpr ParameterChoice osc2Waves[] {
+    { "SINE", 10, 0, 21 },    { "TRIANGLE", 30, 22, 42 }, { "SAW", 50, 43, 63 },
+    { "SQUARE", 65, 64, 85 }, { "NOISE", 110, 86, 127 },
 };
 
-constexpr ParameterChoice lfoDestinations[]{
-    {"AMP", 10, 0, 21}, {"FRQ", 30, 22, 42},  {"CUT", 50, 43, 64},
-    {"FM", 70, 65, 85}, {"MIX", 90, 86, 106}, {"PWM", 110, 107, 127},
+constexpr ParameterChoice lfoDestinations[] {
+    { "AMP", 10, 0, 21 }, { "FRQ", 30, 22, 42 },  { "CUT", 50, 43, 64 },
+    { "FM", 70, 65, 85 }, { "MIX", 90, 86, 106 }, { "PWM", 110, 107, 127 },
 };
 
 // Index = wave * 2 + inverted, so the plain and inverted variant of a wave sit side by side.
-constexpr ParameterChoice lfoShapes[]{
-    {"SINE", 10, 0, 14}, {"SINE INV", 20, 15, 31}, {"TRIANGLE", 40, 32, 47}, {"TRIANGLE INV", 50, 48, 63},
-    {"SAW", 70, 64, 79}, {"SAW INV", 85, 80, 95},  {"SQUARE", 100, 96, 120}, {"SQUARE INV", 122, 121, 127},
+constexpr ParameterChoice lfoShapes[] {
+    { "SINE", 10, 0, 14 }, { "SINE INV", 20, 15, 31 }, { "TRIANGLE", 40, 32, 47 }, { "TRIANGLE INV", 50, 48, 63 },
+    { "SAW", 70, 64, 79 }, { "SAW INV", 85, 80, 95 },  { "SQUARE", 100, 96, 120 }, { "SQUARE INV", 122, 121, 127 },
 };
 
-constexpr ParameterChoice keyboardScales[]{
-    {"MAJOR", 10, 0, 24},      {"MINOR", 35, 25, 49},    {"DIMINISHED", 60, 50, 74},
-    {"AUGMENTED", 85, 75, 99}, {"BLUES", 110, 100, 127},
+constexpr ParameterChoice keyboardScales[] {
+    { "MAJOR", 10, 0, 24 },      { "MINOR", 35, 25, 49 },    { "DIMINISHED", 60, 50, 74 },
+    { "AUGMENTED", 85, 75, 99 }, { "BLUES", 110, 100, 127 },
 };
 
 // The LIVE page's assign control reads value / 16 rounded halves up and held to
 // 0..7; these zones are exactly that rule.
-constexpr ParameterChoice modWheelTargets[]{
-    {"CUTOFF", 0, 0, 7},   {"RES", 16, 8, 23}, {"MIX", 32, 24, 39},     {"RATE", 48, 40, 55},
-    {"DEPTH", 64, 56, 71}, {"FM", 80, 72, 87}, {"SPREAD", 96, 88, 103}, {"DELAY", 112, 104, 127},
+constexpr ParameterChoice modWheelTargets[] {
+    { "CUTOFF", 0, 0, 7 },   { "RES", 16, 8, 23 }, { "MIX", 32, 24, 39 },     { "RATE", 48, 40, 55 },
+    { "DEPTH", 64, 56, 71 }, { "FM", 80, 72, 87 }, { "SPREAD", 96, 88, 103 }, { "DELAY", 112, 104, 127 },
 };
 
 using Kind = ParameterKind;
 namespace CC = SynthCC;
 
-const SynthParameter parameters[]{
-    {CC::glide, PageBits::keyb, "GLIDE", Kind::continuous},
-    {CC::volume, PageBits::none, "VOLUME", Kind::continuous},
-    {CC::distortion, PageBits::fx, "DISTORT", Kind::continuous},
-    {CC::delayLevel, PageBits::fx, "DELAY", Kind::continuous},
-    {CC::delayTime, PageBits::fx, "TIME", Kind::continuous},
-    {CC::delayFeedback, PageBits::fx, "FEEDBACK", Kind::continuous},
-    {CC::osc1Wave, PageBits::osc, "OSC-1 WAVE", Kind::choice, choiceList (osc1Waves)},
-    {CC::osc2Wave, PageBits::osc, "OSC-2 WAVE", Kind::choice, choiceList (osc2Waves)},
-    {CC::oscMix, PageBits::osc, "MIX", Kind::continuous},
-    {CC::fmAmount, PageBits::osc, "FM", Kind::continuous},
-    {CC::spread, PageBits::keyb, "SPREAD", Kind::steppedText},
-    {CC::fegAttack, PageBits::feg, "ATTACK", Kind::continuous},
-    {CC::fegDecay, PageBits::feg, "DECAY", Kind::continuous},
-    {CC::fegSustain, PageBits::feg, "SUSTAIN", Kind::continuous},
-    {CC::fegRelease, PageBits::feg, "RELEASE", Kind::continuous},
-    {CC::aegAttack, PageBits::aeg, "ATTACK", Kind::continuous},
-    {CC::aegDecay, PageBits::aeg, "DECAY", Kind::continuous},
-    {CC::aegSustain, PageBits::aeg, "SUSTAIN", Kind::continuous},
-    {CC::aegRelease, PageBits::aeg, "RELEASE", Kind::continuous},
-    {CC::detune, PageBits::osc, "DETUNE", Kind::continuous},
-    {CC::fineTune, PageBits::osc, "FINE", Kind::mapped},
-    {CC::fegInvert, PageBits::feg, "INV", Kind::onOffSwitch},
-    {CC::filterMorph, PageBits::filter, "MORPH", Kind::continuous},
-    {CC::filterCutoff, PageBits::filter, "CUTOFF", Kind::continuous},
-    {CC::filterResonance, PageBits::filter, "RESO", Kind::continuous},
-    {CC::lfoRate, PageBits::lfo, "RATE", Kind::steppedText},
-    {CC::lfoDepth, PageBits::lfo, "DEPTH", Kind::continuous},
-    {CC::lfoDestination, PageBits::lfo, "DESTINATION", Kind::choice, choiceList (lfoDestinations)},
-    {CC::lfoShape, PageBits::lfo, "SHAPE", Kind::choice, choiceList (lfoShapes)},
-    {CC::octave, PageBits::keyb | PageBits::preset, "OCTAVE", Kind::steppedText},
-    {CC::scale, PageBits::keyb, "", Kind::choice, choiceList (keyboardScales)},
-    {CC::modWheelAssign, PageBits::none, "ASSIGN", Kind::choice, choiceList (modWheelTargets)},
-    {CC::sync, PageBits::lfo | PageBits::fx, "SYNC", Kind::packed},
+const SynthParameter parameters[] {
+    { CC::glide, PageBits::keyb, "GLIDE", Kind::continuous },
+    { CC::volume, PageBits::none, "VOLUME", Kind::continuous },
+    { CC::distortion, PageBits::fx, "DISTORT", Kind::continuous },
+    { CC::delayLevel, PageBits::fx, "DELAY", Kind::continuous },
+    { CC::delayTime, PageBits::fx, "TIME", Kind::continuous },
+    { CC::delayFeedback, PageBits::fx, "FEEDBACK", Kind::continuous },
+    { CC::osc1Wave, PageBits::osc, "OSC-1 WAVE", Kind::choice, choiceList (osc1Waves) },
+    { CC::osc2Wave, PageBits::osc, "OSC-2 WAVE", Kind::choice, choiceList (osc2Waves) },
+    { CC::oscMix, PageBits::osc, "MIX", Kind::continuous },
+    { CC::fmAmount, PageBits::osc, "FM", Kind::continuous },
+    { CC::spread, PageBits::keyb, "SPREAD", Kind::steppedText },
+    { CC::fegAttack, PageBits::feg, "ATTACK", Kind::continuous },
+    { CC::fegDecay, PageBits::feg, "DECAY", Kind::continuous },
+    { CC::fegSustain, PageBits::feg, "SUSTAIN", Kind::continuous },
+    { CC::fegRelease, PageBits::feg, "RELEASE", Kind::continuous },
+    { CC::aegAttack, PageBits::aeg, "ATTACK", Kind::continuous },
+    { CC::aegDecay, PageBits::aeg, "DECAY", Kind::continuous },
+    { CC::aegSustain, PageBits::aeg, "SUSTAIN", Kind::continuous },
+    { CC::aegRelease, PageBits::aeg, "RELEASE", Kind::continuous },
+    { CC::detune, PageBits::osc, "DETUNE", Kind::continuous },
+    { CC::fineTune, PageBits::osc, "FINE", Kind::mapped },
+    { CC::fegInvert, PageBits::feg, "INV", Kind::onOffSwitch },
+    { CC::filterMorph, PageBits::filter, "MORPH", Kind::continuous },
+    { CC::filterCutoff, PageBits::filter, "CUTOFF", Kind::continuous },
+    { CC::filterResonance, PageBits::filter, "RESO", Kind::continuous },
+    { CC::lfoRate, PageBits::lfo, "RATE", Kind::steppedText },
+    { CC::lfoDepth, PageBits::lfo, "DEPTH", Kind::continuous },
+    { CC::lfoDestination, PageBits::lfo, "DESTINATION", Kind::choice, choiceList (lfoDestinations) },
+    { CC::lfoShape, PageBits::lfo, "SHAPE", Kind::choice, choiceList (lfoShapes) },
+    { CC::octave, PageBits::keyb | PageBits::preset, "OCTAVE", Kind::steppedText },
+    { CC::scale, PageBits::keyb, "", Kind::choice, choiceList (keyboardScales) },
+    { CC::modWheelAssign, PageBits::none, "ASSIGN", Kind::choice, choiceList (modWheelTargets) },
+    { CC::sync, PageBits::lfo | PageBits::fx, "SYNC", Kind::packed },
 };
 
 bool isDataByte (int value) { return value >= 0 && value <= 127; }
@@ -97,16 +98,16 @@ juce::StringArray numbersThenNames (std::initializer_list<std::pair<const char*,
     for (const auto& [name, run] : namesAndRuns)
         for (int i = 0; i < run; ++i)
             texts.add (name);
-    jassert (texts.size () == 128);
+    jassert (texts.size() == 128);
     return texts;
 }
 } // namespace
 
-int SynthParameter::patchPosition () const { return PatchParameters::positionOf (controller); }
+int SynthParameter::patchPosition() const { return PatchParameters::positionOf (controller); }
 
-std::optional<int> SynthParameter::initValue () const
+std::optional<int> SynthParameter::initValue() const
 {
-    const auto position = patchPosition ();
+    const auto position = patchPosition();
     if (position < 0)
         return std::nullopt;
     return PatchParameters::initialPatchValues[(std::size_t)position];
@@ -114,7 +115,7 @@ std::optional<int> SynthParameter::initValue () const
 
 namespace SynthParameterMap
 {
-TableView<SynthParameter> all () { return {parameters, (int)std::size (parameters)}; }
+TableView<SynthParameter> all() { return { parameters, (int)std::size (parameters) }; }
 
 const SynthParameter* find (int controller)
 {
@@ -124,11 +125,11 @@ const SynthParameter* find (int controller)
     return nullptr;
 }
 
-const std::array<int, pageMaskSize>& ccPageMask ()
+const std::array<int, pageMaskSize>& ccPageMask()
 {
     static const auto mask = []
     {
-        std::array<int, pageMaskSize> pages{};
+        std::array<int, pageMaskSize> pages {};
         for (const auto& parameter : parameters)
             if (parameter.controller < pageMaskSize)
                 pages[(std::size_t)parameter.controller] = parameter.pages;
@@ -141,7 +142,7 @@ int pagesFor (int controller)
 {
     if (controller < 0 || controller >= pageMaskSize)
         return PageBits::none;
-    return ccPageMask ()[(std::size_t)controller];
+    return ccPageMask()[(std::size_t)controller];
 }
 
 std::optional<int> decodeChoice (int controller, int value)
@@ -150,7 +151,7 @@ std::optional<int> decodeChoice (int controller, int value)
     if (parameter == nullptr || !isDataByte (value))
         return std::nullopt;
 
-    for (int i = 0; i < parameter->choices.size (); ++i)
+    for (int i = 0; i < parameter->choices.size(); ++i)
         if (parameter->choices[i].holds (value))
             return i;
     return std::nullopt;
@@ -159,7 +160,7 @@ std::optional<int> decodeChoice (int controller, int value)
 int encodeChoice (int controller, int index)
 {
     const auto* parameter = find (controller);
-    if (parameter == nullptr || !juce::isPositiveAndBelow (index, parameter->choices.size ()))
+    if (parameter == nullptr || !juce::isPositiveAndBelow (index, parameter->choices.size()))
     {
         jassertfalse;
         return -1;
@@ -170,7 +171,7 @@ int encodeChoice (int controller, int index)
 juce::String choiceName (int controller, int index)
 {
     const auto* parameter = find (controller);
-    if (parameter == nullptr || !juce::isPositiveAndBelow (index, parameter->choices.size ()))
+    if (parameter == nullptr || !juce::isPositiveAndBelow (index, parameter->choices.size()))
         return {};
     return parameter->choices[index].name;
 }
@@ -217,7 +218,7 @@ int lfoShapeValue (int wave, bool inverted) { return encodeChoice (SynthCC::lfoS
 std::optional<LfoShape> decodeLfoShape (int value)
 {
     if (const auto index = decodeChoice (SynthCC::lfoShape, value))
-        return LfoShape{*index / 2, (*index % 2) == 1};
+        return LfoShape { *index / 2, (*index % 2) == 1 };
     return std::nullopt;
 }
 
@@ -227,28 +228,34 @@ int snapOctave (double value)
     return juce::jlimit (0, 127, (int)(steps * octaveInterval));
 }
 
-juce::String octaveText (int value) { return octaveTexts ()[snapOctave (value)]; }
+juce::String octaveText (int value) { return octaveTexts()[snapOctave (value)]; }
 
-const juce::StringArray& rateTexts ()
+const juce::StringArray& rateTexts()
 {
-    static const auto texts = numbersThenNames (
-        {{"RT/8", 8}, {"RT/4", 8}, {"RT/2", 8}, {"ROOT", 8}, {"RT*1.5", 8}, {"RT*2", 8}, {"RT*2.5", 8}, {"RT*3", 8}});
+    static const auto texts = numbersThenNames ({ { "RT/8", 8 },
+                                                  { "RT/4", 8 },
+                                                  { "RT/2", 8 },
+                                                  { "ROOT", 8 },
+                                                  { "RT*1.5", 8 },
+                                                  { "RT*2", 8 },
+                                                  { "RT*2.5", 8 },
+                                                  { "RT*3", 8 } });
     return texts;
 }
 
-const juce::StringArray& spreadTexts ()
+const juce::StringArray& spreadTexts()
 {
     static const auto texts =
-        numbersThenNames ({{"MAJOR", 13}, {"MINOR", 13}, {"7TH", 13}, {"MAJ 7TH", 13}, {"MAJ OCT", 12}});
+        numbersThenNames ({ { "MAJOR", 13 }, { "MINOR", 13 }, { "7TH", 13 }, { "MAJ 7TH", 13 }, { "MAJ OCT", 12 } });
     return texts;
 }
 
-const juce::StringArray& octaveTexts ()
+const juce::StringArray& octaveTexts()
 {
     static const auto texts = []
     {
         juce::StringArray list;
-        const char* names[]{"-2", "-1", "0", "1", "2", "3"};
+        const char* names[] { "-2", "-1", "0", "1", "2", "3" };
         for (int value = 0; value < 128; ++value)
             list.add (names[juce::jmin (value / octaveInterval, 5)]);
         return list;
@@ -262,11 +269,11 @@ const juce::StringArray& textListFor (int controller)
     switch (controller)
     {
         case SynthCC::lfoRate:
-            return rateTexts ();
+            return rateTexts();
         case SynthCC::spread:
-            return spreadTexts ();
+            return spreadTexts();
         case SynthCC::octave:
-            return octaveTexts ();
+            return octaveTexts();
         default:
             return none;
     }
@@ -278,13 +285,13 @@ TextSliderStyle textSliderStyle (int controller, int value)
     switch (controller)
     {
         case SynthCC::lfoRate:
-            return names ? TextSliderStyle{0.2f, 8} : TextSliderStyle{0.4f, 1};
+            return names ? TextSliderStyle { 0.2f, 8 } : TextSliderStyle { 0.4f, 1 };
         case SynthCC::spread:
-            return names ? TextSliderStyle{0.2f, 13} : TextSliderStyle{0.4f, 1};
+            return names ? TextSliderStyle { 0.2f, 13 } : TextSliderStyle { 0.4f, 1 };
         case SynthCC::octave:
-            return {0.4f, octaveInterval};
+            return { 0.4f, octaveInterval };
         default:
-            return {0.4f, 1};
+            return { 0.4f, 1 };
     }
 }
 
@@ -295,13 +302,13 @@ std::optional<SyncFlags> unpackSync (int value)
     switch (value)
     {
         case 20:
-            return SyncFlags{false, false};
+            return SyncFlags { false, false };
         case 50:
-            return SyncFlags{true, false};
+            return SyncFlags { true, false };
         case 80:
-            return SyncFlags{false, true};
+            return SyncFlags { false, true };
         case 110:
-            return SyncFlags{true, true};
+            return SyncFlags { true, true };
         default:
             return std::nullopt;
     }

@@ -147,10 +147,10 @@ template <typename Item> struct TableView
     const Item* first = nullptr;
     int count = 0;
 
-    constexpr const Item* begin () const { return first; }
-    constexpr const Item* end () const { return first + count; }
-    constexpr int size () const { return count; }
-    constexpr bool isEmpty () const { return count == 0; }
+    constexpr const Item* begin() const { return first; }
+    constexpr const Item* end() const { return first + count; }
+    constexpr int size() const { return count; }
+    constexpr bool isEmpty() const { return count == 0; }
     constexpr const Item& operator[] (int index) const { return first[index]; }
 };
 
@@ -160,23 +160,23 @@ struct SynthParameter
     int pages; // the pages the tab routes it to (PageBits); the LIVE page gets every Control Change anyway
     const char* label;
     ParameterKind kind;
-    TableView<ParameterChoice> choices{};
+    TableView<ParameterChoice> choices {};
 
-    bool isPatchParameter () const { return patchPosition () >= 0; }
-    int patchPosition () const;            // place in the patch parameter list, or -1
-    std::optional<int> initValue () const; // value in an "INIT" patch, none when not in a patch
+    bool isPatchParameter() const { return patchPosition() >= 0; }
+    int patchPosition() const;            // place in the patch parameter list, or -1
+    std::optional<int> initValue() const; // value in an "INIT" patch, none when not in a patch
 };
 
 namespace SynthParameterMap
 {
 // Every parameter the editor knows, in controller order; CC 21 and the LIVE
 // page's performance controllers are not among them.
-TableView<SynthParameter> all ();
+TableView<SynthParameter> all();
 const SynthParameter* find (int controller);
 
 // The router's table: pages per Control Change 0 to 86. Higher numbers reach no page.
 constexpr int pageMaskSize = 87;
-const std::array<int, pageMaskSize>& ccPageMask ();
+const std::array<int, pageMaskSize>& ccPageMask();
 int pagesFor (int controller);
 
 // Choice parameters (16, 17, 38, 39, 41, 42). A received value outside every
@@ -220,9 +220,9 @@ int snapOctave (double value);
 juce::String octaveText (int value); // what the OCTAVE control shows after receiving value
 
 // The 128-entry text lists of the stepped-text parameters, indexed by value.
-const juce::StringArray& rateTexts ();                 // CC 36
-const juce::StringArray& spreadTexts ();               // CC 20
-const juce::StringArray& octaveTexts ();               // CC 40, read at the snapped value
+const juce::StringArray& rateTexts();                  // CC 36
+const juce::StringArray& spreadTexts();                // CC 20
+const juce::StringArray& octaveTexts();                // CC 40, read at the snapped value
 const juce::StringArray& textListFor (int controller); // empty for other parameters
 
 // How a text slider draws and steps at a value: small names need a smaller

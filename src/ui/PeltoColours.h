@@ -6,10 +6,10 @@
 namespace PeltoColours
 {
 // The blue application palette.
-inline const juce::Colour darkest { 0xFF001C2D };    // button face, hover face, title bands
-inline const juce::Colour panel { 0xFF04283D };      // page, panel and slider background
-inline const juce::Colour midBlue { 0xFF005586 };    // outlines and thumbs
-inline const juce::Colour text { 0xFFFFFFFF };       // text and active face
+inline const juce::Colour darkest { 0xFF001C2D }; // button face, hover face, title bands
+inline const juce::Colour panel { 0xFF04283D };   // page, panel and slider background
+inline const juce::Colour midBlue { 0xFF005586 }; // outlines and thumbs
+inline const juce::Colour text { 0xFFFFFFFF };    // text and active face
 inline const juce::Colour translucentBlue { 0x70005586 };
 
 // The greys of the tab strip and the update wizard.

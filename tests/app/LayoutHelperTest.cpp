@@ -12,16 +12,16 @@ TEST (LayoutHelperTest, SmallScreenWhenEitherSideIsAtMost500Pixels)
         int w, h;
         bool small, landscape;
     };
-    for (const auto& c : {Case{480, 800, true, false}, Case{1920, 1080, false, true}, Case{501, 501, false, false},
-                          Case{800, 500, true, true}})
+    for (const auto& c : { Case { 480, 800, true, false }, Case { 1920, 1080, false, true },
+                           Case { 501, 501, false, false }, Case { 800, 500, true, true } })
     {
         PeltoAppLayoutHelper::setDisplaySizeForTesting (juce::Rectangle<int> (c.w, c.h));
-        PeltoAppLayoutHelper::deleteInstance ();
-        auto* helper = PeltoAppLayoutHelper::getInstance ();
-        EXPECT_EQ (helper->isSmallScreen (), c.small) << c.w << "x" << c.h;
-        EXPECT_EQ (helper->isLandscape (), c.landscape) << c.w << "x" << c.h;
+        PeltoAppLayoutHelper::deleteInstance();
+        auto* helper = PeltoAppLayoutHelper::getInstance();
+        EXPECT_EQ (helper->isSmallScreen(), c.small) << c.w << "x" << c.h;
+        EXPECT_EQ (helper->isLandscape(), c.landscape) << c.w << "x" << c.h;
     }
-    PeltoAppLayoutHelper::deleteInstance ();
+    PeltoAppLayoutHelper::deleteInstance();
     PeltoAppLayoutHelper::setDisplaySizeForTesting (std::nullopt);
 }
 
@@ -30,18 +30,18 @@ TEST (LayoutHelperTest, LogsTheResolutionOnceWhenFirstUsed)
     LoggerComponent console;
     ConsoleLog::setTarget (&console);
     PeltoAppLayoutHelper::setDisplaySizeForTesting (juce::Rectangle<int> (1920, 1080));
-    PeltoAppLayoutHelper::deleteInstance ();
+    PeltoAppLayoutHelper::deleteInstance();
 
-    PeltoAppLayoutHelper::getInstance ();
-    PeltoAppLayoutHelper::getInstance ();
-    console.flushPending ();
-    const auto text = console.getText ();
+    PeltoAppLayoutHelper::getInstance();
+    PeltoAppLayoutHelper::getInstance();
+    console.flushPending();
+    const auto text = console.getText();
     EXPECT_EQ (text.indexOf ("[Layout Helper] Reported Resolution: 1920x1080"),
                text.lastIndexOf ("[Layout Helper] Reported Resolution: 1920x1080"));
     EXPECT_TRUE (text.contains ("[Layout Helper] Reported Resolution: 1920x1080"));
 
     ConsoleLog::setTarget (nullptr);
-    PeltoAppLayoutHelper::deleteInstance ();
+    PeltoAppLayoutHelper::deleteInstance();
     PeltoAppLayoutHelper::setDisplaySizeForTesting (std::nullopt);
 }
 
@@ -54,9 +54,9 @@ TEST (CommandLineOptionsTest, DemoCountAndSwitches)
         int count;
         bool stderrMirror;
     };
-    for (const auto& c : {Case{"", false, 0, false}, Case{"--demo", true, 1, false}, Case{"--demo 3", true, 3, false},
-                          Case{"--demo --log-stderr", true, 1, true}, Case{"--demo 99", true, 16, false},
-                          Case{"foo bar", false, 0, false}})
+    for (const auto& c : { Case { "", false, 0, false }, Case { "--demo", true, 1, false },
+                           Case { "--demo 3", true, 3, false }, Case { "--demo --log-stderr", true, 1, true },
+                           Case { "--demo 99", true, 16, false }, Case { "foo bar", false, 0, false } })
     {
         const auto options = CommandLineOptions::parse (juce::StringArray::fromTokens (c.line, " ", ""));
         EXPECT_EQ (options.demo, c.demo) << c.line;

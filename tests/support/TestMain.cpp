@@ -17,7 +17,7 @@ void setVariable (const char* name, const char* value)
 
 // Before anything reads them: no test may reach the user's real library file,
 // nor any server but one of its own on 127.0.0.1 (port 9 answers nothing).
-void isolateFromTheUsersMachine ()
+void isolateFromTheUsersMachine()
 {
     setVariable ("HOME", PELTO_TEST_HOME);
     setVariable ("XDG_CONFIG_HOME", PELTO_TEST_HOME "/.config");
@@ -32,8 +32,8 @@ void isolateFromTheUsersMachine ()
 // fonts, images) but never opens a window or a real MIDI port.
 int main (int argc, char** argv)
 {
-    isolateFromTheUsersMachine ();
+    isolateFromTheUsersMachine();
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS ();
+    return RUN_ALL_TESTS();
 }

@@ -32,40 +32,40 @@ struct Row
 using K = ParameterKind;
 
 // The parameter table as the synth's documentation gives it.
-const std::vector<Row> parameterTable{
-    {5, keyb, "GLIDE", K::continuous, 28, 0},
-    {7, none, "VOLUME", K::continuous, -1, -1},
-    {12, fx, "DISTORT", K::continuous, 8, 0},
-    {13, fx, "DELAY", K::continuous, 11, 0},
-    {14, fx, "TIME", K::continuous, 14, 0},
-    {15, fx, "FEEDBACK", K::continuous, 15, 0},
-    {16, osc, "OSC-1 WAVE", K::choice, 0, 0},
-    {17, osc, "OSC-2 WAVE", K::choice, 16, 0},
-    {18, osc, "MIX", K::continuous, 1, 0},
-    {19, osc, "FM", K::continuous, 9, 0},
-    {20, keyb, "SPREAD", K::steppedText, 3, 0},
-    {22, feg, "ATTACK", K::continuous, 19, 3},
-    {23, feg, "DECAY", K::continuous, 24, 0},
-    {24, feg, "SUSTAIN", K::continuous, 25, 127},
-    {25, feg, "RELEASE", K::continuous, 20, 2},
-    {26, aeg, "ATTACK", K::continuous, 17, 2},
-    {27, aeg, "DECAY", K::continuous, 22, 0},
-    {28, aeg, "SUSTAIN", K::continuous, 23, 127},
-    {29, aeg, "RELEASE", K::continuous, 18, 1},
-    {30, osc, "DETUNE", K::continuous, 2, 65},
-    {31, osc, "FINE", K::mapped, 10, 63},
-    {32, feg, "INV", K::onOffSwitch, 21, 0},
-    {33, filter, "MORPH", K::continuous, 29, 0},
-    {34, filter, "CUTOFF", K::continuous, 7, 127},
-    {35, filter, "RESO", K::continuous, 6, 0},
-    {36, lfo, "RATE", K::steppedText, 4, 0},
-    {37, lfo, "DEPTH", K::continuous, 5, 0},
-    {38, lfo, "DESTINATION", K::choice, 13, 0},
-    {39, lfo, "SHAPE", K::choice, 12, 0},
-    {40, 0x088, "OCTAVE", K::steppedText, 26, 66},
-    {41, keyb, "", K::choice, 27, 0},
-    {42, none, "ASSIGN", K::choice, 31, 0},
-    {86, 0x042, "SYNC", K::packed, 30, 0},
+const std::vector<Row> parameterTable {
+    { 5, keyb, "GLIDE", K::continuous, 28, 0 },
+    { 7, none, "VOLUME", K::continuous, -1, -1 },
+    { 12, fx, "DISTORT", K::continuous, 8, 0 },
+    { 13, fx, "DELAY", K::continuous, 11, 0 },
+    { 14, fx, "TIME", K::continuous, 14, 0 },
+    { 15, fx, "FEEDBACK", K::continuous, 15, 0 },
+    { 16, osc, "OSC-1 WAVE", K::choice, 0, 0 },
+    { 17, osc, "OSC-2 WAVE", K::choice, 16, 0 },
+    { 18, osc, "MIX", K::continuous, 1, 0 },
+    { 19, osc, "FM", K::continuous, 9, 0 },
+    { 20, keyb, "SPREAD", K::steppedText, 3, 0 },
+    { 22, feg, "ATTACK", K::continuous, 19, 3 },
+    { 23, feg, "DECAY", K::continuous, 24, 0 },
+    { 24, feg, "SUSTAIN", K::continuous, 25, 127 },
+    { 25, feg, "RELEASE", K::continuous, 20, 2 },
+    { 26, aeg, "ATTACK", K::continuous, 17, 2 },
+    { 27, aeg, "DECAY", K::continuous, 22, 0 },
+    { 28, aeg, "SUSTAIN", K::continuous, 23, 127 },
+    { 29, aeg, "RELEASE", K::continuous, 18, 1 },
+    { 30, osc, "DETUNE", K::continuous, 2, 65 },
+    { 31, osc, "FINE", K::mapped, 10, 63 },
+    { 32, feg, "INV", K::onOffSwitch, 21, 0 },
+    { 33, filter, "MORPH", K::continuous, 29, 0 },
+    { 34, filter, "CUTOFF", K::continuous, 7, 127 },
+    { 35, filter, "RESO", K::continuous, 6, 0 },
+    { 36, lfo, "RATE", K::steppedText, 4, 0 },
+    { 37, lfo, "DEPTH", K::continuous, 5, 0 },
+    { 38, lfo, "DESTINATION", K::choice, 13, 0 },
+    { 39, lfo, "SHAPE", K::choice, 12, 0 },
+    { 40, 0x088, "OCTAVE", K::steppedText, 26, 66 },
+    { 41, keyb, "", K::choice, 27, 0 },
+    { 42, none, "ASSIGN", K::choice, 31, 0 },
+    { 86, 0x042, "SYNC", K::packed, 30, 0 },
 };
 
 struct Zone
@@ -77,39 +77,39 @@ struct Zone
 };
 
 // The choice parameters: each choice's sent value and the zone that reads back as it.
-const std::map<int, std::vector<Zone>> choiceTables{
-    {16, {{"SINE", 10, 0, 21}, {"TRIANGLE", 30, 22, 42}, {"SAW", 50, 43, 63}, {"PULSE", 77, 64, 127}}},
-    {17,
-     {{"SINE", 10, 0, 21},
-      {"TRIANGLE", 30, 22, 42},
-      {"SAW", 50, 43, 63},
-      {"SQUARE", 65, 64, 85},
-      {"NOISE", 110, 86, 127}}},
-    {38,
-     {{"AMP", 10, 0, 21},
-      {"FRQ", 30, 22, 42},
-      {"CUT", 50, 43, 64},
-      {"FM", 70, 65, 85},
-      {"MIX", 90, 86, 106},
-      {"PWM", 110, 107, 127}}},
-    {39,
-     {{"SINE", 10, 0, 14},
-      {"SINE INV", 20, 15, 31},
-      {"TRIANGLE", 40, 32, 47},
-      {"TRIANGLE INV", 50, 48, 63},
-      {"SAW", 70, 64, 79},
-      {"SAW INV", 85, 80, 95},
-      {"SQUARE", 100, 96, 120},
-      {"SQUARE INV", 122, 121, 127}}},
-    {41,
-     {{"MAJOR", 10, 0, 24},
-      {"MINOR", 35, 25, 49},
-      {"DIMINISHED", 60, 50, 74},
-      {"AUGMENTED", 85, 75, 99},
-      {"BLUES", 110, 100, 127}}},
+const std::map<int, std::vector<Zone>> choiceTables {
+    { 16, { { "SINE", 10, 0, 21 }, { "TRIANGLE", 30, 22, 42 }, { "SAW", 50, 43, 63 }, { "PULSE", 77, 64, 127 } } },
+    { 17,
+      { { "SINE", 10, 0, 21 },
+        { "TRIANGLE", 30, 22, 42 },
+        { "SAW", 50, 43, 63 },
+        { "SQUARE", 65, 64, 85 },
+        { "NOISE", 110, 86, 127 } } },
+    { 38,
+      { { "AMP", 10, 0, 21 },
+        { "FRQ", 30, 22, 42 },
+        { "CUT", 50, 43, 64 },
+        { "FM", 70, 65, 85 },
+        { "MIX", 90, 86, 106 },
+        { "PWM", 110, 107, 127 } } },
+    { 39,
+      { { "SINE", 10, 0, 14 },
+        { "SINE INV", 20, 15, 31 },
+        { "TRIANGLE", 40, 32, 47 },
+        { "TRIANGLE INV", 50, 48, 63 },
+        { "SAW", 70, 64, 79 },
+        { "SAW INV", 85, 80, 95 },
+        { "SQUARE", 100, 96, 120 },
+        { "SQUARE INV", 122, 121, 127 } } },
+    { 41,
+      { { "MAJOR", 10, 0, 24 },
+        { "MINOR", 35, 25, 49 },
+        { "DIMINISHED", 60, 50, 74 },
+        { "AUGMENTED", 85, 75, 99 },
+        { "BLUES", 110, 100, 127 } } },
 };
 
-const char* const modWheelNames[]{"CUTOFF", "RES", "MIX", "RATE", "DEPTH", "FM", "SPREAD", "DELAY"};
+const char* const modWheelNames[] { "CUTOFF", "RES", "MIX", "RATE", "DEPTH", "FM", "SPREAD", "DELAY" };
 } // namespace
 
 TEST (SynthParameterMapTest, EveryRowOfTheParameterTable)
@@ -123,14 +123,14 @@ TEST (SynthParameterMapTest, EveryRowOfTheParameterTable)
         EXPECT_EQ (parameter->pages, row.pages);
         EXPECT_STREQ (parameter->label, row.label);
         EXPECT_EQ (parameter->kind, row.kind);
-        EXPECT_EQ (parameter->patchPosition (), row.patchPosition);
-        EXPECT_EQ (parameter->isPatchParameter (), row.patchPosition >= 0);
-        EXPECT_EQ (parameter->initValue ().value_or (-1), row.init);
-        EXPECT_EQ (parameter->choices.isEmpty (), row.kind != K::choice);
+        EXPECT_EQ (parameter->patchPosition(), row.patchPosition);
+        EXPECT_EQ (parameter->isPatchParameter(), row.patchPosition >= 0);
+        EXPECT_EQ (parameter->initValue().value_or (-1), row.init);
+        EXPECT_EQ (parameter->choices.isEmpty(), row.kind != K::choice);
     }
 
     std::vector<int> listed;
-    for (const auto& parameter : Map::all ())
+    for (const auto& parameter : Map::all())
         listed.push_back (parameter.controller);
     std::vector<int> expected;
     for (const auto& row : parameterTable)
@@ -145,15 +145,15 @@ TEST (SynthParameterMapTest, EveryPatchParameterIsInTheMap)
         const auto cc = PatchParameters::patchParameterList[(size_t)position];
         const auto* parameter = Map::find (cc);
         ASSERT_NE (parameter, nullptr) << cc;
-        EXPECT_EQ (parameter->patchPosition (), position);
-        EXPECT_EQ (parameter->initValue (), PatchParameters::initialPatchValues[(size_t)position]);
+        EXPECT_EQ (parameter->patchPosition(), position);
+        EXPECT_EQ (parameter->initValue(), PatchParameters::initialPatchValues[(size_t)position]);
     }
 }
 
 TEST (SynthParameterMapTest, RouterMaskAndIgnoredNumbers)
 {
     // The tab's router table, written out range by range.
-    std::array<int, 87> expected{};
+    std::array<int, 87> expected {};
     auto fill = [&] (int from, int to, int bits)
     {
         for (int cc = from; cc <= to; ++cc)
@@ -173,18 +173,18 @@ TEST (SynthParameterMapTest, RouterMaskAndIgnoredNumbers)
     fill (41, 41, 0x008);
     fill (86, 86, 0x042);
 
-    EXPECT_EQ (Map::ccPageMask (), expected);
+    EXPECT_EQ (Map::ccPageMask(), expected);
     for (int cc = 0; cc < 87; ++cc)
         EXPECT_EQ (Map::pagesFor (cc), expected[(size_t)cc]) << cc;
 
-    for (int cc : {-1, 87, 100, 127, 128})
+    for (int cc : { -1, 87, 100, 127, 128 })
         EXPECT_EQ (Map::pagesFor (cc), PageBits::none) << cc;
 
     // CC 21 and the LIVE page's own controllers are not editor parameters.
-    for (int cc : {1, 21, 64, 85, 100})
+    for (int cc : { 1, 21, 64, 85, 100 })
         EXPECT_EQ (Map::find (cc), nullptr) << cc;
     // No mask entry holds the LIVE bit: the LIVE page gets every Control Change anyway.
-    for (int bits : Map::ccPageMask ())
+    for (int bits : Map::ccPageMask())
         EXPECT_FALSE (PageBits::contains (bits, PageBits::live));
 }
 
@@ -194,7 +194,7 @@ TEST (SynthParameterMapTest, ChoiceZonesReadEveryValue)
     {
         SCOPED_TRACE (cc);
         std::vector<juce::String> names;
-        for (int index = 0; index < (int)zones.size (); ++index)
+        for (int index = 0; index < (int)zones.size(); ++index)
         {
             const auto& zone = zones[(size_t)index];
             names.push_back (zone.name);
@@ -209,31 +209,31 @@ TEST (SynthParameterMapTest, ChoiceZonesReadEveryValue)
         for (int value = 0; value < 128; ++value)
         {
             int expected = -1;
-            for (int index = 0; index < (int)zones.size (); ++index)
+            for (int index = 0; index < (int)zones.size(); ++index)
                 if (value >= zones[(size_t)index].lowest && value <= zones[(size_t)index].highest)
                     expected = index;
             EXPECT_EQ (Map::decodeChoice (cc, value).value_or (-1), expected) << value;
         }
 
-        EXPECT_EQ (Map::choiceNames (cc).size (), (int)zones.size ());
-        EXPECT_FALSE (Map::decodeChoice (cc, -1).has_value ());
-        EXPECT_FALSE (Map::decodeChoice (cc, 128).has_value ());
+        EXPECT_EQ (Map::choiceNames (cc).size(), (int)zones.size());
+        EXPECT_FALSE (Map::decodeChoice (cc, -1).has_value());
+        EXPECT_FALSE (Map::decodeChoice (cc, 128).has_value());
     }
 
     EXPECT_EQ (Map::choiceNames (SynthCC::scale),
-               juce::StringArray ({"MAJOR", "MINOR", "DIMINISHED", "AUGMENTED", "BLUES"}));
+               juce::StringArray ({ "MAJOR", "MINOR", "DIMINISHED", "AUGMENTED", "BLUES" }));
 }
 
 TEST (SynthParameterMapTest, ChoicesAreOnlyForChoiceParameters)
 {
-    for (int cc : {5, 7, 21, 31, 32, 40, 86, 100})
+    for (int cc : { 5, 7, 21, 31, 32, 40, 86, 100 })
     {
-        EXPECT_FALSE (Map::decodeChoice (cc, 10).has_value ()) << cc;
-        EXPECT_TRUE (Map::choiceNames (cc).isEmpty ()) << cc;
-        EXPECT_TRUE (Map::choiceName (cc, 0).isEmpty ()) << cc;
+        EXPECT_FALSE (Map::decodeChoice (cc, 10).has_value()) << cc;
+        EXPECT_TRUE (Map::choiceNames (cc).isEmpty()) << cc;
+        EXPECT_TRUE (Map::choiceName (cc, 0).isEmpty()) << cc;
     }
-    EXPECT_TRUE (Map::choiceName (SynthCC::osc2Wave, 5).isEmpty ());
-    EXPECT_TRUE (Map::choiceName (SynthCC::osc2Wave, -1).isEmpty ());
+    EXPECT_TRUE (Map::choiceName (SynthCC::osc2Wave, 5).isEmpty());
+    EXPECT_TRUE (Map::choiceName (SynthCC::osc2Wave, -1).isEmpty());
 }
 
 TEST (SynthParameterMapTest, ModulationWheelAssignIsSixteenTimesTheChoice)
@@ -306,7 +306,7 @@ TEST (SynthParameterMapTest, FineTune)
         sent.push_back (Map::fineTuneToValue (fine));
     for (int value = 0; value < 128; ++value)
     {
-        if (std::find (sent.begin (), sent.end (), value) != sent.end ())
+        if (std::find (sent.begin(), sent.end(), value) != sent.end())
             continue;
         const int nearest = (200 * value + 127) / 254 - 50; // round (value * 100 / 127) - 50
         EXPECT_EQ (Map::valueToFineTune (value), nearest) << value;
@@ -323,22 +323,23 @@ TEST (SynthParameterMapTest, LfoShapeAndInversion)
         bool inverted;
     };
     for (const auto& c :
-         {Case{0, LfoWave::sine, false}, Case{14, LfoWave::sine, false}, Case{15, LfoWave::sine, true},
-          Case{31, LfoWave::sine, true}, Case{32, LfoWave::triangle, false}, Case{47, LfoWave::triangle, false},
-          Case{48, LfoWave::triangle, true}, Case{63, LfoWave::triangle, true}, Case{64, LfoWave::saw, false},
-          Case{79, LfoWave::saw, false}, Case{80, LfoWave::saw, true}, Case{95, LfoWave::saw, true},
-          Case{96, LfoWave::square, false}, Case{120, LfoWave::square, false}, Case{121, LfoWave::square, true},
-          Case{127, LfoWave::square, true}})
+         { Case { 0, LfoWave::sine, false }, Case { 14, LfoWave::sine, false }, Case { 15, LfoWave::sine, true },
+           Case { 31, LfoWave::sine, true }, Case { 32, LfoWave::triangle, false },
+           Case { 47, LfoWave::triangle, false }, Case { 48, LfoWave::triangle, true },
+           Case { 63, LfoWave::triangle, true }, Case { 64, LfoWave::saw, false }, Case { 79, LfoWave::saw, false },
+           Case { 80, LfoWave::saw, true }, Case { 95, LfoWave::saw, true }, Case { 96, LfoWave::square, false },
+           Case { 120, LfoWave::square, false }, Case { 121, LfoWave::square, true },
+           Case { 127, LfoWave::square, true } })
     {
         const auto shape = Map::decodeLfoShape (c.value);
-        ASSERT_TRUE (shape.has_value ()) << c.value;
+        ASSERT_TRUE (shape.has_value()) << c.value;
         EXPECT_EQ (shape->wave, c.wave) << c.value;
         EXPECT_EQ (shape->inverted, c.inverted) << c.value;
     }
-    EXPECT_FALSE (Map::decodeLfoShape (128).has_value ());
+    EXPECT_FALSE (Map::decodeLfoShape (128).has_value());
 
-    const int plain[]{10, 40, 70, 100};
-    const int inverted[]{20, 50, 85, 122};
+    const int plain[] { 10, 40, 70, 100 };
+    const int inverted[] { 20, 50, 85, 122 };
     for (int wave = 0; wave < 4; ++wave)
     {
         EXPECT_EQ (Map::lfoShapeValue (wave, false), plain[wave]);
@@ -362,8 +363,9 @@ TEST (SynthParameterMapTest, OctaveSnapsToItsInterval)
         const char* text;
     };
     // What a received value is held as, and what it shows.
-    for (const auto& band : {Band{0, 10, 0, "-2"}, Band{11, 32, 22, "-1"}, Band{33, 54, 44, "0"}, Band{55, 76, 66, "1"},
-                             Band{77, 98, 88, "2"}, Band{99, 120, 110, "3"}, Band{121, 127, 127, "3"}})
+    for (const auto& band :
+         { Band { 0, 10, 0, "-2" }, Band { 11, 32, 22, "-1" }, Band { 33, 54, 44, "0" }, Band { 55, 76, 66, "1" },
+           Band { 77, 98, 88, "2" }, Band { 99, 120, 110, "3" }, Band { 121, 127, 127, "3" } })
         for (int value = band.lowest; value <= band.highest; ++value)
         {
             EXPECT_EQ (Map::snapOctave (value), band.held) << value;
@@ -380,21 +382,21 @@ TEST (SynthParameterMapTest, OctaveSnapsToItsInterval)
     EXPECT_EQ (Map::snapOctave (200), 127);
 
     // The list itself, indexed by the held value.
-    const auto& texts = Map::octaveTexts ();
-    ASSERT_EQ (texts.size (), 128);
+    const auto& texts = Map::octaveTexts();
+    ASSERT_EQ (texts.size(), 128);
     struct Range
     {
         int lowest;
         int highest;
         const char* text;
     };
-    for (const auto& range : {Range{0, 21, "-2"}, Range{22, 43, "-1"}, Range{44, 65, "0"}, Range{66, 87, "1"},
-                              Range{88, 109, "2"}, Range{110, 127, "3"}})
+    for (const auto& range : { Range { 0, 21, "-2" }, Range { 22, 43, "-1" }, Range { 44, 65, "0" },
+                               Range { 66, 87, "1" }, Range { 88, 109, "2" }, Range { 110, 127, "3" } })
         for (int value = range.lowest; value <= range.highest; ++value)
             EXPECT_EQ (texts[value], range.text) << value;
 
-    EXPECT_EQ (Map::textSliderStyle (SynthCC::octave, 0), (Map::TextSliderStyle{0.4f, 22}));
-    EXPECT_EQ (Map::textSliderStyle (SynthCC::octave, 127), (Map::TextSliderStyle{0.4f, 22}));
+    EXPECT_EQ (Map::textSliderStyle (SynthCC::octave, 0), (Map::TextSliderStyle { 0.4f, 22 }));
+    EXPECT_EQ (Map::textSliderStyle (SynthCC::octave, 127), (Map::TextSliderStyle { 0.4f, 22 }));
 }
 
 TEST (SynthParameterMapTest, RateAndSpreadTexts)
@@ -407,7 +409,7 @@ TEST (SynthParameterMapTest, RateAndSpreadTexts)
     };
     auto checkList = [] (const juce::StringArray& texts, std::initializer_list<Range> names)
     {
-        ASSERT_EQ (texts.size (), 128);
+        ASSERT_EQ (texts.size(), 128);
         for (int value = 0; value < 64; ++value)
             EXPECT_EQ (texts[value], juce::String (value));
         for (const auto& range : names)
@@ -415,32 +417,35 @@ TEST (SynthParameterMapTest, RateAndSpreadTexts)
                 EXPECT_EQ (texts[value], range.text) << value;
     };
 
-    checkList (Map::rateTexts (), {{64, 71, "RT/8"},
-                                   {72, 79, "RT/4"},
-                                   {80, 87, "RT/2"},
-                                   {88, 95, "ROOT"},
-                                   {96, 103, "RT*1.5"},
-                                   {104, 111, "RT*2"},
-                                   {112, 119, "RT*2.5"},
-                                   {120, 127, "RT*3"}});
-    checkList (Map::spreadTexts (),
-               {{64, 76, "MAJOR"}, {77, 89, "MINOR"}, {90, 102, "7TH"}, {103, 115, "MAJ 7TH"}, {116, 127, "MAJ OCT"}});
-    EXPECT_EQ (Map::rateTexts ()[100], "RT*1.5");
-    EXPECT_EQ (Map::spreadTexts ()[90], "7TH");
+    checkList (Map::rateTexts(), { { 64, 71, "RT/8" },
+                                   { 72, 79, "RT/4" },
+                                   { 80, 87, "RT/2" },
+                                   { 88, 95, "ROOT" },
+                                   { 96, 103, "RT*1.5" },
+                                   { 104, 111, "RT*2" },
+                                   { 112, 119, "RT*2.5" },
+                                   { 120, 127, "RT*3" } });
+    checkList (Map::spreadTexts(), { { 64, 76, "MAJOR" },
+                                     { 77, 89, "MINOR" },
+                                     { 90, 102, "7TH" },
+                                     { 103, 115, "MAJ 7TH" },
+                                     { 116, 127, "MAJ OCT" } });
+    EXPECT_EQ (Map::rateTexts()[100], "RT*1.5");
+    EXPECT_EQ (Map::spreadTexts()[90], "7TH");
 
-    EXPECT_EQ (&Map::textListFor (SynthCC::lfoRate), &Map::rateTexts ());
-    EXPECT_EQ (&Map::textListFor (SynthCC::spread), &Map::spreadTexts ());
-    EXPECT_EQ (&Map::textListFor (SynthCC::octave), &Map::octaveTexts ());
-    EXPECT_TRUE (Map::textListFor (SynthCC::filterCutoff).isEmpty ());
+    EXPECT_EQ (&Map::textListFor (SynthCC::lfoRate), &Map::rateTexts());
+    EXPECT_EQ (&Map::textListFor (SynthCC::spread), &Map::spreadTexts());
+    EXPECT_EQ (&Map::textListFor (SynthCC::octave), &Map::octaveTexts());
+    EXPECT_TRUE (Map::textListFor (SynthCC::filterCutoff).isEmpty());
 
     using Style = Map::TextSliderStyle;
-    EXPECT_EQ (Map::textSliderStyle (SynthCC::lfoRate, 0), (Style{0.4f, 1}));
-    EXPECT_EQ (Map::textSliderStyle (SynthCC::lfoRate, 63), (Style{0.4f, 1}));
-    EXPECT_EQ (Map::textSliderStyle (SynthCC::lfoRate, 64), (Style{0.2f, 8}));
-    EXPECT_EQ (Map::textSliderStyle (SynthCC::lfoRate, 127), (Style{0.2f, 8}));
-    EXPECT_EQ (Map::textSliderStyle (SynthCC::spread, 63), (Style{0.4f, 1}));
-    EXPECT_EQ (Map::textSliderStyle (SynthCC::spread, 64), (Style{0.2f, 13}));
-    EXPECT_EQ (Map::textSliderStyle (SynthCC::spread, 127), (Style{0.2f, 13}));
+    EXPECT_EQ (Map::textSliderStyle (SynthCC::lfoRate, 0), (Style { 0.4f, 1 }));
+    EXPECT_EQ (Map::textSliderStyle (SynthCC::lfoRate, 63), (Style { 0.4f, 1 }));
+    EXPECT_EQ (Map::textSliderStyle (SynthCC::lfoRate, 64), (Style { 0.2f, 8 }));
+    EXPECT_EQ (Map::textSliderStyle (SynthCC::lfoRate, 127), (Style { 0.2f, 8 }));
+    EXPECT_EQ (Map::textSliderStyle (SynthCC::spread, 63), (Style { 0.4f, 1 }));
+    EXPECT_EQ (Map::textSliderStyle (SynthCC::spread, 64), (Style { 0.2f, 13 }));
+    EXPECT_EQ (Map::textSliderStyle (SynthCC::spread, 127), (Style { 0.2f, 13 }));
 }
 
 TEST (SynthParameterMapTest, SyncCodes)
@@ -451,11 +456,12 @@ TEST (SynthParameterMapTest, SyncCodes)
         bool delay;
         int code;
     };
-    for (const auto& c : {Case{false, false, 20}, Case{true, false, 50}, Case{false, true, 80}, Case{true, true, 110}})
+    for (const auto& c :
+         { Case { false, false, 20 }, Case { true, false, 50 }, Case { false, true, 80 }, Case { true, true, 110 } })
     {
         EXPECT_EQ (Map::packSync (c.lfo, c.delay), c.code);
         const auto flags = Map::unpackSync (c.code);
-        ASSERT_TRUE (flags.has_value ()) << c.code;
+        ASSERT_TRUE (flags.has_value()) << c.code;
         EXPECT_EQ (flags->lfoSync, c.lfo) << c.code;
         EXPECT_EQ (flags->delaySync, c.delay) << c.code;
     }
@@ -463,7 +469,7 @@ TEST (SynthParameterMapTest, SyncCodes)
     // Everything else, the 0 of a patch without a sync entry included, is ignored.
     for (int value = -1; value <= 128; ++value)
         if (value != 20 && value != 50 && value != 80 && value != 110)
-            EXPECT_FALSE (Map::unpackSync (value).has_value ()) << value;
+            EXPECT_FALSE (Map::unpackSync (value).has_value()) << value;
 
     // Received 80, then the LFO page turns its sync on: the delay sync must stay on.
     const auto received = Map::unpackSync (80);

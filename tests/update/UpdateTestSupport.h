@@ -153,8 +153,5 @@ inline juce::MemoryBlock firmwareImage (int count, int size)
     return image;
 }
 
-inline juce::File scratchFolder (const juce::String& name)
-{
-    return testing_support::makeScratchFolder (name);
-}
+inline juce::File scratchFolder (const juce::String& name) { return testing_support::makeScratchFolder (name); }
 } // namespace update_tests
