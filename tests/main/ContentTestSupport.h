@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/ScratchFolder.h"
+#include "support/TestScreen.h"
+
 #include "PeltoJuceHeaders.h"
 #include "app/PeltoAppLayoutHelper.h"
 #include "main/MainContentComponent.h"
@@ -17,26 +20,10 @@
 // in and out. The manager's tick is driven by the test, not by its timer.
 namespace content_test
 {
-inline juce::File makeScratchFolder()
-{
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("pelto-content-test-" + juce::Uuid().toString());
-    folder.createDirectory();
-    return folder;
-}
+inline juce::File makeScratchFolder() { return testing_support::makeScratchFolder ("pelto-content-test"); }
 
-enum class Screen
-{
-    normal,
-    small
-};
-
-inline void useScreen (Screen screen)
-{
-    PeltoAppLayoutHelper::setDisplaySizeForTesting (screen == Screen::small ? juce::Rectangle<int> (800, 480)
-                                                                            : juce::Rectangle<int> (1920, 1080));
-    PeltoAppLayoutHelper::deleteInstance();
-}
+using testing_support::Screen;
+using testing_support::useScreen;
 
 struct ContentFixture : ::testing::Test
 {

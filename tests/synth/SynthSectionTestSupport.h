@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/ScratchFolder.h"
+#include "support/TestScreen.h"
+
 #include "PeltoJuceHeaders.h"
 #include "app/PeltoAppLayoutHelper.h"
 #include "device/PeltoManager.h"
@@ -153,33 +156,12 @@ private:
     std::vector<Bytes> messages;
 };
 
-enum class Screen
-{
-    normal,
-    small
-};
+using testing_support::Screen;
+using testing_support::useScreen;
 
-// The layout helper measures the display once; tests decide what it measured.
-inline void useScreen (Screen screen)
-{
-    PeltoAppLayoutHelper::setDisplaySizeForTesting (screen == Screen::small ? juce::Rectangle<int> (800, 480)
-                                                                            : juce::Rectangle<int> (1920, 1080));
-    PeltoAppLayoutHelper::deleteInstance();
-}
+using testing_support::forgetScreen;
 
-inline void forgetScreen()
-{
-    PeltoAppLayoutHelper::deleteInstance();
-    PeltoAppLayoutHelper::setDisplaySizeForTesting (std::nullopt);
-}
-
-inline juce::File makeScratchFolder()
-{
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("pelto-tab-test-" + juce::Uuid().toString());
-    folder.createDirectory();
-    return folder;
-}
+inline juce::File makeScratchFolder() { return testing_support::makeScratchFolder ("pelto-tab-test"); }
 
 using PageList = std::array<RecordingPage*, PeltoSynthSection::slotCount>;
 
