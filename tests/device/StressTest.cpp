@@ -8,8 +8,14 @@ using namespace device_test;
 namespace
 {
 constexpr int synthCount = 4;
-constexpr int replugCycles = 200;
-constexpr size_t maxBacklog = 20000;
+constexpr size_t maxBacklog = 5000;
+
+// 200 by default; a sanitizer run, many times slower, may ask for fewer.
+int replugCycles()
+{
+    const auto asked = juce::SystemStats::getEnvironmentVariable ("PELTO_STRESS_REPLUGS", {}).getIntValue();
+    return asked > 0 ? asked : 200;
+}
 constexpr int firstController = 70; // not a patch parameter: synth k streams controller 70 + k
 
 juce::String inputNameOf (int synth) { return PeltoSynthSimulator::inOutNames ("Stress Synth", synth + 1).input; }
@@ -98,21 +104,23 @@ TEST_F (StressTest, StreamingSynthsSurviveHundredsOfReplugsWithoutAMisroutedMess
 
     startStreaming();
     std::atomic<bool> churnDone { false };
+    std::atomic<bool> givenUp { false };
     std::atomic<int> ticks { 0 };
+    const int cycles = replugCycles();
     std::thread churn (
-        [this, &churnDone, &ticks]
+        [this, cycles, &churnDone, &givenUp, &ticks]
         {
             // The port seam names ports but tells no replug apart from the same
             // port staying: a cable pulled and put back between two scans goes
             // unseen. So each pull lasts until a whole scan has seen it; the plug
             // goes back at once, racing the scan that opens the ports again.
             juce::Random random (1234);
-            for (int cycle = 0; cycle < replugCycles; ++cycle)
+            for (int cycle = 0; cycle < cycles && !givenUp.load(); ++cycle)
             {
                 auto& synth = *synths[(size_t)random.nextInt (synthCount)];
                 synth.unplug();
                 const int seenFrom = ticks.load() + 2;
-                while (ticks.load() < seenFrom)
+                while (ticks.load() < seenFrom && !givenUp.load())
                     std::this_thread::yield();
                 std::this_thread::sleep_for (std::chrono::microseconds (random.nextInt (300)));
                 synth.plugIn();
@@ -123,7 +131,7 @@ TEST_F (StressTest, StreamingSynthsSurviveHundredsOfReplugsWithoutAMisroutedMess
 
     // The message thread's side: ticks and message handling interleave as they
     // would in the program, for as long as the cables are being pulled.
-    const auto deadline = juce::Time::getMillisecondCounter() + 120000;
+    const auto deadline = juce::Time::getMillisecondCounter() + 240000;
     while (!churnDone.load() && juce::Time::getMillisecondCounter() < deadline)
     {
         manager->tick();
@@ -131,6 +139,7 @@ TEST_F (StressTest, StreamingSynthsSurviveHundredsOfReplugsWithoutAMisroutedMess
         manager->handlePendingMessages();
     }
     const bool finishedInTime = churnDone.load();
+    givenUp = true;
     churn.join();
     stopStreaming();
     ASSERT_TRUE (finishedInTime) << "the replugging did not finish: something hangs";
