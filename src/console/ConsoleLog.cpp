@@ -15,14 +15,23 @@ std::atomic<bool> mirrorToStderr { false };
 
 void logToConsole (const juce::String& text)
 {
-    if (mirrorToStderr.load())
-        std::fprintf (stderr, "%s\n", text.toRawUTF8());
-
     const std::lock_guard<std::mutex> guard (targetMutex);
+    const bool mirror = mirrorToStderr.load();
+
     if (consoleTarget != nullptr)
+    {
+        if (mirror)
+            std::fprintf (stderr, "%s\n", text.toRawUTF8());
         consoleTarget->logMessage (text);
-    else
-        juce::Logger::outputDebugString (text + "\n");
+        return;
+    }
+
+#if !(JUCE_LINUX || JUCE_BSD)
+    // On Linux the debugger output already is stderr; elsewhere it is not.
+    if (mirror)
+        std::fprintf (stderr, "%s\n", text.toRawUTF8());
+#endif
+    juce::Logger::outputDebugString (text + "\n");
 }
 
 namespace ConsoleLog
