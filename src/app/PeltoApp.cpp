@@ -6,7 +6,29 @@
 #include "sim/PeltoSynthSimulator.h"
 #include "sim/VirtualMidiPorts.h"
 
+#include "BinaryData.h"
+
 #include <cstdio>
+
+namespace
+{
+// A simulated synth starts on a plain sound; in demo mode it gets one of the
+// factory sounds instead, so the editor shows something worth looking at.
+void dialInFactorySound (PeltoSynthSimulator& synth, int patch)
+{
+    const auto factory = juce::XmlDocument::parse (
+        juce::String::fromUTF8 (BinaryData::factorySynthPatches_xml, BinaryData::factorySynthPatches_xmlSize));
+    const auto* bank = factory != nullptr ? factory->getChildElement (0) : nullptr;
+    const auto* sound = bank != nullptr ? bank->getChildElement (patch) : nullptr;
+    if (sound == nullptr)
+        return;
+
+    for (int i = 0; i < sound->getNumAttributes(); ++i)
+        if (sound->getAttributeName (i).startsWith ("cc:"))
+            synth.turnKnob (sound->getAttributeName (i).substring (3).getIntValue(),
+                            juce::jlimit (0, 127, sound->getAttributeValue (i).getIntValue()));
+}
+} // namespace
 
 PeltoApp::PeltoApp() = default;
 PeltoApp::~PeltoApp() = default;
@@ -53,6 +75,7 @@ void PeltoApp::startDemo (int synthCount)
     {
         auto synth =
             std::make_unique<PeltoSynthSimulator> (*virtualPorts, PeltoSynthSimulator::inOutNames ("Pelto Synth", n));
+        dialInFactorySound (*synth, (n - 1) % 16);
         synth->setLogger (PeltoSynthSimulator::consoleLogger (n));
         simulators.push_back (std::move (synth));
     }
