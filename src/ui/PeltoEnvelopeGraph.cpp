@@ -21,20 +21,12 @@ PeltoEnvelopeGraph::PeltoEnvelopeGraph() = default;
 PeltoEnvelopeGraph::~PeltoEnvelopeGraph()
 {
     for (auto* slider : { &attackSlider, &decaySlider, &sustainSlider, &releaseSlider })
-        if (*slider != nullptr)
-            (*slider)->removeListener (this);
+        GraphSliders::detach (*slider, *this);
 }
 
 void PeltoEnvelopeGraph::attach (SliderRef& member, juce::Slider* slider)
 {
-    if (member != nullptr)
-        member->removeListener (this);
-
-    member = slider;
-
-    if (slider != nullptr)
-        slider->addListener (this);
-
+    GraphSliders::attach (member, slider, *this);
     updateCurve();
     repaint();
 }
@@ -49,21 +41,6 @@ void PeltoEnvelopeGraph::setInverted (bool shouldBeInverted)
     inverted = shouldBeInverted;
     updateCurve();
     repaint();
-}
-
-float PeltoEnvelopeGraph::proportionOf (const SliderRef& slider)
-{
-    if (slider == nullptr)
-        return 0.0f;
-    return (float)slider->valueToProportionOfLength (slider->getValue());
-}
-
-void PeltoEnvelopeGraph::setProportion (const SliderRef& slider, float proportion)
-{
-    // Clamped before mapping: a skewed slider would turn a proportion outside 0..1 into NaN.
-    if (slider != nullptr)
-        slider->setValue (slider->proportionOfLengthToValue (juce::jlimit (0.0, 1.0, (double)proportion)),
-                          juce::sendNotificationAsync);
 }
 
 PeltoEnvelopeGraph::Geometry PeltoEnvelopeGraph::getGeometry() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/GraphSliders.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // An ADSR envelope drawn from four sliders that the page owns; dragging its handles moves
@@ -71,11 +73,11 @@ public:
     void resized() override;
 
 private:
-    using SliderRef = juce::Component::SafePointer<juce::Slider>;
+    using SliderRef = GraphSliders::Ref;
 
     void attach (SliderRef& member, juce::Slider* slider);
-    static float proportionOf (const SliderRef& slider);
-    static void setProportion (const SliderRef& slider, float proportion);
+    static constexpr auto proportionOf = GraphSliders::proportionOf;
+    static constexpr auto setProportion = GraphSliders::setProportion;
 
     SliderRef attackSlider, decaySlider, sustainSlider, releaseSlider;
     juce::Rectangle<float> area;

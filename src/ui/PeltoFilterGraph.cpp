@@ -16,20 +16,12 @@ PeltoFilterGraph::PeltoFilterGraph() = default;
 PeltoFilterGraph::~PeltoFilterGraph()
 {
     for (auto* slider : { &cutoffSlider, &resonanceSlider, &morphSlider })
-        if (*slider != nullptr)
-            (*slider)->removeListener (this);
+        GraphSliders::detach (*slider, *this);
 }
 
 void PeltoFilterGraph::attach (SliderRef& member, juce::Slider* slider)
 {
-    if (member != nullptr)
-        member->removeListener (this);
-
-    member = slider;
-
-    if (slider != nullptr)
-        slider->addListener (this);
-
+    GraphSliders::attach (member, slider, *this);
     updateCurve();
     repaint();
 }
@@ -167,15 +159,9 @@ void PeltoFilterGraph::moveHandleTo (juce::Point<float> position)
 
     if (area.getWidth() > 0.0f && area.getHeight() > 0.0f)
     {
-        const auto set = [] (juce::Slider* slider, float proportion)
-        {
-            if (slider != nullptr)
-                slider->setValue (slider->proportionOfLengthToValue (juce::jlimit (0.0, 1.0, (double)proportion)),
-                                  juce::sendNotificationAsync);
-        };
         // The resonance spans the upper half only: the peak never drops below mid-height.
-        set (cutoffSlider, (position.x - area.getX()) / area.getWidth());
-        set (resonanceSlider, 1.0f - (position.y - area.getY()) / (area.getHeight() / 2.0f));
+        GraphSliders::setProportion (cutoffSlider, (position.x - area.getX()) / area.getWidth());
+        GraphSliders::setProportion (resonanceSlider, 1.0f - (position.y - area.getY()) / (area.getHeight() / 2.0f));
         updateCurve();
     }
     repaint();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/GraphSliders.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A filter response drawn from the page's cutoff, resonance and morph sliders. Dragging
@@ -51,7 +53,7 @@ public:
     void resized() override;
 
 private:
-    using SliderRef = juce::Component::SafePointer<juce::Slider>;
+    using SliderRef = GraphSliders::Ref;
 
     void attach (SliderRef& member, juce::Slider* slider);
     void updateHover (juce::Point<float> position);
