@@ -1,6 +1,7 @@
 #include "presets/LocalPatchManager.h"
 
 #include "console/ConsoleLog.h"
+#include "presets/LibraryFileCheck.h"
 
 #include <BinaryData.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -133,7 +134,23 @@ void LocalPatchManager::openOrCreateLibrary()
 
 bool LocalPatchManager::loadFromDisk()
 {
-    juce::XmlDocument document (file);
+    juce::MemoryBlock contents;
+    if (!file.loadFileAsData (contents))
+    {
+        log ("ERROR: the local patch file could not be read: " + path);
+        return false;
+    }
+
+    const auto problem = LibraryFileCheck::findProblem (contents.getData(), contents.getSize());
+    if (problem.isNotEmpty())
+    {
+        log ("ERROR: localPatchFile is not plain UTF-8 XML, " + problem);
+        return false;
+    }
+
+    // Parsed from memory: a file name would let a DOCTYPE pull in other files.
+    juce::XmlDocument document (
+        juce::String::fromUTF8 (static_cast<const char*> (contents.getData()), (int)contents.getSize()));
     auto element = document.getDocumentElement();
     if (element == nullptr)
     {
