@@ -485,6 +485,13 @@ void PeltoManager::handleAsyncUpdate()
 
 void PeltoManager::handleIncomingMidiMessage (int deviceIndex, const juce::MidiMessage& message)
 {
+    if (!PeltoProtocol::isWellFormed (message))
+    {
+        logToConsole ("Ignored a malformed MIDI message from device " + juce::String (deviceIndex) + ": " +
+                      PeltoProtocol::describeBytes (message));
+        return;
+    }
+
     if (message.isSysEx())
     {
         // Only System Exclusive messages with the synth header concern us.
@@ -736,7 +743,7 @@ void PeltoManager::passThroughForeignMessage (const juce::MidiMessage& message)
         if (device.foreign || device.output == nullptr)
             continue;
         deviceMessage (i, message, channelMessageByteCount);
-        device.output->sendMessageNow (message);
+        device.output->sendMessageNow (message); // checked for well-formedness on arrival
     }
 }
 
@@ -747,6 +754,14 @@ void PeltoManager::sendToDevice (int deviceIndex, const juce::MidiMessage& messa
 {
     if (!juce::isPositiveAndBelow (deviceIndex, getNumDevices()))
         return;
+
+    // A synth takes a stray status byte as the start of another message.
+    if (!PeltoProtocol::isWellFormed (message))
+    {
+        logToConsole ("Refused to send a malformed MIDI message to device " + juce::String (deviceIndex) + ": " +
+                      PeltoProtocol::describeBytes (message));
+        return;
+    }
 
     auto& device = *devices[(size_t)deviceIndex];
     const bool synth = device.model == synthModel && device.state != nullptr;

@@ -152,6 +152,70 @@ bool isUpdateAvailable (const juce::String& deviceVersion, const juce::String& l
     return VersionNumber::isNewer (latestVersion, deviceVersion);
 }
 
+namespace
+{
+// The length of a message that starts with this status byte, or 0 when the
+// status byte starts no message of a fixed length (System Exclusive, 0xF7 on
+// its own, the undefined 0xF4, 0xF5, 0xF9 and 0xFD).
+int fixedLength (int status)
+{
+    if (isChannelStatus (status))
+        return (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 2 : 3;
+
+    switch (status)
+    {
+        case 0xF1:
+        case 0xF3:
+            return 2;
+        case 0xF2:
+            return 3;
+        case 0xF6:
+        case 0xF8:
+        case 0xFA:
+        case 0xFB:
+        case 0xFC:
+        case 0xFE:
+        case 0xFF:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+bool allDataBytes (const juce::uint8* bytes, int from, int to)
+{
+    for (int i = from; i < to; ++i)
+        if (bytes[i] >= 0x80)
+            return false;
+    return true;
+}
+} // namespace
+
+bool isWellFormed (const juce::uint8* bytes, int size)
+{
+    if (bytes == nullptr || size < 1)
+        return false;
+
+    if (bytes[0] == 0xF0)
+        return size >= 2 && bytes[size - 1] == 0xF7 && allDataBytes (bytes, 1, size - 1);
+
+    const int length = fixedLength (bytes[0]);
+    return length > 0 && size == length && allDataBytes (bytes, 1, size);
+}
+
+bool isWellFormed (const juce::MidiMessage& message)
+{
+    return isWellFormed (message.getRawData(), message.getRawDataSize());
+}
+
+juce::String describeBytes (const juce::MidiMessage& message)
+{
+    constexpr int shown = 16;
+    const int size = message.getRawDataSize();
+    auto text = juce::String::toHexString (message.getRawData(), juce::jmin (size, shown));
+    return size > shown ? text + " ... (" + juce::String (size) + " bytes)" : text;
+}
+
 bool isValidSlot (int slot) { return slot >= 0 && slot < slotCount; }
 bool isValidChannel (int channel) { return channel >= 1 && channel <= 16; }
 } // namespace PeltoProtocol

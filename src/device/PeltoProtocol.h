@@ -114,6 +114,18 @@ juce::String firmwareVersionText (int major, int minor);
 // dot-separated parts as integers ("1.10" is newer than "1.9").
 bool isUpdateAvailable (const juce::String& deviceVersion, const juce::String& latestVersion);
 
+// True when the message is one MIDI message as a cable carries it: a status
+// byte, then data bytes below 0x80, exactly as many as the status byte calls
+// for; System Exclusive is 0xF0, data bytes, 0xF7. JUCE's reassembly of a byte
+// stream can turn a System Exclusive cut short by a status byte into a channel
+// message with a status byte as data ("F0 01 90 40 F7" arrives as "90 40 F7"):
+// such a message is neither passed on nor sent to a synth.
+bool isWellFormed (const juce::MidiMessage& message);
+bool isWellFormed (const juce::uint8* bytes, int size);
+
+// The raw bytes as hex, for log lines (at most the first 16 bytes).
+juce::String describeBytes (const juce::MidiMessage& message);
+
 bool isValidSlot (int slot);
 bool isValidChannel (int channel);
 } // namespace PeltoProtocol

@@ -745,6 +745,9 @@ TEST_F (FaultTest, MalformedDeviceMessagesAreLoggedAndChangeNothing)
         { synthSysEx ({}), "Ignored a Pelto message without a command from device 0" },
         { synthSysEx (longName), "Ignored a MIDI message of 2008 bytes from device 0" },
         { empty, "Ignored an empty MIDI message from device 0" },
+        { fromBytes ({ 0xB0, 34, 0xF7 }), "Ignored a malformed MIDI message from device 0: b0 22 f7" },
+        { fromBytes ({ 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x02, 0x04, 0x90, 0xF7 }),
+          "Ignored a malformed MIDI message from device 0: f0 00 2b 45 64 02 04 90 f7" },
     };
     for (const auto& row : rows)
     {
@@ -848,4 +851,44 @@ TEST_F (FaultTest, AnotherSynthsPatchDuringABankReceiveIsItsOwnSoundNotALibraryP
     EXPECT_EQ (manager->getDeviceState (1)->patchNumber, 2);
     EXPECT_EQ (toVector (manager->getDeviceState (1)->values), toVector (other.getSlot (2).values));
     EXPECT_EQ (manager->bankReceiveBank, 6);
+}
+
+TEST_F (RoutingTest, MalformedMessagesAreNeitherPassedOnNorSent)
+{
+    auto& synth = addSynth();
+    ScriptedDevice keyboard (ports, "Keys", {});
+    makeManager();
+    tickAndSettle();
+    ASSERT_EQ (manager->getIdentifiedCount(), 1);
+    const auto before = toVector (manager->getDeviceState (0)->values);
+    synth.clearReceived();
+    manager->messages.clear();
+
+    // A keyboard's SysEx cut short by a status byte ("F0 01 90 40 F7") arrives from
+    // JUCE's reassembly as "90 40 F7"; the others break the length or the data bytes.
+    const std::vector<std::vector<int>> malformed {
+        { 0x90, 0x40, 0xF7 }, { 0x90, 0x40 }, { 0xB0, 34, 0x80 }, { 0xE0, 0x00 }, { 0xB0, 34, 90, 1 }
+    };
+    for (const auto& bytes : malformed)
+        keyboard.send (fromBytes (bytes));
+    settle();
+
+    EXPECT_TRUE (synth.getReceived().empty());
+    EXPECT_TRUE (manager->messages.empty());
+    EXPECT_EQ (toVector (manager->getDeviceState (0)->values), before);
+    EXPECT_TRUE (log.contains ("Ignored a malformed MIDI message from device 1: 90 40 f7"));
+
+    // Nothing malformed leaves through the send path either, whoever built it.
+    manager->sendToDevice (0, fromBytes ({ 0xC0, 0x85 }));
+    manager->sendToDevice (0, fromBytes ({ 0xB0, 34 }));
+    settle();
+    EXPECT_TRUE (synth.getReceived().empty());
+    EXPECT_TRUE (log.contains ("Refused to send a malformed MIDI message to device 0: c0 85"));
+    EXPECT_EQ (toVector (manager->getDeviceState (0)->values), before);
+
+    // Well-formed messages still pass.
+    keyboard.send (fromBytes ({ 0x90, 0x40, 0x7F }));
+    settle();
+    ASSERT_EQ (synth.getReceived().size(), 1u);
+    EXPECT_EQ (bytesOf (synth.getReceived()[0]), (std::vector<int> { 0x90, 0x40, 0x7F }));
 }

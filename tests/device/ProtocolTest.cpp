@@ -184,3 +184,46 @@ TEST (VersionTest, OnlyDigitsAndDotsLookLikeAVersion)
          { "", "1..3", ".1", "1.", "1.3\n", "<html>", "1.3/../../x", "1.2.3.4.5", "1 .3", "123456789012345678901234" })
         EXPECT_FALSE (VersionNumber::looksLikeVersion (bad)) << bad;
 }
+
+TEST (ProtocolTest, OnlyWellFormedMessagesPassTheCheck)
+{
+    struct Row
+    {
+        std::vector<int> bytes;
+        bool wellFormed;
+        const char* what;
+    };
+    const Row rows[] = {
+        { { 0x90, 0x40, 0x7F }, true, "note on" },
+        { { 0x8F, 0x40, 0x00 }, true, "note off" },
+        { { 0xB3, 34, 90 }, true, "control change" },
+        { { 0xE0, 0x00, 0x40 }, true, "pitch bend" },
+        { { 0xC0, 5 }, true, "program change" },
+        { { 0xD0, 5 }, true, "channel pressure" },
+        { { 0xF0, 0x7E, 0x00, 0xF7 }, true, "System Exclusive" },
+        { { 0xF0, 0xF7 }, true, "empty System Exclusive" },
+        { { 0xF8 }, true, "clock" },
+        { { 0xF2, 0x10, 0x20 }, true, "song position" },
+        { { 0x90, 0x40, 0xF7 }, false, "a SysEx cut short by a status byte, as JUCE reassembles it" },
+        { { 0x90, 0x40 }, false, "note on without its velocity" },
+        { { 0x90, 0x40, 0x7F, 0x01 }, false, "note on with a byte too many" },
+        { { 0xC0, 0x85 }, false, "program change with a status byte as data" },
+        { { 0xB0, 34, 0x80 }, false, "control change with a value above 127" },
+        { { 0x40, 0x7F }, false, "no status byte" },
+        { { 0xF0, 0x01, 0x90, 0x40, 0xF7 }, false, "System Exclusive holding a status byte" },
+        { { 0xF0, 0x01, 0x02 }, false, "System Exclusive without its end" },
+        { { 0xF7 }, false, "end of System Exclusive alone" },
+        { { 0xF4 }, false, "undefined system common" },
+        { { 0xFD }, false, "undefined real time" },
+        { { 0xF8, 0x00 }, false, "clock with a data byte" },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ (P::isWellFormed (fromBytes (row.bytes)), row.wellFormed) << row.what;
+
+    // Everything the program builds for a device passes.
+    for (const auto& built :
+         { P::handshakeRequest(), P::deviceDataRequest(), P::tabSelected(), P::patchNumberMessage (200),
+           P::patchWriteMessage (3, juce::String::fromUTF8 ("N\xc3\xa4me")), P::setChannel (300),
+           P::controlChange (300, 200), P::programChange (-1), P::withChannel (P::controlChange (34, 1), 16) })
+        EXPECT_TRUE (P::isWellFormed (built)) << P::describeBytes (built);
+}
