@@ -1,6 +1,7 @@
 #include "device/IncomingMidiQueue.h"
 
 #include <algorithm>
+#include <utility>
 
 void IncomingMidiQueue::push (juce::uint64 source, const juce::MidiMessage& message)
 {
@@ -30,12 +31,19 @@ void IncomingMidiQueue::takeAll (std::vector<Entry>& batch)
 
 int IncomingMidiQueue::discard (juce::uint64 source)
 {
+    // The kept entries are move-constructed into a new vector. Erasing in place
+    // would move-assign onto live messages, and JUCE 7's MidiMessage move
+    // assignment does not free the heap data of the message it overwrites.
     const std::lock_guard<std::mutex> guard (mutex);
-    const auto before = pending.size();
-    pending.erase (
-        std::remove_if (pending.begin(), pending.end(), [source] (const Entry& e) { return e.source == source; }),
-        pending.end());
-    return (int)(before - pending.size());
+    std::vector<Entry> kept;
+    kept.reserve (pending.capacity());
+    for (auto& entry : pending)
+        if (entry.source != source)
+            kept.push_back (std::move (entry));
+
+    const auto dropped = pending.size() - kept.size();
+    pending.swap (kept);
+    return (int)dropped;
 }
 
 size_t IncomingMidiQueue::size() const
