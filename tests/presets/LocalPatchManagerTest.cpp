@@ -2,6 +2,7 @@
 #include "console/ConsoleLog.h"
 #include "console/LoggerComponent.h"
 #include "device/PatchParameters.h"
+#include "support/FileSizeLimit.h"
 #include "support/MessagePump.h"
 #include "support/ScratchFolder.h"
 
@@ -12,11 +13,6 @@
 #include <functional>
 #include <set>
 #include <vector>
-
-#if JUCE_LINUX || JUCE_MAC
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 namespace
 {
@@ -67,29 +63,6 @@ juce::String libraryText (std::function<void (juce::XmlElement&)> change = {}, i
     return ::testing::AssertionFailure() << "xmllint rejects " << file.getFullPathName() << ":\n"
                                          << output.substring (0, 2000);
 }
-
-#if JUCE_LINUX || JUCE_MAC
-// Makes every file write of this process fail beyond a few bytes, even for root,
-// for as long as it lives.
-struct FileSizeLimit
-{
-    explicit FileSizeLimit (rlim_t bytes)
-    {
-        getrlimit (RLIMIT_FSIZE, &previous);
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit limited = previous;
-        limited.rlim_cur = bytes;
-        setrlimit (RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &previous);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-    rlimit previous {};
-    void (*previousHandler) (int) = nullptr;
-};
-#endif
 
 struct LibraryFixture : ::testing::Test
 {
@@ -690,7 +663,7 @@ TEST_F (LibraryFixture, AFailedSaveIsLoggedAndKeepsThePreviousFile)
     const auto before = libraryFile().loadFileAsString();
     bool saved = true;
     {
-        FileSizeLimit limit (1000);
+        testing_support::FileSizeLimit limit (1000);
         library->setBankName (5, "NOT ON DISK");
         saved = library->saveToDisk();
     }
@@ -710,7 +683,7 @@ TEST_F (LibraryFixture, AFailedFirstWriteLeavesNoFileAndKeepsTheLibraryInMemory)
 {
     std::unique_ptr<LocalPatchManager> library;
     {
-        FileSizeLimit limit (1000);
+        testing_support::FileSizeLimit limit (1000);
         library = open();
     }
     EXPECT_TRUE (logged ("Local patch file creation failed." + libraryFile().getFullPathName()));
@@ -730,7 +703,7 @@ TEST_F (LibraryFixture, ABrokenFileThatCannotBeKeptIsNeverOverwritten)
     writeLibrary (broken);
     std::unique_ptr<LocalPatchManager> library;
     {
-        FileSizeLimit limit (1000);
+        testing_support::FileSizeLimit limit (1000);
         library = open();
     }
 

@@ -112,9 +112,9 @@ TEST_F (UpdaterFixture, OnlyAPlainVersionNumberIsTakenFromTheVersionFile)
         const char* expected; // "" : "[UPDATER] Get firmware version error!"
     };
     const Case cases[] = {
-        { "1.3\r\n", "", "1.3" }, { "2.10\n\n", "", "2.10" },  { "1.3\n", "404", "" }, { "1.3\n", "html", "" },
-        { "1.3\n", "empty", "" }, { "1.3\n", "truncate", "" }, { "\n", "", "" },       { "../../1.3\n", "", "" },
-        { "1.3/x\n", "", "" },    { "1.3 beta\n", "", "" },
+        { "1.3\r\n", "", "1.3" }, { "2.10\n\n", "", "2.10" },  { "1.3\n", "404", "" },   { "1.3\n", "html", "" },
+        { "1.3\n", "empty", "" }, { "1.3\n", "truncate", "" }, { "\n", "", "" },         { "../../1.3\n", "", "" },
+        { "1.3/x\n", "", "" },    { "1.3 beta\n", "", "" },    { "1.3\n", "stall", "" }, { "1.3\n", "stall-body", "" },
     };
 
     for (const auto& c : cases)
@@ -308,6 +308,40 @@ TEST_F (UpdaterFixture, NoVersionKnownMeansNoDownload)
     EXPECT_FALSE (server.requestedPaths().joinIntoString (" ").contains (".syx"));
     EXPECT_EQ (owner.progress(), std::vector<int> { -1 });
     EXPECT_EQ (port.count(), 0u);
+}
+
+TEST_F (UpdaterFixture, ASilentFirmwareServerIsGivenUpOnWithAnError)
+{
+    for (const auto* behaviour : { "stall", "stall-body" })
+    {
+        SCOPED_TRACE (behaviour);
+        server.setBehaviour (firmwarePath, behaviour);
+        LogCapture caseLog;
+        RecordingOwner caseOwner;
+        RecordingOutputPort casePort;
+        auto updater = std::make_unique<PeltoUpdater> (caseOwner, server.url ("firmware/"), tempFolder, 1500);
+        caseOwner.updater = updater.get();
+        ASSERT_TRUE (waitUntilIdle (*updater));
+
+        updater->startFirmwareUpdate (100, casePort);
+        ASSERT_TRUE (waitUntilIdle (*updater));
+
+        EXPECT_EQ (caseOwner.progress(), std::vector<int> { -1 });
+        EXPECT_EQ (casePort.count(), 0u);
+        // No headers at all, or headers and then silence.
+        EXPECT_TRUE (caseLog.contains ("Error creating input stream from URL!") ||
+                     caseLog.contains ("[UPDATER] Error: Firmware download incomplete!"))
+            << caseLog.lines().joinIntoString ("\n");
+        EXPECT_TRUE (caseLog.contains ("[UPDATER] Error: Failed to open firmwareFile!"));
+        EXPECT_EQ (tempFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "no partial file";
+
+        // The next answer is a good one: the same updater installs it.
+        server.setBehaviour (firmwarePath, "");
+        updater->startFirmwareUpdate (100, casePort);
+        ASSERT_TRUE (pumpUntil ([&] { return caseOwner.finishedCount == 1; }, 20000));
+        EXPECT_EQ (caseOwner.progress().back(), 100);
+        tempFolder.deleteRecursively();
+    }
 }
 
 TEST_F (UpdaterFixture, StoppingDuringAStalledDownloadReturnsPromptly)
