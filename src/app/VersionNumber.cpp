@@ -16,6 +16,12 @@ bool VersionNumber::looksLikeVersion (const juce::String& text)
     return juce::StringArray::fromTokens (text, ".", "").size() <= maxParts;
 }
 
+juce::String VersionNumber::fromVersionFile (const juce::String& text)
+{
+    const auto version = text.removeCharacters ("\r\n");
+    return looksLikeVersion (version) ? version : juce::String();
+}
+
 int VersionNumber::compare (const juce::String& a, const juce::String& b)
 {
     const VersionNumber va (a), vb (b);

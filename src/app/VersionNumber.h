@@ -18,6 +18,10 @@ public:
     // maxParts parts and a sensible length: safe to put in a URL or a file name.
     static bool looksLikeVersion (const juce::String& text);
 
+    // The version a server's version file names: its text without line breaks,
+    // or an empty text when that is not a plain version (an error page, say).
+    static juce::String fromVersionFile (const juce::String& text);
+
     // < 0 when a is older than b, 0 when equal, > 0 when newer.
     static int compare (const juce::String& a, const juce::String& b);
     static bool isNewer (const juce::String& candidate, const juce::String& current)

@@ -40,11 +40,11 @@ void PeltoAppVersionCheck::run()
     logToConsole ("[APP UPDATER] Application Version " + options.runningVersion);
 
     const auto text = fetcher.fetchText (juce::URL (base + "VERSION"));
-    const auto version = text.has_value() ? text->removeCharacters ("\r\n") : juce::String();
+    const auto version = VersionNumber::fromVersionFile (text.value_or (juce::String()));
     if (threadShouldExit())
         return;
 
-    if (!VersionNumber::looksLikeVersion (version))
+    if (version.isEmpty())
     {
         logToConsole ("[APP UPDATER] Get App version error!");
     }

@@ -172,11 +172,10 @@ bool PeltoUpdater::checkConnection()
 void PeltoUpdater::fetchLatestVersions()
 {
     const auto text = fetcher.fetchText (juce::URL (serverBase + synthVersionPath));
-    const auto version = text.has_value() ? text->removeCharacters ("\r\n") : juce::String();
-
     // The version becomes part of a URL and a file name: anything but a plain
     // version number (an error page answered with 200, say) is refused here.
-    const bool usable = VersionNumber::looksLikeVersion (version);
+    const auto version = VersionNumber::fromVersionFile (text.value_or (juce::String()));
+    const bool usable = version.isNotEmpty();
     {
         const juce::ScopedLock sl (stateLock);
         latestSynthVersion = usable ? version : juce::String();

@@ -97,7 +97,12 @@ std::optional<juce::String> WebFetcher::fetchText (const juce::URL& url)
 
     if (!complete)
         return std::nullopt;
-    return juce::String::createStringFromData (body.getData(), (int)body.getDataSize());
+    return textFromBody (body.getData(), body.getDataSize());
+}
+
+juce::String WebFetcher::textFromBody (const void* data, size_t size)
+{
+    return juce::String::createStringFromData (data, (int)size);
 }
 
 WebFetcher::DownloadResult WebFetcher::download (const juce::URL& url, const juce::File& target, juce::String& problem)

@@ -27,6 +27,9 @@ public:
     // answer 200, or the body was cut short or longer than maxTextBytes.
     std::optional<juce::String> fetchText (const juce::URL& url);
 
+    // The text of a body as fetchText gives it.
+    static juce::String textFromBody (const void* data, size_t size);
+
     enum class DownloadResult
     {
         done,
