@@ -873,6 +873,8 @@ void PeltoManager::enterUpdateMode()
     handshakeRetryMode = false;
 }
 
+void PeltoManager::leaveUpdateMode() { updateMode = false; }
+
 juce::String PeltoManager::getLatestFirmwareVersion() const
 {
     return updater != nullptr ? updater->getLatestFirmwareVersion (synthModel) : juce::String();

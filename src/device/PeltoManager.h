@@ -70,6 +70,8 @@ public:
 
     // Update mode: the update wizard owns the devices; no handshakes are sent.
     void enterUpdateMode();
+    // Handshakes resume; the ports are rebuilt and every synth identified anew by the next scan.
+    void leaveUpdateMode();
     bool isInUpdateMode() const { return updateMode; }
     bool isInHandshakeRetryMode() const { return handshakeRetryMode; }
 

@@ -29,6 +29,7 @@ MainContentComponent::MainContentComponent (MidiPortSystem& ports, const juce::F
     : PeltoManager (ports, patchLibraryFolder)
     , logoButton (juce::ImageCache::getFromMemory (BinaryData::peltoIconLow_png, BinaryData::peltoIconLow_pngSize))
     , tabBar (*this, *this)
+    , updateWizard (*this, getUpdater(), [this] { hideUpdateWizard(); })
 {
     ConsoleLog::setTarget (&console);
     addChildComponent (console);
@@ -58,7 +59,7 @@ MainContentComponent::MainContentComponent (MidiPortSystem& ports, const juce::F
     tabStrip.setScrollBarsShown (false, false, true, true);
     tabStrip.setAlwaysOnTop (true);
 
-    // The firmware update wizard is created here, hidden, once it exists.
+    addChildComponent (updateWizard);
 
     logoButton.setAlwaysOnTop (true);
 
@@ -128,8 +129,12 @@ void MainContentComponent::deviceIdentified (int model, const juce::Array<int>& 
         resized();
     }
 
-    // A device identified while the update wizard shows closes the wizard here,
-    // once the wizard exists.
+    // A synth identified while the wizard shows is the one that rebooted after its update.
+    if (updateWizard.isVisible())
+    {
+        hideUpdateWizard();
+        updateWizard.deviceRebooted();
+    }
 }
 
 void MainContentComponent::deviceRemoved (int deviceIndex)
@@ -166,10 +171,22 @@ void MainContentComponent::firmwareInfo (int deviceIndex, const juce::String& de
         tab->deliverFirmwareInfo (deviceVersion, latestVersion, updateAvailable);
 }
 
-void MainContentComponent::updateProgress (int)
+void MainContentComponent::updateProgress (int percent) { updateWizard.setProgress (percent); }
+
+void MainContentComponent::showUpdateWizard()
 {
-    // Transfer progress is shown by the firmware update wizard, which takes it
-    // from here once it exists.
+    enterUpdateMode();
+    updateWizard.setVisible (true);
+    updateWizard.toFront (true);
+    updateWizard.setModelAndRefresh();
+    tabBar.setVisible (false);
+    repaint();
+}
+
+void MainContentComponent::hideUpdateWizard()
+{
+    updateWizard.setVisible (false);
+    tabBar.setVisible (true);
 }
 
 DeviceUiTab* MainContentComponent::getTab (int position) const
@@ -259,7 +276,7 @@ void MainContentComponent::resized()
     if (connectCaption.getFont().getHeight() != captionHeight)
         connectCaption.setFont (connectCaption.getFont().withHeight (captionHeight));
 
-    // The firmware update wizard covers the whole component, once it exists.
+    updateWizard.setBounds (0, 0, w, h);
 
     console.setBounds (0, (int)std::floor (0.5 * h), w, (int)std::floor (0.5 * h));
 }

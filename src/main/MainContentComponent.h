@@ -9,6 +9,7 @@
 #include "ui/PeltoLookAndFeel.h"
 #include "ui/TabBarOwner.h"
 #include "update/PeltoAppVersionCheck.h"
+#include "update/PeltoUpdateSection.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -52,6 +53,11 @@ public:
     // Shows the tab of that device and hides every other one.
     void showTabForDevice (int deviceIndex) override;
 
+    // The firmware update wizard over the tabs; the manager stays in update mode while it shows.
+    void showUpdateWizard();
+    void hideUpdateWizard();
+    PeltoUpdateSection& getUpdateWizard() { return updateWizard; }
+
     //==============================================================================
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -94,7 +100,7 @@ private:
     std::vector<std::unique_ptr<DeviceUiTab>> tabs;
     PeltoImageButton logoButton;
     PeltoButtonBar tabBar;
-    // The firmware update wizard joins here, between the tab bar and the strip.
+    PeltoUpdateSection updateWizard;
     juce::Viewport tabStrip;
     juce::Image logoImage;
     juce::uint32 mouseDownTime = 0;

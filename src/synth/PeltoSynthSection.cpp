@@ -10,6 +10,7 @@
 #include "synth/PeltoSynthFxSection.h"
 #include "synth/PeltoSynthLfoSection.h"
 #include "synth/PeltoSynthOscSection.h"
+#include "synth/PeltoSynthSettingsSection.h"
 #include "synth/SynthParameterMap.h"
 #include "ui/PeltoColours.h"
 
@@ -78,13 +79,14 @@ PeltoSynthSection::Page PeltoSynthSection::createStandardPage (Slot slot, PeltoS
             return Page::of (std::make_unique<PeltoSynthAegSection> (tab, deviceIndex));
         case fxSlot:
             return Page::of (std::make_unique<PeltoSynthFxSection> (tab, deviceIndex));
+        case settingsSlot:
+            return Page::of (std::make_unique<PeltoSynthSettingsSection> (tab.getManager(), tab.owner, deviceIndex));
 
-        // The keyboard, preset, live and settings pages are built here once they
-        // exist; until then their slots stay empty and the tab passes over them.
+        // The keyboard, preset and live pages are built here once they exist;
+        // until then their slots stay empty and the tab passes over them.
         case keybSlot:
         case presetSlot:
         case liveSlot:
-        case settingsSlot:
         case slotCount:
             break;
     }

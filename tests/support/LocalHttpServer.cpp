@@ -27,6 +27,13 @@ LocalHttpServer::~LocalHttpServer()
     root.deleteRecursively();
 }
 
+void LocalHttpServer::stop()
+{
+    if (process.isRunning())
+        process.kill();
+    process.waitForProcessToFinish (5000);
+}
+
 juce::String LocalHttpServer::url (const juce::String& path) const
 {
     return "http://127.0.0.1:" + juce::String (port) + "/" + path;

@@ -17,6 +17,9 @@ public:
     bool isRunning() const { return port > 0; }
     int getPort() const { return port; }
 
+    // Ends the server: its address refuses every connection from now on, as a server that is down.
+    void stop();
+
     // "http://127.0.0.1:<port>/" + path.
     juce::String url (const juce::String& path = {}) const;
 
