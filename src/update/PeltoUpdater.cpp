@@ -4,6 +4,7 @@
 #include "app/VersionNumber.h"
 #include "console/ConsoleLog.h"
 #include "update/FirmwareImage.h"
+#include "update/TransferPacer.h"
 
 namespace
 {
@@ -246,11 +247,14 @@ void PeltoUpdater::transferFirmware()
 
     juce::int64 bytesSent = 0;
     int lastPercent = 0;
+    // The device takes no acknowledgement: a steady 5 ms between messages is its pace.
+    TransferPacer pacer (messageIntervalSeconds);
     for (const auto& message : image->messages)
     {
         if (threadShouldExit())
             return;
 
+        pacer.waitForNextSlot();
         if (!sendToBorrowedOutput (message))
         {
             failTransfer ("[UPDATER] Error: Midi Port dissapeared!");
@@ -264,10 +268,6 @@ void PeltoUpdater::transferFirmware()
             owner.updateProgress (percent);
             lastPercent = percent;
         }
-
-        // The device takes no acknowledgement; a fixed pause per message is its pace.
-        if (bytesSent < image->totalBytes)
-            juce::Thread::sleep (5);
     }
 
     {

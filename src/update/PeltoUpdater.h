@@ -16,6 +16,7 @@ class PeltoUpdater final : private juce::Thread, private juce::AsyncUpdater
 {
 public:
     static constexpr int synthModel = 100;
+    static constexpr double messageIntervalSeconds = 0.005;
 
     // What the updater needs from the device manager.
     class Owner
