@@ -238,6 +238,13 @@ TEST_F (UpdateWizard, NoRebootGivesTheErrorCaptionOnTheSixtyFirstTickAfterTheTra
     press (wizard().getInstallButton());
     ASSERT_TRUE (runUntil ([&] { return wizard().isInstalling(); })) << consoleText();
 
+    // Sixteen blocks: the first message alone is more than one percent of the image.
+    const auto progress = wizard().getProgressReceived();
+    ASSERT_FALSE (progress.empty());
+    EXPECT_GT (progress.front(), 1);
+    EXPECT_TRUE (logged ("[UpdateSection] Progress: " + juce::String (progress.front()) + "%..."));
+    EXPECT_FALSE (wizard().getInstallButton().isEnabled());
+
     fireWizard (PeltoUpdateSection::rebootTicks);
     EXPECT_EQ (caption(), doneCaption);
     EXPECT_EQ (wizard().getProgressBar().getMode(), PeltoUpdateProgressBar::waitingForReboot);
