@@ -33,13 +33,11 @@ void TransferPacer::waitForNextSlot()
 
     const double due = std::max (start + paced * interval, lastSlot + interval);
     double now = clock();
+    // Yielding in the last stretch would hand the core to whatever else runs and
+    // come back a time slice late: it is spent reading the clock instead.
     for (; now < due; now = clock())
-    {
         if (due - now > spinSeconds)
             sleep (due - now - spinSeconds);
-        else
-            std::this_thread::yield();
-    }
 
     lastSlot = now;
     ++paced;
