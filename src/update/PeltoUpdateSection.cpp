@@ -118,6 +118,7 @@ void PeltoUpdateSection::resetWizard()
     deviceList.clear (juce::dontSendNotification);
     progressBar.setValue (0);
     exitButton.setEnabled (true);
+    nextButton1.setVisible (true);
     nextButton2.setVisible (false);
     deviceList.setVisible (false);
     installButton.setEnabled (true);
@@ -187,6 +188,8 @@ void PeltoUpdateSection::nextClicked (PeltoTouchPad& button)
         busy = false;
         refreshCaption();
         ticker.start (tickMs);
+        // One pad at a time, in the same place: the one for the step at hand.
+        nextButton1.setVisible (false);
         nextButton2.setVisible (true);
     }
     else
@@ -200,6 +203,7 @@ void PeltoUpdateSection::nextClicked (PeltoTouchPad& button)
         busy = false;
         tickCount = 0;
         progressBar.setMode (PeltoUpdateProgressBar::deviceFound);
+        nextButton2.setVisible (false);
         deviceList.clear (juce::dontSendNotification);
         deviceList.addItemList (manager.getInputPortNames(), 1);
         deviceList.setVisible (true);
@@ -423,19 +427,20 @@ void PeltoUpdateSection::resized()
     caption.setBounds (0, rowAt (0.25f), w, juce::roundToInt (row));
     caption.setFont (juce::Font (row * 0.45f));
 
-    const int barSize = juce::roundToInt (4.0f * row);
+    // On a tall window the ring and the pad beside it must fit across.
+    const float unit = juce::jmin (row, (float)w / 12.0f);
+    const int barSize = juce::roundToInt (4.0f * unit);
     progressBar.setBounds (w / 2 - barSize / 2, rowAt (6.2f), barSize, barSize);
 
     deviceList.setBounds (
         juce::Rectangle<int> (juce::jmin (w - 20, juce::roundToInt (8.0f * row)), juce::roundToInt (0.7f * row))
             .withCentre ({ w / 2, rowAt (10.9f) }));
 
-    const int pad = juce::roundToInt (2.6f * row);
-    const int padTop = rowAt (6.9f);
-    const int right = w - juce::roundToInt (0.3f * row);
-    installButton.setBounds (right - pad, padTop, pad, pad);
-    nextButton2.setBounds (right - 2 * pad, padTop, pad, pad);
-    nextButton1.setBounds (right - 3 * pad, padTop, pad, pad);
+    const int pad = juce::roundToInt (2.6f * unit);
+    const juce::Rectangle<int> padArea (progressBar.getRight() + juce::roundToInt (unit),
+                                        rowAt (6.2f) + (barSize - pad) / 2, pad, pad);
+    for (auto* button : { &nextButton1, &nextButton2, &installButton })
+        button->setBounds (padArea);
 
     exitButton.setBounds (juce::roundToInt (0.4f * row), rowAt (10.5f), juce::roundToInt (2.4f * row),
                           juce::roundToInt (0.8f * row));
