@@ -1,6 +1,7 @@
 #include "app/PeltoApp.h"
 
 #include "app/CommandLineOptions.h"
+#include "app/DemoSynthPanel.h"
 #include "console/ConsoleLog.h"
 #include "device/SystemMidiPorts.h"
 #include "sim/PeltoSynthSimulator.h"
@@ -64,8 +65,26 @@ void PeltoApp::initialise (const juce::String& commandLine)
         getApplicationName(), *ports, juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory));
 
     if (options.demo)
+    {
         logToConsole ("Demo mode: " + juce::String (options.demoSynthCount) + " simulated synth" +
                       (options.demoSynthCount == 1 ? "" : "s") + " on virtual MIDI ports");
+        showDemoPanel();
+    }
+}
+
+void PeltoApp::showDemoPanel()
+{
+    auto panel = std::make_unique<DemoSynthPanel> (simulators);
+    const auto size = panel->getIdealSize();
+    // Only a minimise button: the panel lives as long as demo mode.
+    demoWindow = std::make_unique<juce::DocumentWindow> ("PeltoApp demo synths", juce::Colours::black,
+                                                         juce::DocumentWindow::minimiseButton);
+    demoWindow->setUsingNativeTitleBar (true);
+    demoWindow->setContentOwned (panel.release(), true);
+
+    const auto main = mainWindow->getBounds();
+    demoWindow->setTopLeftPosition (main.getX(), juce::jmax (0, main.getY() - size.getHeight() - 40));
+    demoWindow->setVisible (true);
 }
 
 void PeltoApp::startDemo (int synthCount)
@@ -86,6 +105,7 @@ void PeltoApp::shutdown()
 {
     // The window closes its ports first; then the synths leave the virtual ports.
     mainWindow = nullptr;
+    demoWindow = nullptr;
     simulators.clear();
     ports = nullptr;
 }

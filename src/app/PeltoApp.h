@@ -32,10 +32,13 @@ public:
 
 private:
     void startDemo (int synthCount);
+    void showDemoPanel();
 
     // Declared before the window: the window's device manager closes its ports
     // on these before they go.
     std::unique_ptr<MidiPortSystem> ports;
     std::vector<std::unique_ptr<PeltoSynthSimulator>> simulators;
     std::unique_ptr<MainWindow> mainWindow;
+    // Demo mode's panel that plugs the simulated synths in and out.
+    std::unique_ptr<juce::DocumentWindow> demoWindow;
 };

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# A firmware update walked through without hardware: serves firmware 1.1 for
+# the simulated synth (which runs 1.0) from a web server on 127.0.0.1, and
+# starts PeltoApp in demo mode pointed at it. Extra arguments go to PeltoApp.
+# Everything (server, files) goes away when PeltoApp is closed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh --target PeltoApp pelto_demo_firmware
+
+if [[ -z "${DISPLAY:-}" ]]; then
+  echo "No display (DISPLAY is not set). To run the demo on a virtual screen:" >&2
+  echo "  xvfb-run -a -s '-screen 0 1920x1080x24' bash scripts/demo-update.sh" >&2
+  exit 1
+fi
+
+served="$(mktemp -d "${TMPDIR:-/tmp}/pelto-demo-server.XXXXXX")"
+server_pid=""
+cleanup() {
+  [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null || true
+  rm -rf "$served"
+}
+trap cleanup EXIT
+
+./build/tools/pelto_demo_firmware "$served/firmware" 1 1
+
+port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+python3 -m http.server --bind 127.0.0.1 --directory "$served" "$port" >/dev/null 2>&1 &
+server_pid=$!
+
+url="http://127.0.0.1:$port/firmware/"
+for _ in $(seq 50); do
+  python3 -c "import urllib.request, sys; urllib.request.urlopen(sys.argv[1] + 'Synth/VERSION', timeout=1)" "$url" \
+    2>/dev/null && break
+  sleep 0.1
+done
+echo "Firmware server: $url (serving version 1.1)"
+
+PELTO_FIRMWARE_URL="$url" ./build/PeltoApp --demo "$@"
