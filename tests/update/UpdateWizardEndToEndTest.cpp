@@ -69,6 +69,17 @@ struct UpdateWizard : UpdateContentFixture
                 list.setSelectedItemIndex (i, juce::sendNotificationSync);
     }
 
+    // A whole transfer of a sixteen-block image, after which the synth stays away.
+    bool transferToASynthThatNeverReboots()
+    {
+        auto& synth = synthWithUpdateOffered (SynthFirmware::build (1, 3));
+        synth.setRebootDelay (10 * 60 * 1000);
+        walkToTheDeviceList (synth);
+        choose (updatePort);
+        press (wizard().getInstallButton());
+        return runUntil ([&] { return wizard().isInstalling(); });
+    }
+
     std::vector<juce::uint8> bytesReceived (const PeltoSynthSimulator& synth)
     {
         std::vector<juce::uint8> bytes;
@@ -231,12 +242,7 @@ INSTANTIATE_TEST_SUITE_P (Answers, FaultyFirmware, ::testing::Values ("404", "em
 
 TEST_F (UpdateWizard, NoRebootGivesTheErrorCaptionOnTheSixtyFirstTickAfterTheTransfer)
 {
-    auto& synth = synthWithUpdateOffered (SynthFirmware::build (1, 3));
-    synth.setRebootDelay (10 * 60 * 1000);
-    walkToTheDeviceList (synth);
-    choose (updatePort);
-    press (wizard().getInstallButton());
-    ASSERT_TRUE (runUntil ([&] { return wizard().isInstalling(); })) << consoleText();
+    ASSERT_TRUE (transferToASynthThatNeverReboots()) << consoleText();
 
     // Sixteen blocks: the first message alone is more than one percent of the image.
     const auto progress = wizard().getProgressReceived();
@@ -259,12 +265,7 @@ TEST_F (UpdateWizard, NoRebootGivesTheErrorCaptionOnTheSixtyFirstTickAfterTheTra
 
 TEST_F (UpdateWizard, ExitAtDoneForgetsTheRebootWaitSoASynthPluggedTwentySecondsLaterIsIdentified)
 {
-    auto& synth = synthWithUpdateOffered (SynthFirmware::build (1, 3));
-    synth.setRebootDelay (10 * 60 * 1000);
-    walkToTheDeviceList (synth);
-    choose (updatePort);
-    press (wizard().getInstallButton());
-    ASSERT_TRUE (runUntil ([&] { return wizard().isInstalling(); })) << consoleText();
+    ASSERT_TRUE (transferToASynthThatNeverReboots()) << consoleText();
     fireWizard (5);
 
     press (wizard().getExitButton());
