@@ -15,9 +15,11 @@ public:
     using Clock = std::function<double()>;
     using Sleep = std::function<void (double seconds)>;
 
-    // The last stretch of each wait is spent checking the clock instead of
-    // sleeping, since a sleep may end late by a good part of a millisecond.
-    static constexpr double spinSeconds = 0.0008;
+    // The last stretch of each wait is spent reading the clock instead of
+    // sleeping: a sleep on an idle machine ends some 50 to 100 us late. Longer
+    // spins buy nothing on a busy machine, where the scheduler then takes the
+    // core away for a whole time slice.
+    static constexpr double spinSeconds = 0.0002;
 
     explicit TransferPacer (double intervalSeconds, Clock clock = steadySeconds, Sleep sleep = sleepSeconds);
 

@@ -52,9 +52,10 @@ std::vector<double> slots (FakeTime& time, TransferPacer& pacer, int count)
 }
 } // namespace
 
-TEST (TransferPacer, KeepsToTheScheduleWhenEverySleepEndsLate)
+TEST (TransferPacer, KeepsToTheScheduleWhenEverySleepEndsALittleLate)
 {
-    for (const double overshoot : { 0.0, 0.0002, 0.0007 })
+    // Late wake-ups as an idle machine has them, shorter than the pacer's last stretch.
+    for (const double overshoot : { 0.0, 0.5 * TransferPacer::spinSeconds, 0.9 * TransferPacer::spinSeconds })
     {
         FakeTime time;
         time.overshoot = overshoot;
