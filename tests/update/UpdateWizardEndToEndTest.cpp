@@ -50,6 +50,11 @@ struct UpdateWizard : UpdateContentFixture
     {
         press (settings().getUpdateButton());
         ASSERT_TRUE (wizard().isVisible());
+        walkFromStepOne (synth);
+    }
+
+    void walkFromStepOne (PeltoSynthSimulator& synth)
+    {
         synth.unplug();
         tickManager (1);
         press (wizard().getNextButton1());
@@ -318,6 +323,11 @@ TEST_F (UpdateWizard, ExitLetsTheUserOutBeforeInstallAndTheSecondNextStopsTheDet
     EXPECT_EQ (wizard().getStep(), 1);
     EXPECT_FALSE (wizard().getDeviceList().isVisible());
     EXPECT_EQ (wizard().getDeviceList().getNumItems(), 0);
+
+    // The second time through, the list holds each port once.
+    walkFromStepOne (synth);
+    EXPECT_EQ (wizard().getDeviceList().getNumItems(), content->getInputPortNames().size());
+    EXPECT_EQ (wizard().getDeviceList().getItemText (0), updatePort);
 }
 
 TEST_F (UpdateWizard, InstallWithTheChosenSynthGoneShowsTheErrorCaptionInsteadOfSending)
