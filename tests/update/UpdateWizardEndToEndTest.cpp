@@ -347,3 +347,26 @@ TEST_F (UpdateWizard, InstallWithTheChosenSynthGoneShowsTheErrorCaptionInsteadOf
     EXPECT_FALSE (content->getUpdater().isBusy());
     EXPECT_TRUE (logged ("[UpdateSection] Error: Pelto Synth Updater is gone or has no output!"));
 }
+
+TEST_F (UpdateWizard, WaitsForTheLatestVersionWithNextDisabledAndPollsUntilItIsKnown)
+{
+    server.setBehaviour ("firmware/Synth/VERSION", "404");
+    serve (1, 3);
+    ASSERT_TRUE (pumpUntil ([&] { return !content->getUpdater().isBusy(); }, 20000));
+    ASSERT_TRUE (content->getUpdater().getLatestFirmwareVersion (100).isEmpty());
+
+    content->showUpdateWizard();
+    EXPECT_EQ (caption(), "WAITING FOR LATEST FIRMWARE VERSION. . .");
+    EXPECT_FALSE (wizard().getNextButton1().isEnabled());
+    EXPECT_EQ (wizard().getTicker().getPeriod(), PeltoUpdateSection::versionPollMs);
+    fireWizard (3);
+    EXPECT_EQ (caption(), "WAITING FOR LATEST FIRMWARE VERSION. . .");
+
+    server.setBehaviour ("firmware/Synth/VERSION", {});
+    content->requestFirmwareInfo (0, "1.0");
+    ASSERT_TRUE (latestVersionIs ("1.3"));
+    fireWizard (1);
+    EXPECT_EQ (caption(), "UPDATE SYNTH TO VERSION 1.3");
+    EXPECT_TRUE (wizard().getNextButton1().isEnabled());
+    EXPECT_FALSE (wizard().getTicker().isRunning());
+}
