@@ -36,6 +36,8 @@ public:
     Values values {};
     int patchNumber = 0;
     Values alternateValues {};
+    // While on, patch Control Changes are recorded into alternateValues (the preset page's COMPARE).
+    bool compareMode = false;
     juce::String typeText;
     juce::String firmwareVersion { "1.0" };
 

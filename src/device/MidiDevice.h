@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/BankReceiver.h"
 #include "device/DeviceState.h"
 #include "device/MidiPorts.h"
 
@@ -41,6 +42,7 @@ public:
     std::unique_ptr<MidiOutputPort> output;
     std::unique_ptr<DeviceState> state;
     int channel = 1;
+    BankReceiver* bankReceiver = nullptr; // set while a bank is received from this device
     PeltoManager& owner;
 
     // Unique for the life of the manager: queued messages name their record by it.

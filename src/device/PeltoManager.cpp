@@ -616,13 +616,6 @@ void PeltoManager::handleHandshakeReply (int deviceIndex, const juce::MidiMessag
     deviceMessage (deviceIndex, message, message.getRawDataSize());
 }
 
-bool PeltoManager::isFromBankReceiveDevice (int deviceIndex) const
-{
-    // Only the device being stepped through its patches feeds the library; a
-    // dump from any other synth meanwhile is its own current sound.
-    return bankReceiveActive && bankReceiveDevice == deviceIndex;
-}
-
 void PeltoManager::handlePatchDump (int deviceIndex, const juce::MidiMessage& message)
 {
     const auto dump = PeltoProtocol::readPatchDump (*PeltoProtocol::parse (message));
@@ -638,16 +631,11 @@ void PeltoManager::handlePatchDump (int deviceIndex, const juce::MidiMessage& me
         return;
     }
 
-    if (isFromBankReceiveDevice (deviceIndex))
+    // Only the device being stepped through its patches feeds a bank receive; a
+    // dump from any other synth meanwhile is its own current sound.
+    if (auto* receiver = devices[(size_t)deviceIndex]->bankReceiver)
     {
-        if (!juce::isPositiveAndBelow (bankReceiveBank, LocalPatchManager::numBanks))
-        {
-            logToConsole ("Ignored a received patch dump: library bank " + juce::String (bankReceiveBank) +
-                          " does not exist");
-            return;
-        }
-        std::vector<juce::uint16> values (dump->values.begin(), dump->values.end());
-        patchLibrary->storePatch (bankReceiveBank, dump->patch, values.data(), (int)values.size(), "User Patch");
+        receiver->bankPatchReceived (dump->patch, dump->values);
         return;
     }
 
@@ -685,25 +673,8 @@ void PeltoManager::handlePatchName (int deviceIndex, const juce::MidiMessage& me
         versionReportPending = true;
     }
 
-    if (isFromBankReceiveDevice (deviceIndex))
-    {
-        if (!juce::isPositiveAndBelow (bankReceiveBank, LocalPatchManager::numBanks))
-        {
-            logToConsole ("Ignored a received patch name: library bank " + juce::String (bankReceiveBank) +
-                          " does not exist");
-        }
-        else
-        {
-            patchLibrary->setPatchName (bankReceiveBank, report->patch, report->name);
-            if (report->patch + 1 < PeltoProtocol::slotCount)
-                sendToDevice (bankReceiveDevice, PeltoProtocol::programChange (report->patch + 1));
-            if (report->patch == PeltoProtocol::slotCount - 1)
-            {
-                bankReceiveBank = -1;
-                bankReceiveDevice = -1;
-            }
-        }
-    }
+    if (auto* receiver = device.bankReceiver)
+        receiver->bankPatchNameReceived (report->patch, report->name);
 
     deviceMessage (deviceIndex, message, message.getSysExDataSize());
 }
@@ -726,7 +697,7 @@ void PeltoManager::handleChannelMessage (int deviceIndex, const juce::MidiMessag
             return;
         deviceMessage (deviceIndex, message, channelMessageByteCount);
         const int position = PatchParameters::positionOf (message.getControllerNumber());
-        auto& values = compareMode ? device.state->alternateValues : device.state->values;
+        auto& values = device.state->compareMode ? device.state->alternateValues : device.state->values;
         DeviceState::write (values, position, message.getControllerValue());
     }
     else if (message.isNoteOnOrOff())
@@ -772,7 +743,7 @@ void PeltoManager::sendToDevice (int deviceIndex, const juce::MidiMessage& messa
         const int position = PatchParameters::positionOf (controller);
         if (position >= 0)
         {
-            auto& values = compareMode ? device.state->alternateValues : device.state->values;
+            auto& values = device.state->compareMode ? device.state->alternateValues : device.state->values;
             DeviceState::write (values, position, message.getControllerValue());
 
             // The tab sees its own change to these two parameters.
@@ -846,6 +817,34 @@ void PeltoManager::sendInitPatch (int deviceIndex)
         sendToDevice (deviceIndex, message);
         deviceMessage (deviceIndex, message, channelMessageByteCount);
     }
+}
+
+void PeltoManager::storeLoadedSound (int deviceIndex, const DeviceState::Values& values)
+{
+    if (auto* device =
+            juce::isPositiveAndBelow (deviceIndex, getNumDevices()) ? devices[(size_t)deviceIndex].get() : nullptr;
+        device != nullptr && device->state != nullptr)
+        device->state->values = device->state->alternateValues = values;
+}
+
+void PeltoManager::setBankReceiver (int deviceIndex, BankReceiver* receiver)
+{
+    if (juce::isPositiveAndBelow (deviceIndex, getNumDevices()))
+        devices[(size_t)deviceIndex]->bankReceiver = receiver;
+}
+
+void PeltoManager::setCompareMode (int deviceIndex, bool on)
+{
+    if (auto* device =
+            juce::isPositiveAndBelow (deviceIndex, getNumDevices()) ? devices[(size_t)deviceIndex].get() : nullptr;
+        device != nullptr && device->state != nullptr)
+        device->state->compareMode = on;
+}
+
+bool PeltoManager::isInCompareMode (int deviceIndex) const
+{
+    const auto* state = getDeviceState (deviceIndex);
+    return state != nullptr && state->compareMode;
 }
 
 void PeltoManager::setDeviceChannel (int deviceIndex, int channel)

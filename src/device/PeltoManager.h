@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/BankReceiver.h"
 #include "device/IncomingMidiQueue.h"
 #include "device/MidiDevice.h"
 #include "device/MidiPorts.h"
@@ -61,6 +62,10 @@ public:
     // Shows and sends the current (or, with alternate, the alternate) values.
     void restoreDeviceValues (int deviceIndex, bool alternate);
 
+    // A sound loaded from the library (already sent): it becomes both the current
+    // and the alternate values, the sound COMPARE goes back to.
+    void storeLoadedSound (int deviceIndex, const DeviceState::Values& values);
+
     // Shows the stored values on the tab without sending anything.
     void refreshTabFromState (int deviceIndex);
     void showAlternateValues (int deviceIndex);
@@ -94,11 +99,13 @@ public:
     // Deletes every record (closing its ports); every device is identified anew.
     void clearDevices();
 
-    // Set by the preset page while it receives a bank from a device and while it compares.
-    bool bankReceiveActive = false;
-    int bankReceiveBank = -1;
-    int bankReceiveDevice = -1;
-    bool compareMode = false;
+    // While a receiver is set for a device, that device's patch dumps and names go
+    // to it and do not change its current sound; nullptr ends. Names still reach the tab.
+    void setBankReceiver (int deviceIndex, BankReceiver* receiver);
+
+    // Per device: while on, patch Control Changes are recorded into the alternate values.
+    void setCompareMode (int deviceIndex, bool on);
+    bool isInCompareMode (int deviceIndex) const;
 
     LocalPatchManager& getPatchLibrary() { return *patchLibrary; }
     PeltoUpdater& getUpdater() { return *updater; }
@@ -157,7 +164,6 @@ private:
     void handlePatchName (int deviceIndex, const juce::MidiMessage& message);
     void handleChannelMessage (int deviceIndex, const juce::MidiMessage& message);
     void passThroughForeignMessage (const juce::MidiMessage& message);
-    bool isFromBankReceiveDevice (int deviceIndex) const;
 
     void scanPorts();
     juce::StringArray getPortNames (PortKind kind);

@@ -119,7 +119,8 @@ std::optional<PatchNameReport> readPatchName (const DeviceSysEx& m)
 
     PatchNameReport report;
     report.patch = m.payload[0];
-    for (size_t i = 1; i < m.payload.size(); ++i)
+    // Names are padded with zero bytes: the name ends at the first one.
+    for (size_t i = 1; i < m.payload.size() && m.payload[i] != 0; ++i)
         report.name += juce::String::charToString ((juce::juce_wchar)m.payload[i]);
     return report;
 }

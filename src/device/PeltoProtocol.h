@@ -99,7 +99,7 @@ std::optional<PatchDump> readPatchDump (const DeviceSysEx& message);
 struct PatchNameReport final
 {
     int patch = 0;
-    juce::String name; // one character per byte, as the device sent it
+    juce::String name; // one character per byte, up to the first zero byte
 };
 std::optional<PatchNameReport> readPatchName (const DeviceSysEx& message);
 

@@ -279,6 +279,12 @@ bool LocalPatchManager::writeLibraryFile()
 
 bool LocalPatchManager::saveToDisk()
 {
+    if (!leaveFileUntouched && !(inChangeSet && changeSetBackedUp))
+    {
+        keepBackup();
+        changeSetBackedUp = inChangeSet;
+    }
+
     if (leaveFileUntouched)
         log ("The previous patch file could not be kept, so it is not overwritten: " + path);
     else if (writeLibraryFile())
@@ -289,6 +295,64 @@ bool LocalPatchManager::saveToDisk()
 
     log ("Saving patches to disk failed");
     return false;
+}
+
+void LocalPatchManager::beginChangeSet()
+{
+    inChangeSet = true;
+    changeSetBackedUp = false;
+}
+
+void LocalPatchManager::endChangeSet()
+{
+    inChangeSet = false;
+    changeSetBackedUp = false;
+}
+
+juce::String LocalPatchManager::backupPrefix() const { return file.getFileNameWithoutExtension() + ".backup-"; }
+
+juce::Array<juce::File> LocalPatchManager::getBackups() const
+{
+    auto found = file.getParentDirectory().findChildFiles (juce::File::findFiles, false,
+                                                           backupPrefix() + "*" + file.getFileExtension());
+    // The names hold the date and time down to the millisecond, so they sort oldest first.
+    std::sort (found.begin(), found.end(),
+               [] (const juce::File& a, const juce::File& b) { return a.getFileName() < b.getFileName(); });
+    return found;
+}
+
+void LocalPatchManager::keepBackup()
+{
+    juce::MemoryBlock contents;
+    if (!file.existsAsFile() || !file.loadFileAsData (contents))
+        return;
+
+    auto time = juce::Time::getCurrentTime();
+    auto backupAt = [this] (juce::Time t)
+    {
+        return file.getSiblingFile (backupPrefix() + t.formatted ("%Y-%m-%d-%H%M%S-") +
+                                    juce::String (t.getMilliseconds()).paddedLeft ('0', 3) + file.getFileExtension());
+    };
+    // Two saves within a millisecond: the later one takes the next free millisecond, so the order holds.
+    auto backup = backupAt (time);
+    while (backup.exists())
+        backup = backupAt (time += juce::RelativeTime::milliseconds (1));
+
+    if (!replaceFileSafely (backup, contents.getData(), contents.getSize()))
+    {
+        log ("Could not keep a backup of the patch file at: " + backup.getFullPathName());
+        return;
+    }
+    log ("Kept a backup of the patch file at: " + backup.getFullPathName());
+    dropOldBackups();
+}
+
+void LocalPatchManager::dropOldBackups()
+{
+    const auto backups = getBackups();
+    for (int i = 0; i < backups.size() - backupsKept; ++i)
+        if (backups[i].deleteFile())
+            log ("Removed the oldest patch file backup: " + backups[i].getFullPathName());
 }
 
 void LocalPatchManager::timerCallback()
@@ -348,8 +412,9 @@ LocalPatchManager::PatchValues LocalPatchManager::getPatchValues (int bank, int 
     PatchValues values {};
     if (auto* element = getPatch (bank, patch))
         for (size_t i = 0; i < values.size(); ++i)
-            values[i] = (juce::uint16)readValue (
-                element->getStringAttribute (valueAttribute (PatchParameters::patchParameterList[i])));
+            values[i] = (juce::uint16)juce::jlimit (
+                0, 127,
+                readValue (element->getStringAttribute (valueAttribute (PatchParameters::patchParameterList[i]))));
     return values;
 }
 
@@ -402,7 +467,8 @@ void LocalPatchManager::storeValues (int bank, int patch, const PatchValues& val
     for (size_t i = 0; i < values.size(); ++i)
         replacement->setAttribute (valueAttribute (PatchParameters::patchParameterList[i]), (int)values[i]);
 
-    auto* current = bankElement->getChildByName (patchTag (patch));
+    // The p-th child, as every reader takes it, whatever its tag says.
+    auto* current = bankElement->getChildElement (patch);
     if (current == nullptr)
     {
         log ("No Element found with tag: " + patchTag (patch) + " in " + bankTag (bank) + ", patch not stored");

@@ -34,9 +34,12 @@ public:
                                 NoticePresenter presentNotice = {});
     ~LocalPatchManager() override;
 
+    static constexpr int backupsKept = 10;
+
     juce::StringArray getPatchNames (int bank) const;
     juce::String getBankName (int bank) const;
     juce::String getPatchName (int bank, int patch) const;
+    // Values are MIDI data: whatever the file holds is read within 0..127.
     PatchValues getPatchValues (int bank, int patch) const;
 
     // The sound of an "INIT" patch, in patchParameterList order.
@@ -45,8 +48,8 @@ public:
         return initialPatchValues;
     }
 
-    // Replaces the patch with name and values (values beyond those given are 0;
-    // beyond 32 are ignored) and saves.
+    // Replaces the p-th patch of the bank (whatever its tag) with name and values
+    // (values beyond those given are 0; beyond 32 are ignored) and saves.
     void storePatch (int bank, int patch, const juce::uint16* values, int numValues, const juce::String& name);
     void storePatch (int bank, int patch, const juce::uint8* values, int numValues, const juce::String& name);
     void storePatch (int bank, int patch, const PatchValues& values, const juce::String& name);
@@ -54,8 +57,17 @@ public:
     void setPatchName (int bank, int patch, const juce::String& name);
     void setBankName (int bank, const juce::String& name);
 
-    // Writes the library to its file; true when the file now holds it.
+    // Writes the library to its file; true when the file now holds it. The file
+    // as it was is first kept as a backup beside it (see below).
     bool saveToDisk();
+
+    // Every save that replaces library content first keeps the previous file as
+    // localSynthPatches.backup-<date-time>.xml beside it, the last backupsKept of
+    // them. A change set (a bank receive: many saves for one user action) keeps
+    // one backup, at its first save.
+    void beginChangeSet();
+    void endChangeSet();
+    juce::Array<juce::File> getBackups() const; // oldest first
 
     // Shows the rebuild notice if one is pending, then stops the timer.
     void timerCallback() override;
@@ -84,6 +96,9 @@ private:
     void rebuildBrokenLibrary();
     void resetLibrary();
     bool keepCopyOfBrokenFile();
+    void keepBackup();
+    juce::String backupPrefix() const;
+    void dropOldBackups();
     bool writeLibraryFile();
     void log (const juce::String& text);
 
@@ -105,6 +120,9 @@ private:
 
     // Set when a broken file could not be kept: it is then never overwritten in this run.
     bool leaveFileUntouched = false;
+
+    bool inChangeSet = false;
+    bool changeSetBackedUp = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LocalPatchManager)
 };

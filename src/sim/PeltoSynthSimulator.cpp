@@ -12,6 +12,7 @@
 namespace
 {
 constexpr size_t receivedKept = 4096;
+constexpr int allSlots = 0x7F; // patch number 0x7F asks for the names of all 16 slots
 
 // Messages the instrument sends. The program's protocol code only builds what
 // the program sends, so the instrument's side is framed here from the same
@@ -225,6 +226,11 @@ struct PeltoSynthSimulator::Impl final
                 faults.disappearAfterMessages = -1;
                 vanish = true;
             }
+            else if ((isPatchWrite (item.message) && countsDown (faults.vanishAtPatchWrite)) ||
+                     (isProgramChangeOnChannel (item.message) && countsDown (faults.vanishAtProgramChange)))
+            {
+                vanish = true;
+            }
             else if (faults.disappearAfterMessages > 0)
             {
                 --faults.disappearAfterMessages;
@@ -283,6 +289,35 @@ struct PeltoSynthSimulator::Impl final
         return fromSynth (PeltoProtocol::patchName, payload);
     }
 
+    std::vector<juce::MidiMessage> slotNamesLocked() const
+    {
+        std::vector<juce::MidiMessage> names;
+        for (int i = 0; i < PeltoProtocol::slotCount; ++i)
+        {
+            std::vector<juce::uint8> payload { (juce::uint8)reportedPatch (i) };
+            const auto& name = slots[(size_t)i].name;
+            for (int c = 0; c < name.length(); ++c)
+                payload.push_back ((juce::uint8) (name[c] & 0x7F));
+            names.push_back (fromSynth (PeltoProtocol::patchName, payload));
+        }
+        return names;
+    }
+
+    // True when this message is the one the fault counter (n-th from now) waits for.
+    static bool countsDown (int& counter) { return counter > 0 && --counter == 0; }
+
+    bool isProgramChangeOnChannel (const juce::MidiMessage& m) const
+    {
+        return m.isProgramChange() && m.getChannel() == channel;
+    }
+
+    static bool isPatchWrite (const juce::MidiMessage& m)
+    {
+        const auto parsed = PeltoProtocol::parse (m);
+        return parsed && parsed->command == PeltoProtocol::patchWrite &&
+               parsed->payloadByte (0) == PeltoProtocol::patchWriteCode;
+    }
+
     // The instrument's answers to one received message, worked out under the state lock.
     std::vector<juce::MidiMessage> answersLocked (const juce::MidiMessage& message)
     {
@@ -308,6 +343,8 @@ struct PeltoSynthSimulator::Impl final
                 case PeltoProtocol::patchNumber:
                     if (isValidSlot (parsed->payloadByte (0)))
                         patchNumber = parsed->payloadByte (0);
+                    if (parsed->payloadByte (0) == allSlots)
+                        return slotNamesLocked();
                     return {};
 
                 case patchWrite:
@@ -323,12 +360,14 @@ struct PeltoSynthSimulator::Impl final
                     slots[(size_t)slot] = { name, soundLocked() };
                     patchNumber = slot;
                     patchName = name;
+                    // The stored slot is now the current patch: its name is reported, then the write acknowledged.
+                    std::vector<juce::MidiMessage> replies { patchNameLocked() };
+                    const bool dropThisOne = faults.dropAcknowledgement > 0 && --faults.dropAcknowledgement == 0;
                     if (faults.acknowledgementsToDrop > 0)
-                    {
                         --faults.acknowledgementsToDrop;
-                        return {};
-                    }
-                    return { fromSynth (patchWrite, { patchWriteAckCode }) };
+                    else if (!dropThisOne)
+                        replies.push_back (fromSynth (patchWrite, { patchWriteAckCode }));
+                    return replies;
                 }
 
                 case midiChannel:
@@ -529,6 +568,16 @@ void PeltoSynthSimulator::turnKnob (int controller, int value)
     impl->send (g, message);
 }
 
+void PeltoSynthSimulator::sendAsSynth (const juce::MidiMessage& message)
+{
+    int g = 0;
+    {
+        const std::lock_guard<std::mutex> lock (impl->plugMutex);
+        g = impl->generation;
+    }
+    impl->send (g, message);
+}
+
 void PeltoSynthSimulator::setFirmwareVersion (int major, int minor)
 {
     const std::lock_guard<std::mutex> lock (impl->stateMutex);
@@ -588,6 +637,13 @@ PeltoSynthSimulator::Slot PeltoSynthSimulator::getSlot (int slot) const
 {
     const std::lock_guard<std::mutex> lock (impl->stateMutex);
     return PeltoProtocol::isValidSlot (slot) ? impl->slots[(size_t)slot] : Slot {};
+}
+
+void PeltoSynthSimulator::setSlot (int slot, const Slot& contents)
+{
+    const std::lock_guard<std::mutex> lock (impl->stateMutex);
+    if (PeltoProtocol::isValidSlot (slot))
+        impl->slots[(size_t)slot] = contents;
 }
 
 int PeltoSynthSimulator::getChannel() const

@@ -11,8 +11,10 @@
 // A Pelto synthesiser on the far side of virtual MIDI ports: what the program
 // talks to in tests and in demo mode. It answers the handshake and the device
 // data request, keeps 16 named patch slots and its current sound, follows
-// Control Changes and Program Changes on its own MIDI channel, stores patch
-// writes and acknowledges them, takes its channel from the program, and has an
+// Control Changes and Program Changes on its own MIDI channel (answering a
+// Program Change with the slot's dump and name), stores patch writes and
+// answers them with the new name and an acknowledgement, sends its 16 slot
+// names when asked with patch number 0x7F, takes its channel from the program, and has an
 // update mode that takes a firmware image (sim/SynthFirmware.h) and reboots
 // with the new version.
 //
@@ -40,6 +42,9 @@ public:
         bool garbage = false;            // sends a burst of junk before each group of replies
         bool outOfRangeSlots = false;    // reports patch numbers 16..31 in dumps and names
         int disappearAfterMessages = -1; // handles n more messages; unplugs itself on the next (it is lost)
+        int dropAcknowledgement = 0;     // the n-th patch write from now (1 = the next) is stored, not acknowledged
+        int vanishAtPatchWrite = 0;      // unplugs itself when the n-th patch write from now arrives (not stored)
+        int vanishAtProgramChange = 0;   // unplugs itself when the n-th Program Change from now arrives
     };
 
     struct Slot final
@@ -79,6 +84,7 @@ public:
     //==============================================================================
     // The panel.
     void turnKnob (int controller, int value); // changes the sound and sends the Control Change on its channel
+    void sendAsSynth (const juce::MidiMessage& message); // any message, as if the synth sent it (tests of bad input)
     void setFirmwareVersion (int major, int minor);
     void setMisbehaviour (const Misbehaviour& faults);
     void setRebootDelay (int milliseconds); // update mode to normal ports after a good image (default 200)
@@ -93,9 +99,10 @@ public:
     int getControllerValue (int controller) const; // current sound, by Control Change number
     std::array<int, PatchParameters::count> getSound() const;
     int getPatchNumber() const;
-    juce::String getPatchName() const; // name of the current sound
-    Slot getSlot (int slot) const;     // slot 0..15
-    int getChannel() const;            // 1..16
+    juce::String getPatchName() const;             // name of the current sound
+    Slot getSlot (int slot) const;                 // slot 0..15
+    void setSlot (int slot, const Slot& contents); // as if stored on the panel; names are sent as 7-bit bytes
+    int getChannel() const;                        // 1..16
     int getMode() const;
     juce::String getFirmwareVersion() const;
     UpdateState getUpdateState() const;

@@ -60,6 +60,16 @@ private:
 
 const auto handshakeReply = synthSysEx ({ 0x01, 0x02 });
 
+// Stands in for the preset page's bank receive: records what the manager hands it.
+struct RecordingReceiver final : BankReceiver
+{
+    void bankPatchReceived (int slot, const std::vector<int>& values) override { dumps.push_back ({ slot, values }); }
+    void bankPatchNameReceived (int slot, const juce::String& name) override { names.push_back ({ slot, name }); }
+
+    std::vector<std::pair<int, std::vector<int>>> dumps;
+    std::vector<std::pair<int, juce::String>> names;
+};
+
 juce::MidiMessage patchDump (int slot, int value, int count = PatchParameters::count)
 {
     std::vector<int> bytes { 0x02, slot };
@@ -437,7 +447,7 @@ TEST_F (RoutingTest, ControlChangesAreRecordedIntoCurrentOrAlternateValues)
     };
     for (const auto& row : rows)
     {
-        manager->compareMode = row.compare;
+        manager->setCompareMode (0, row.compare);
         const auto values = state.values;
         const auto alternate = state.alternateValues;
         manager->messages.clear();
@@ -506,10 +516,10 @@ TEST_F (RoutingTest, StoredValuesAreShownRestoredAndInitialised)
     auto& synth = addSynth();
     makeManager();
     tickAndSettle();
-    manager->compareMode = true;
+    manager->setCompareMode (0, true);
     synth.turnKnob (34, 11);
     settle();
-    manager->compareMode = false;
+    manager->setCompareMode (0, false);
     const auto& state = *manager->getDeviceState (0);
     const auto values = toVector (state.values);
     const auto alternate = toVector (state.alternateValues);
@@ -565,50 +575,46 @@ TEST_F (RoutingTest, StoredValuesAreShownRestoredAndInitialised)
 
 using BankReceiveTest = DeviceFixture;
 
-TEST_F (BankReceiveTest, SixteenPatchesAreSteppedThroughIntoTheLibraryBank)
+TEST_F (BankReceiveTest, WhileAReceiverIsSetDumpsAndNamesGoToItAndNotIntoTheSound)
 {
     auto& synth = addSynth();
     makeManager();
     tickAndSettle();
     const auto stateBefore = toVector (manager->getDeviceState (0)->values);
-    synth.clearReceived();
+    const auto libraryFile = folder.getChildFile ("PeltoApp/localSynthPatches.xml");
+    const auto libraryBefore = libraryFile.loadFileAsString();
     manager->messages.clear();
 
-    manager->bankReceiveActive = true;
-    manager->bankReceiveBank = 5;
-    manager->bankReceiveDevice = 0;
-    manager->sendToDevice (0, P::programChange (0));
+    RecordingReceiver receiver;
+    manager->setBankReceiver (0, &receiver);
+    for (int p = 0; p < 16; ++p)
+        manager->sendToDevice (0, P::programChange (p));
     settle();
 
-    auto& library = manager->getPatchLibrary();
+    ASSERT_EQ (receiver.dumps.size(), 16u);
+    ASSERT_EQ (receiver.names.size(), 16u);
     for (int p = 0; p < 16; ++p)
     {
         const auto slot = synth.getSlot (p);
-        EXPECT_EQ (library.getPatchName (5, p), slot.name) << p;
-        EXPECT_EQ (toVector (library.getPatchValues (5, p)), toVector (slot.values)) << p;
+        EXPECT_EQ (receiver.dumps[(size_t)p].first, p);
+        EXPECT_EQ (receiver.dumps[(size_t)p].second, toVector (slot.values)) << p;
+        EXPECT_EQ (receiver.names[(size_t)p], std::make_pair (p, slot.name));
     }
-
-    std::vector<int> programs;
-    for (const auto& m : synth.getReceived())
-        if (m.isProgramChange())
-            programs.push_back (m.getProgramChangeNumber());
-    std::vector<int> expectedPrograms (16);
-    std::iota (expectedPrograms.begin(), expectedPrograms.end(), 0);
-    EXPECT_EQ (programs, expectedPrograms);
-
-    EXPECT_EQ (manager->bankReceiveBank, -1);
-    EXPECT_EQ (manager->bankReceiveDevice, -1);
-    EXPECT_EQ (toVector (manager->getDeviceState (0)->values), stateBefore);
+    EXPECT_EQ (toVector (manager->getDeviceState (0)->values), stateBefore) << "the current sound is kept";
+    EXPECT_EQ (libraryFile.loadFileAsString(), libraryBefore) << "the manager stores nothing itself";
 
     int names = 0;
     for (const auto& m : manager->messages)
         if (m.message.isSysEx() && m.message.getRawData()[5] == P::patchName)
             ++names;
-    EXPECT_EQ (names, 16);
+    EXPECT_EQ (names, 16) << "the names still reach the tab";
 
-    // It is on disk.
-    const LocalPatchManager reread (folder);
-    EXPECT_EQ (reread.getPatchName (5, 15), synth.getSlot (15).name);
+    // Ended: a dump is the synth's current sound again.
+    manager->setBankReceiver (0, nullptr);
+    manager->sendToDevice (0, P::programChange (3));
+    settle();
+    EXPECT_EQ (receiver.dumps.size(), 16u);
+    EXPECT_EQ (toVector (manager->getDeviceState (0)->values), toVector (synth.getSlot (3).values));
 }
 
 //==============================================================================
@@ -780,77 +786,68 @@ TEST_F (FaultTest, MalformedDeviceMessagesAreLoggedAndChangeNothing)
     EXPECT_TRUE (log.contains ("Ignored MIDI channel 99 for device 0: channels are 1 to 16"));
 }
 
-TEST_F (FaultTest, ABankReceiveStoresNothingOutOfRange)
+TEST_F (FaultTest, ABankReceiverIsNeverHandedASlotOutOfRange)
 {
     auto& device = identifyFake();
     device.send (patchName (0, "CURRENT")); // completes identification
     settle();
-    auto& library = manager->getPatchLibrary();
 
-    auto snapshot = [&library]
-    {
-        juce::StringArray all;
-        for (int bank = 0; bank < LocalPatchManager::numBanks; ++bank)
-            for (int patch = 0; patch < 16; ++patch)
-            {
-                juce::StringArray values;
-                for (auto v : library.getPatchValues (bank, patch))
-                    values.add (juce::String (v));
-                all.add (library.getPatchName (bank, patch) + ":" + values.joinIntoString (","));
-            }
-        return all;
-    };
-    const auto before = snapshot();
-
-    manager->bankReceiveActive = true;
-    manager->bankReceiveBank = 7;
-    manager->bankReceiveDevice = 0;
-    device.clearReceived();
+    RecordingReceiver receiver;
+    manager->setBankReceiver (0, &receiver);
     device.send (patchDump (20, 99));
     device.send (patchName (20, "OUT OF RANGE"));
+    device.send (patchDump (0x7F, 99));
+    device.send (patchName (0x7F, "OUT OF RANGE"));
     settle();
-    EXPECT_EQ (snapshot(), before);
-    EXPECT_TRUE (device.getReceived().empty()); // no Program Change for a patch that does not exist
-    EXPECT_EQ (manager->bankReceiveBank, 7);
+    EXPECT_TRUE (receiver.dumps.empty());
+    EXPECT_TRUE (receiver.names.empty());
+    EXPECT_TRUE (log.contains ("Ignored the name of patch 127 from device 0: patches are numbered 0 to 15"));
 
-    manager->bankReceiveBank = 40; // no such bank
-    device.send (patchDump (2, 99));
-    device.send (patchName (2, "NOWHERE"));
-    settle();
-    EXPECT_EQ (snapshot(), before);
-    EXPECT_TRUE (log.contains ("library bank 40 does not exist"));
-
-    // The last patch is stored and ends the receive without asking for a 17th.
-    manager->bankReceiveBank = 7;
-    device.send (patchDump (15, 33));
+    device.send (patchDump (15, 33, 20)); // short dumps are handed over as they came
     device.send (patchName (15, "LAST"));
     settle();
-    EXPECT_EQ (library.getPatchName (7, 15), "LAST");
-    EXPECT_EQ (library.getPatchValues (7, 15)[0], 33);
-    EXPECT_TRUE (device.getReceived().empty());
-    EXPECT_EQ (manager->bankReceiveBank, -1);
-    EXPECT_EQ (manager->bankReceiveDevice, -1);
+    ASSERT_EQ (receiver.dumps.size(), 1u);
+    EXPECT_EQ (receiver.dumps[0].second, std::vector<int> (20, 33));
+    EXPECT_EQ (receiver.names, (std::vector<std::pair<int, juce::String>> { { 15, "LAST" } }));
 }
 
-TEST_F (FaultTest, AnotherSynthsPatchDuringABankReceiveIsItsOwnSoundNotALibraryPatch)
+TEST_F (FaultTest, AnotherSynthsPatchDuringABankReceiveIsItsOwnSoundNotForTheReceiver)
 {
     addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", 1));
     auto& other = addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", 2));
     makeManager();
     tickAndSettle();
-    auto& library = manager->getPatchLibrary();
-    const auto namesBefore = library.getPatchNames (6);
 
-    manager->bankReceiveActive = true;
-    manager->bankReceiveBank = 6;
-    manager->bankReceiveDevice = 0;
+    RecordingReceiver receiver;
+    manager->setBankReceiver (0, &receiver);
     manager->sendToDevice (1, P::programChange (2)); // the other synth changes its sound meanwhile
     settle();
 
-    EXPECT_EQ (library.getPatchNames (6), namesBefore);
+    EXPECT_TRUE (receiver.dumps.empty());
+    EXPECT_TRUE (receiver.names.empty());
     EXPECT_EQ (manager->getDeviceState (1)->patchNumber, 2);
     EXPECT_EQ (toVector (manager->getDeviceState (1)->values), toVector (other.getSlot (2).values));
-    EXPECT_EQ (manager->bankReceiveBank, 6);
+}
+
+TEST_F (FaultTest, CompareModeBelongsToItsDevice)
+{
+    auto& first = addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", 1));
+    auto& second = addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", 2));
+    makeManager();
+    tickAndSettle();
+    manager->setCompareMode (0, true);
+    EXPECT_TRUE (manager->isInCompareMode (0));
+    EXPECT_FALSE (manager->isInCompareMode (1));
+    EXPECT_FALSE (manager->isInCompareMode (7));
+
+    const auto alternateOfSecond = toVector (manager->getDeviceState (1)->alternateValues);
+    first.turnKnob (34, 21);
+    second.turnKnob (34, 22);
+    settle();
+    EXPECT_EQ (manager->getDeviceState (0)->alternateValues[(size_t)positionOf (34)], 21);
+    EXPECT_EQ (manager->getDeviceState (1)->values[(size_t)positionOf (34)], 22);
+    EXPECT_EQ (toVector (manager->getDeviceState (1)->alternateValues), alternateOfSecond)
+        << "an edit never lands in another synth's alternate values";
 }
 
 TEST_F (RoutingTest, MalformedMessagesAreNeitherPassedOnNorSent)

@@ -94,9 +94,12 @@ struct LibraryFixture : ::testing::Test
         ASSERT_TRUE (libraryFile().replaceWithText (text, false, false, nullptr));
     }
 
+    // Every file in the library's folder but the backups that saves keep.
     juce::Array<juce::File> filesBesideLibrary() const
     {
-        return libraryFile().getParentDirectory().findChildFiles (juce::File::findFiles, false);
+        auto files = libraryFile().getParentDirectory().findChildFiles (juce::File::findFiles, false);
+        files.removeIf ([] (const juce::File& f) { return f.getFileName().contains (".backup-"); });
+        return files;
     }
 
     std::unique_ptr<juce::XmlElement> parseLibraryFile() const { return juce::parseXML (libraryFile()); }
@@ -495,21 +498,44 @@ TEST_F (LibraryFixture, StorePatchWritesTheNameAndAll32ValuesInListOrder)
     EXPECT_EQ (parseLibraryFile()->getChildElement (10)->getChildElement (0)->getNumAttributes(), 33);
 }
 
-TEST_F (LibraryFixture, StorePatchFindsThePatchByItsTag)
+TEST_F (LibraryFixture, StorePatchReplacesThePthChildThatEveryReaderUsesWhateverItsTag)
 {
-    writeLibrary (libraryText (
-        [] (auto& root)
-        {
-            for (auto* patch : root.getChildElement (6)->getChildIterator())
-                patch->setTagName ("p");
-        }));
-    auto library = open();
-    const auto before = libraryFile().loadFileAsString();
+    struct Case
+    {
+        const char* what;
+        std::function<void (juce::XmlElement&)> retag; // on bank 6
+    };
+    const std::vector<Case> cases {
+        { "tags of another name",
+          [] (auto& bank)
+          {
+              for (auto* p : bank.getChildIterator())
+                  p->setTagName ("p");
+          } },
+        { "tags in another order",
+          [] (auto& bank)
+          {
+              for (int p = 0; p < 16; ++p)
+                  bank.getChildElement (p)->setTagName ("patch_" + juce::String (15 - p));
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        writeLibrary (libraryText ([&] (auto& root) { c.retag (*root.getChildElement (6)); }));
+        auto library = open();
+        const auto neighbour = library->getPatchName (6, 13);
 
-    library->storePatch (6, 2, LocalPatchManager::PatchValues {}, "LOST");
-    EXPECT_EQ (library->getPatchName (6, 2), "SOUND 6.2");
-    EXPECT_EQ (libraryFile().loadFileAsString(), before);
-    EXPECT_TRUE (logged ("No Element found with tag: patch_2"));
+        LocalPatchManager::PatchValues values {};
+        values.fill (9);
+        library->storePatch (6, 2, values, "FOUND");
+        EXPECT_EQ (library->getPatchName (6, 2), "FOUND") << c.what;
+        EXPECT_EQ (library->getPatchValues (6, 2), values) << c.what;
+        EXPECT_EQ (library->getPatchName (6, 13), neighbour) << c.what;
+
+        const auto reread = open();
+        EXPECT_EQ (reread->getPatchName (6, 2), "FOUND") << c.what << ": on disk at the same place";
+        EXPECT_EQ (parseLibraryFile()->getChildElement (6)->getChildElement (2)->getTagName(), "patch_2") << c.what;
+    }
 }
 
 TEST_F (LibraryFixture, ValuesAreReadWithTheRulesOfAtoi)
@@ -519,9 +545,22 @@ TEST_F (LibraryFixture, ValuesAreReadWithTheRulesOfAtoi)
         const char* text;
         int expected;
     };
-    const std::vector<Case> cases { { "42", 42 }, { "  17", 17 },  { "+5", 5 },   { "12abc", 12 },
-                                    { "abc", 0 }, { "", 0 },       { "7.9", 7 },  { "0x1F", 0 },
-                                    { "-0", 0 },  { "127 ", 127 }, { "\t64", 64 } };
+    const std::vector<Case> cases { { "42", 42 },
+                                    { "  17", 17 },
+                                    { "+5", 5 },
+                                    { "12abc", 12 },
+                                    { "abc", 0 },
+                                    { "", 0 },
+                                    { "7.9", 7 },
+                                    { "0x1F", 0 },
+                                    { "-0", 0 },
+                                    { "127 ", 127 },
+                                    { "\t64", 64 },
+                                    // Not MIDI data: read within 0..127, so never sent as a broken byte.
+                                    { "300", 127 },
+                                    { "-5", 0 },
+                                    { "128", 127 },
+                                    { "99999999999", 127 } };
     writeLibrary (libraryText (
         [&] (auto& root)
         {
@@ -730,3 +769,60 @@ TEST_F (LibraryFixture, ABrokenFileThatCannotBeKeptIsNeverOverwritten)
     EXPECT_EQ (parseLibraryFile()->getNumChildElements(), 32);
 }
 #endif
+
+//==============================================================================
+// Backups
+
+TEST_F (LibraryFixture, EveryReplacingSaveKeepsThePreviousFileAsABackupTheLastTenOfThem)
+{
+    auto library = open();
+    EXPECT_TRUE (library->getBackups().isEmpty()) << "creating the library replaces nothing";
+
+    const auto original = libraryFile().loadFileAsString();
+    library->setBankName (4, "FIRST CHANGE");
+    ASSERT_EQ (library->getBackups().size(), 1);
+    const auto first = library->getBackups()[0];
+    EXPECT_EQ (first.getParentDirectory(), libraryFile().getParentDirectory()) << "beside the library";
+    EXPECT_TRUE (first.getFileName().startsWith ("localSynthPatches.backup-20"));
+    EXPECT_TRUE (first.getFileName().endsWith (".xml"));
+    EXPECT_EQ (first.loadFileAsString(), original) << "the file as it was before the change";
+    EXPECT_TRUE (logged ("Kept a backup of the patch file at: " + first.getFullPathName()));
+
+    const auto afterFirst = libraryFile().loadFileAsString();
+    library->setPatchName (4, 2, "SECOND CHANGE");
+    library->storePatch (4, 3, LocalPatchManager::PatchValues {}, "THIRD CHANGE");
+    const auto backups = library->getBackups();
+    ASSERT_EQ (backups.size(), 3);
+    EXPECT_EQ (backups[1].loadFileAsString(), afterFirst) << "oldest first";
+
+    for (int i = 0; i < 12; ++i)
+        library->setBankName (5, "CHANGE " + juce::String (i));
+    const auto kept = library->getBackups();
+    EXPECT_EQ (kept.size(), LocalPatchManager::backupsKept);
+    EXPECT_FALSE (first.exists()) << "the oldest is dropped";
+    EXPECT_TRUE (logged ("Removed the oldest patch file backup: " + first.getFullPathName()));
+    EXPECT_TRUE (juce::parseXML (kept.getLast())->getChildElement (5)->getStringAttribute ("name") == "CHANGE 10")
+        << "the newest backup holds the file before the last change";
+
+    // Restoring is copying a backup over the library file.
+    ASSERT_TRUE (first.getParentDirectory().exists());
+    ASSERT_TRUE (kept[0].copyFileTo (libraryFile()));
+    EXPECT_TRUE (open()->getBankName (4) == "FIRST CHANGE");
+}
+
+TEST_F (LibraryFixture, AChangeSetKeepsOneBackupForAllItsSaves)
+{
+    auto library = open();
+    const auto before = libraryFile().loadFileAsString();
+
+    library->beginChangeSet();
+    for (int p = 0; p < 16; ++p)
+        library->storePatch (9, p, LocalPatchManager::PatchValues {}, "RECEIVED " + juce::String (p));
+    library->endChangeSet();
+
+    ASSERT_EQ (library->getBackups().size(), 1);
+    EXPECT_EQ (library->getBackups()[0].loadFileAsString(), before);
+
+    library->setBankName (9, "AFTER");
+    EXPECT_EQ (library->getBackups().size(), 2) << "saves after the set keep their own again";
+}

@@ -158,13 +158,17 @@ TEST (PeltoSynthSimulator, ProgramChangeLoadsTheSlotAndAnswersWithItsDumpAndName
     EXPECT_EQ (rig.synth.getPatchNumber(), 15);
 }
 
-TEST (PeltoSynthSimulator, StoresPatchWritesAndAcknowledgesThem)
+TEST (PeltoSynthSimulator, StoresPatchWritesAndAnswersWithTheNameThenTheAcknowledgement)
 {
     Rig rig;
     rig.exchange (controlChange (34, 11));
     const auto replies = rig.exchange (patchWriteMessage (5, "A NAME LONGER THAN SIXTEEN"));
-    ASSERT_EQ (replies.size(), 1u);
-    EXPECT_TRUE (isPatchWriteAcknowledged (*parse (replies[0])));
+    ASSERT_EQ (replies.size(), 2u);
+    const auto echo = readPatchName (*parse (replies[0]));
+    ASSERT_TRUE (echo);
+    EXPECT_EQ (echo->patch, 5);
+    EXPECT_EQ (echo->name, "A NAME LONGER TH");
+    EXPECT_TRUE (isPatchWriteAcknowledged (*parse (replies[1])));
 
     const auto slot = rig.synth.getSlot (5);
     EXPECT_EQ (slot.name, "A NAME LONGER TH");
@@ -227,7 +231,6 @@ TEST (PeltoSynthSimulator, IgnoresWhatIsNotForIt)
         juce::MidiMessage::createSysExMessage (std::vector<juce::uint8> { 0x7D, 0x01, 0x01 }.data(), 3),
         tabSelected(),
         soundChosen(),
-        patchNumberMessage (0x7F),
     };
     for (auto& m : others)
         EXPECT_TRUE (rig.exchange (m).empty()) << juce::String::toHexString (m.getRawData(), m.getRawDataSize());
@@ -290,17 +293,80 @@ TEST (PeltoSynthSimulator, SlowRepliesArriveLateButWhole)
     EXPECT_EQ (parsedAll (replies).size(), 5u);
 }
 
+static bool isAcknowledged (const std::vector<juce::MidiMessage>& replies)
+{
+    const auto found = find (replies, patchWrite);
+    return found && isPatchWriteAcknowledged (*found);
+}
+
 TEST (PeltoSynthSimulator, DropsTheAcknowledgementsItIsToldTo)
 {
     Rig rig;
     PeltoSynthSimulator::Misbehaviour faults;
     faults.acknowledgementsToDrop = 2;
     rig.synth.setMisbehaviour (faults);
-    EXPECT_TRUE (rig.exchange (patchWriteMessage (0, "ONE")).empty());
-    EXPECT_TRUE (rig.exchange (patchWriteMessage (1, "TWO")).empty());
-    EXPECT_EQ (rig.exchange (patchWriteMessage (2, "THREE")).size(), 1u);
+    EXPECT_FALSE (isAcknowledged (rig.exchange (patchWriteMessage (0, "ONE"))));
+    EXPECT_FALSE (isAcknowledged (rig.exchange (patchWriteMessage (1, "TWO"))));
+    EXPECT_TRUE (isAcknowledged (rig.exchange (patchWriteMessage (2, "THREE"))));
     EXPECT_EQ (rig.synth.getSlot (0).name, "ONE"); // stored all the same
     EXPECT_EQ (rig.synth.getSlot (1).name, "TWO");
+
+    // Only the third write from now goes unanswered.
+    faults = {};
+    faults.dropAcknowledgement = 3;
+    rig.synth.setMisbehaviour (faults);
+    std::vector<bool> acknowledged;
+    for (int slot = 0; slot < 5; ++slot)
+        acknowledged.push_back (isAcknowledged (rig.exchange (patchWriteMessage (slot, "W"))));
+    EXPECT_EQ (acknowledged, std::vector<bool> ({ true, true, false, true, true }));
+    EXPECT_EQ (rig.synth.getSlot (2).name, "W");
+}
+
+TEST (PeltoSynthSimulator, SendsAllSixteenNamesWhenAskedWithPatchNumber7F)
+{
+    Rig rig;
+    PeltoSynthSimulator::Slot renamed { "RENAMED", {} };
+    rig.synth.setSlot (3, renamed);
+
+    const auto replies = parsedAll (rig.exchange (patchNumberMessage (0x7F)));
+    ASSERT_EQ (replies.size(), 16u);
+    for (int i = 0; i < 16; ++i)
+    {
+        const auto report = readPatchName (replies[(size_t)i]);
+        ASSERT_TRUE (report);
+        EXPECT_EQ (report->patch, i);
+        EXPECT_EQ (report->name, i == 3 ? juce::String ("RENAMED") : "SIM PATCH " + juce::String (i + 1));
+    }
+    EXPECT_EQ (rig.synth.getPatchNumber(), 0) << "asking for the names changes no sound";
+
+    // A patch number in range only sets the current patch number, as during identification.
+    EXPECT_TRUE (rig.exchange (patchNumberMessage (4)).empty());
+    EXPECT_EQ (rig.synth.getPatchNumber(), 4);
+}
+
+TEST (PeltoSynthSimulator, VanishesAtTheNthPatchWriteOrProgramChange)
+{
+    {
+        Rig rig;
+        PeltoSynthSimulator::Misbehaviour faults;
+        faults.vanishAtPatchWrite = 2;
+        rig.synth.setMisbehaviour (faults);
+        EXPECT_TRUE (isAcknowledged (rig.exchange (patchWriteMessage (0, "FIRST"))));
+        rig.exchange (controlChange (34, 5)); // other messages do not count
+        EXPECT_TRUE (rig.exchange (patchWriteMessage (1, "SECOND")).empty());
+        EXPECT_FALSE (rig.synth.isPlugged());
+        EXPECT_NE (rig.synth.getSlot (1).name, "SECOND") << "the write it vanished at is lost";
+    }
+    {
+        Rig rig;
+        PeltoSynthSimulator::Misbehaviour faults;
+        faults.vanishAtProgramChange = 3;
+        rig.synth.setMisbehaviour (faults);
+        EXPECT_EQ (rig.exchange (programChange (0)).size(), 2u);
+        EXPECT_EQ (rig.exchange (programChange (1)).size(), 2u);
+        EXPECT_TRUE (rig.exchange (programChange (2)).empty());
+        EXPECT_FALSE (rig.synth.isPlugged());
+    }
 }
 
 TEST (PeltoSynthSimulator, GarbageComesBeforeTheRealReplies)
