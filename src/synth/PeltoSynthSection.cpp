@@ -4,6 +4,7 @@
 #include "app/PeltoAppLayoutHelper.h"
 #include "device/PeltoManager.h"
 #include "device/PeltoProtocol.h"
+#include "presets/PeltoSynthPresetSection.h"
 #include "synth/PeltoSynthAegSection.h"
 #include "synth/PeltoSynthFegSection.h"
 #include "synth/PeltoSynthFilterSection.h"
@@ -82,10 +83,13 @@ PeltoSynthSection::Page PeltoSynthSection::createStandardPage (Slot slot, PeltoS
         case settingsSlot:
             return Page::of (std::make_unique<PeltoSynthSettingsSection> (tab.getManager(), tab.owner, deviceIndex));
 
-        // The keyboard, preset and live pages are built here once they exist;
+        case presetSlot:
+            return Page::of (
+                std::make_unique<PeltoSynthPresetSection> (tab.getManager(), tab, tab.getPatchLibrary(), deviceIndex));
+
+        // The keyboard and live pages are built here once they exist;
         // until then their slots stay empty and the tab passes over them.
         case keybSlot:
-        case presetSlot:
         case liveSlot:
         case slotCount:
             break;
@@ -147,6 +151,8 @@ PeltoSynthSection::PeltoSynthSection (PeltoManager& managerToUse, MainContentCom
     addPage (presetSlot, createPage, true);
     addPage (liveSlot, createPage, false);
 }
+
+LocalPatchManager& PeltoSynthSection::getPatchLibrary() { return manager.getPatchLibrary(); }
 
 PeltoSynthSection::~PeltoSynthSection()
 {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <type_traits>
 
+class LocalPatchManager;
 class PeltoManager;
 
 // The tab of one synthesiser. It owns the pages, the tab-wide volume and the
@@ -122,6 +123,8 @@ public:
 
     //==============================================================================
     PeltoManager& getManager() { return manager; }
+    // The patch library the PRESET page works on.
+    LocalPatchManager& getPatchLibrary();
     int getDeviceIndex() const { return deviceIndex; }
 
     // The page in a slot, or nullptr while the slot is empty.

@@ -1,0 +1,47 @@
+#include "presets/BankSendTransfer.h"
+
+#include "presets/LocalPatchManager.h"
+
+BankSendTransfer::BankSendTransfer (Host& hostToUse, int bankToSend)
+    : PresetTransfer (hostToUse, "Bank send")
+    , bank (bankToSend)
+{
+}
+
+void BankSendTransfer::begin() { sendSlot (0); }
+
+void BankSendTransfer::sendSlot (int slotToSend)
+{
+    slot = slotToSend;
+    showProgress ("SENDING SLOT " + juce::String (slot) + " - " + juce::String (slot + 1) + "/16");
+    host.sendLibraryPatch (bank, slot);
+    host.sendToSynth (
+        PeltoProtocol::patchWriteMessage (slot, deviceName (host.getLibrary().getPatchName (bank, slot))));
+    awaitAnswer();
+}
+
+bool BankSendTransfer::handleMessage (const PeltoProtocol::DeviceSysEx& message)
+{
+    if (PeltoProtocol::isPatchWriteAcknowledged (message))
+    {
+        lastSlotDone = slot;
+        if (slot + 1 < PeltoProtocol::slotCount)
+        {
+            sendSlot (slot + 1);
+            return true;
+        }
+        host.sendToSynth (PeltoProtocol::bankWriteFinished());
+        succeed ("BANK SENT", "Bank " + juce::String (bank) + " sent to the synth's 16 slots");
+        return true;
+    }
+
+    if (const auto report = PeltoProtocol::readPatchName (message))
+    {
+        if (report->patch == slot)
+            host.deviceSlotNamed (slot, report->name);
+        return true;
+    }
+    return false;
+}
+
+juce::String BankSendTransfer::awaited() const { return "slot " + juce::String (slot); }

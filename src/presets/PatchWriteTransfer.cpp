@@ -1,0 +1,54 @@
+#include "presets/PatchWriteTransfer.h"
+
+PatchWriteTransfer::PatchWriteTransfer (Host& hostToUse, int slotToWrite, const juce::String& nameToWrite)
+    : PresetTransfer (hostToUse, "Patch write")
+    , slot (slotToWrite)
+    , name (deviceName (nameToWrite))
+{
+}
+
+void PatchWriteTransfer::begin()
+{
+    host.sendToSynth (PeltoProtocol::patchWriteMessage (slot, name));
+    awaitAnswer();
+}
+
+bool PatchWriteTransfer::handleMessage (const PeltoProtocol::DeviceSysEx& message)
+{
+    if (PeltoProtocol::isPatchWriteAcknowledged (message))
+    {
+        acknowledged = true;
+        host.sendToSynth (PeltoProtocol::singleWriteAcknowledged());
+        finishIfAnswered();
+        return true;
+    }
+
+    // The synth reports the stored slot as its current patch: the page shows it as such.
+    if (const auto report = PeltoProtocol::readPatchName (message); report && report->patch == slot)
+    {
+        echoed = true;
+        finishIfAnswered();
+    }
+    return false;
+}
+
+void PatchWriteTransfer::finishIfAnswered()
+{
+    if (echoed && acknowledged)
+    {
+        lastSlotDone = slot;
+        succeed ({}, "Patch written to slot " + juce::String (slot) + ": " + name);
+    }
+    else
+    {
+        awaitAnswer();
+    }
+}
+
+juce::String PatchWriteTransfer::awaited() const
+{
+    return (acknowledged ? "the name of slot "
+            : echoed     ? "the acknowledgement of slot "
+                         : "slot ") +
+           juce::String (slot);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+
+// The 16 patch slots the PRESET page shows twice: the synth's own slots and a
+// bank of the library. A row is its slot number and a button with the patch
+// name; the buttons are one radio group, so at most one row is selected. The
+// list knows nothing of patches: its owner fills in the names, selects and
+// colours rows, and is told when the user selects one.
+class PeltoSynthPresetListSection final : public juce::Component, public juce::Button::Listener
+{
+public:
+    static constexpr int rowCount = 16;
+
+    class Owner
+    {
+    public:
+        virtual ~Owner() = default;
+        virtual void listItemSelected (int row, const juce::String& text, PeltoSynthPresetListSection* list) = 0;
+    };
+
+    explicit PeltoSynthPresetListSection (Owner& owner);
+    ~PeltoSynthPresetListSection() override;
+
+    // Rows outside 0..15 are ignored (getItemText gives an empty text).
+    void setItemText (int row, const juce::String& text);
+    juce::String getItemText (int row) const;
+    void selectItem (int row); // without notification
+    void deselectAll();
+    void setItemColour (int row, juce::Colour colour);
+
+    // The selected row, or -1.
+    int getSelectedRow() const;
+
+    void buttonClicked (juce::Button* button) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    juce::Label& getNumberLabel (int row) { return numberLabels[(size_t)row]; }
+    juce::TextButton& getButton (int row) { return buttons[(size_t)row]; }
+
+private:
+    Owner& owner;
+    std::array<juce::Label, rowCount> numberLabels;
+    std::array<juce::TextButton, rowCount> buttons;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthPresetListSection)
+};

@@ -1,0 +1,1017 @@
+#include "presets/PeltoSynthPresetSection.h"
+
+#include "BinaryData.h"
+#include "app/PeltoAppLayoutHelper.h"
+#include "console/ConsoleLog.h"
+#include "device/PeltoManager.h"
+#include "presets/BankReceiveTransfer.h"
+#include "presets/BankSendTransfer.h"
+#include "presets/LocalPatchManager.h"
+#include "presets/NameListFetch.h"
+#include "presets/PatchWriteTransfer.h"
+#include "synth/SynthParameterMap.h"
+#include "ui/PeltoColours.h"
+
+namespace
+{
+constexpr int slotCount = PeltoProtocol::slotCount;
+const juce::Colour moveSourceColour { PeltoColours::darkest };
+const juce::Colour normalColour { PeltoColours::panel };
+
+juce::Rectangle<int> area (double left, double top, double right, double bottom)
+{
+    return juce::Rectangle<int>::leftTopRightBottom (juce::roundToInt (left), juce::roundToInt (top),
+                                                     juce::roundToInt (right), juce::roundToInt (bottom));
+}
+
+juce::Rectangle<int> square (double centreX, double centreY, double side)
+{
+    return area (centreX - side / 2, centreY - side / 2, centreX + side / 2, centreY + side / 2);
+}
+
+void setUpTitle (juce::Label& label, const juce::String& text, bool editable)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centred);
+    label.setColour (juce::Label::backgroundColourId, PeltoColours::darkest);
+    label.setColour (juce::Label::outlineColourId, PeltoColours::midBlue);
+    label.setColour (juce::Label::textColourId, PeltoColours::text);
+    label.setEditable (false, editable, false);
+}
+
+void placeLabel (juce::Label& label, juce::Rectangle<int> bounds, float fontProportion)
+{
+    label.setBounds (bounds);
+    label.setFont (label.getFont().withHeight ((float)bounds.getHeight() * fontProportion));
+}
+
+bool isSmallScreen() { return PeltoAppLayoutHelper::getInstance()->isSmallScreen(); }
+
+int wrapSlot (int slot) { return ((slot % slotCount) + slotCount) % slotCount; }
+} // namespace
+
+PeltoSynthPresetSection::PeltoSynthPresetSection (PeltoManager& managerToUse, SynthPageHost& tabToUse,
+                                                  LocalPatchManager& libraryToUse, int index)
+    : manager (managerToUse)
+    , tab (tabToUse)
+    , library (libraryToUse)
+    , deviceIndex (index)
+    , backButton (juce::ImageCache::getFromMemory (BinaryData::synth_png, BinaryData::synth_pngSize))
+{
+    setInterceptsMouseClicks (false, true);
+
+    setUpTitle (userTitle, "USER PRESETS", false);
+    setUpTitle (peltoTitle, "PELTO PRESETS", false);
+    setUpTitle (bankName, "BANK 0", true);
+    setUpTitle (patchName, "PATCH 0", true);
+    bankName.addListener (this);
+    patchName.addListener (this);
+
+    bankBox.setRange (0, 31, 1);
+    bankBox.setValueAndLabel (0, juce::dontSendNotification);
+    bankBox.addListener (this);
+
+    for (auto* button : { &slotUp, &slotDown, &bankUp, &bankDown, &initButton, &reloadButton, &compareButton,
+                          &saveMoveButton, &saveButton, &exitButton, &bankSendButton, &bankReceiveButton, &renameButton,
+                          &userListButton, &peltoListButton })
+        button->addListener (this);
+    compareButton.setClickingTogglesState (true);
+
+    backButton.setClickingTogglesState (true);
+    backButton.setToggleState (true, juce::dontSendNotification);
+    backButton.addListener (this);
+
+    testPad.setCaption ("TEST");
+    octaveDownPad.setCaption ("-");
+    octaveUpPad.setCaption ("+");
+    testPad.addMouseListener (this, false);
+    octaveDownPad.addListener (this);
+    octaveUpPad.addListener (this);
+
+    presetDisplay.setClickingTogglesState (true);
+    presetDisplay.addListener (this);
+
+    for (auto* viewport : { &userViewport, &peltoViewport })
+        viewport->setScrollBarsShown (true, false);
+    userViewport.setViewedComponent (&userList, false);
+    peltoViewport.setViewedComponent (&peltoList, false);
+
+    for (juce::Component* child : std::initializer_list<juce::Component*> { &userTitle,
+                                                                            &peltoTitle,
+                                                                            &bankName,
+                                                                            &patchName,
+                                                                            &slotUp,
+                                                                            &slotDown,
+                                                                            &bankUp,
+                                                                            &bankDown,
+                                                                            &bankBox,
+                                                                            &initButton,
+                                                                            &reloadButton,
+                                                                            &compareButton,
+                                                                            &saveMoveButton,
+                                                                            &saveButton,
+                                                                            &exitButton,
+                                                                            &bankSendButton,
+                                                                            &bankReceiveButton,
+                                                                            &renameButton,
+                                                                            &userListButton,
+                                                                            &peltoListButton,
+                                                                            &backButton,
+                                                                            &testPad,
+                                                                            &octaveDownPad,
+                                                                            &octaveUpPad,
+                                                                            &userViewport,
+                                                                            &peltoViewport,
+                                                                            &presetDisplay })
+        addChildComponent (child);
+
+    refillUserList();
+    updateVisibility();
+}
+
+PeltoSynthPresetSection::~PeltoSynthPresetSection()
+{
+    beingDeleted = true;
+    if (transfer != nullptr)
+        transfer->abort ("the synth's tab was closed");
+
+    // Comparing belongs to this tab's synth and ends with it.
+    manager.setCompareMode (deviceIndex, false);
+    testPad.removeMouseListener (this);
+}
+
+//==============================================================================
+// Listeners
+
+void PeltoSynthPresetSection::addListener (Listener* listener)
+{
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void PeltoSynthPresetSection::removeListener (Listener* listener) { listeners.removeAllInstancesOf (listener); }
+
+void PeltoSynthPresetSection::callListeners()
+{
+    for (int i = listeners.size(); --i >= 0;)
+        listeners.getUnchecked (i)->presetSlotChanged (selectedSlot);
+}
+
+//==============================================================================
+// Sending
+
+void PeltoSynthPresetSection::sendToSynth (const juce::MidiMessage& message) { tab.sendFromPage (pageBit, message); }
+
+void PeltoSynthPresetSection::sendPatchToDevice (int bank, int slot)
+{
+    const auto values = library.getPatchValues (bank, slot);
+    DeviceState::Values loaded {};
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        // The library reads values within 0..127; a value is never sent as anything else.
+        const int value = juce::jlimit (0, 127, (int)values[i]);
+        loaded[i] = (juce::uint16)value;
+        manager.sendToDevice (deviceIndex,
+                              PeltoProtocol::controlChange (PatchParameters::patchParameterList[i], value));
+    }
+    manager.storeLoadedSound (deviceIndex, loaded);
+    manager.refreshTabFromState (deviceIndex);
+}
+
+void PeltoSynthPresetSection::sendLibraryPatch (int bank, int slot) { sendPatchToDevice (bank, slot); }
+
+void PeltoSynthPresetSection::sendSoundChosen() { sendToSynth (PeltoProtocol::soundChosen()); }
+
+void PeltoSynthPresetSection::setBankReceiver (BankReceiver* receiver)
+{
+    // A bank receive that ends after its device was renumbered must not take another's receiver away.
+    const auto* device = manager.getDevice (deviceIndex);
+    if (receiver != nullptr || (device != nullptr && device->bankReceiver != nullptr))
+        manager.setBankReceiver (deviceIndex, receiver);
+}
+
+//==============================================================================
+// Transfers
+
+void PeltoSynthPresetSection::startTransfer (std::unique_ptr<PresetTransfer> next)
+{
+    previousTransfer = std::move (transfer);
+    transfer = std::move (next);
+    transfer->start();
+}
+
+bool PeltoSynthPresetSection::soundIsHeld (const juce::String& action) const
+{
+    if (transfer == nullptr || !transfer->isRunning() || !transfer->holdsTheSound())
+        return false;
+    logToConsole ("[PresetSection] " + transfer->getName() + " in progress: " + action + " ignored");
+    return true;
+}
+
+void PeltoSynthPresetSection::showTransferStatus (const juce::String& text)
+{
+    transferStatus = text;
+    peltoTitle.setText (text.isEmpty() ? juce::String ("PELTO PRESETS") : "PELTO PRESETS\n" + text,
+                        juce::dontSendNotification);
+}
+
+void PeltoSynthPresetSection::transferProgress (PresetTransfer& t)
+{
+    showTransferStatus (t.getStatusText());
+    logToConsole ("[PresetSection] " + t.getName() + ": " + t.getStatusText().toLowerCase());
+}
+
+void PeltoSynthPresetSection::deviceSlotNamed (int slot, const juce::String& name)
+{
+    peltoList.setItemText (slot, name);
+}
+
+void PeltoSynthPresetSection::librarySlotStored (int bank, int slot)
+{
+    if (bank == shownBank)
+        userList.setItemText (slot, library.getPatchName (bank, slot));
+}
+
+void PeltoSynthPresetSection::transferEnded (PresetTransfer& t)
+{
+    if (beingDeleted)
+        return;
+
+    // Quiet transfers (the name list, a single write) leave an earlier message in place unless they fail.
+    if (t.getStatusText().isNotEmpty())
+        showTransferStatus (t.getStatusText());
+    const bool failed = t.getState() == PresetTransfer::State::failed;
+    const bool nameList = dynamic_cast<NameListFetch*> (&t) != nullptr;
+
+    if (nameList)
+    {
+        nameListComplete = !failed;
+        return;
+    }
+
+    if (dynamic_cast<BankReceiveTransfer*> (&t) != nullptr || dynamic_cast<BankSendTransfer*> (&t) != nullptr)
+        restoreSelection();
+
+    // After a failure the synth's names may be anything: they are asked for again, once.
+    if (failed)
+    {
+        nameListComplete = false;
+        if (manager.getDevice (deviceIndex) != nullptr)
+            startTransfer (std::make_unique<NameListFetch> (transferHost()));
+    }
+}
+
+//==============================================================================
+// Choosing a sound
+
+void PeltoSynthPresetSection::switchCompareOff()
+{
+    if (!compareButton.getToggleState())
+        return;
+    compareButton.setToggleState (false, juce::dontSendNotification);
+    manager.setCompareMode (deviceIndex, false);
+    updateVisibility();
+}
+
+void PeltoSynthPresetSection::showSelectionOnDisplay (int slot, const juce::String& name)
+{
+    presetDisplay.setSlotAndName (slot, name);
+    patchName.setText (name, juce::dontSendNotification);
+}
+
+void PeltoSynthPresetSection::listItemSelected (int slot, const juce::String& name, PeltoSynthPresetListSection* list)
+{
+    if (!PeltoProtocol::isValidSlot (slot))
+        return;
+
+    if (moveMode)
+    {
+        chooseTarget (slot, list == &userList);
+        return;
+    }
+
+    if (soundIsHeld ("choosing a sound"))
+    {
+        restoreSelection();
+        return;
+    }
+
+    switchCompareOff();
+    if (list == &peltoList)
+        chooseFromDeviceList (slot, name);
+    else
+        chooseFromUserList (slot, name);
+
+    showSelectionOnDisplay (slot, name);
+    sendSoundChosen();
+}
+
+void PeltoSynthPresetSection::chooseFromDeviceList (int slot, const juce::String& name)
+{
+    if (selectedIsLocal)
+        userList.deselectAll();
+    selectedSlot = slot;
+    selectedName = name;
+    selectedBank = -1;
+    callListeners();
+    selectedIsLocal = false;
+    presetDisplay.setBankMode (false);
+    sendToSynth (PeltoProtocol::programChange (slot));
+}
+
+void PeltoSynthPresetSection::chooseFromUserList (int slot, const juce::String& name)
+{
+    selectedBank = shownBank;
+    selectedSlot = slot;
+    selectedName = name;
+    callListeners();
+    if (!selectedIsLocal)
+        peltoList.deselectAll();
+    selectedIsLocal = true;
+    presetDisplay.setBankMode (true);
+    sendPatchToDevice (shownBank, slot);
+    presetDisplay.setBankName (shownBankName);
+}
+
+void PeltoSynthPresetSection::stepSlot (int delta)
+{
+    if (soundIsHeld ("slot stepping"))
+        return;
+
+    // Wrapping keeps every Program Change within the synth's 16 slots.
+    selectedSlot = wrapSlot (selectedSlot + (delta >= 0 ? 1 : -1));
+    presetDisplay.setSlotAndName (selectedSlot, selectedName);
+
+    if (selectedIsLocal)
+    {
+        // From the bank the sound came from, whichever bank is being browsed.
+        sendPatchToDevice (selectedBank, selectedSlot);
+        if (shownBank == selectedBank)
+            userList.selectItem (selectedSlot);
+        selectedName = library.getPatchName (selectedBank, selectedSlot);
+        presetDisplay.setSlotAndName (selectedSlot, selectedName);
+        callListeners();
+    }
+    else
+    {
+        callListeners();
+        sendToSynth (PeltoProtocol::programChange (selectedSlot));
+        sendSoundChosen();
+    }
+}
+
+void PeltoSynthPresetSection::stepOctave (int delta)
+{
+    // On the grid the OCTAVE control shows, so that the synth and the display agree.
+    const int next = SynthParameterMap::snapOctave (octaveValue) + delta;
+    if (next < 0 || next > 127)
+        return;
+    octaveValue = SynthParameterMap::snapOctave (next);
+    sendToSynth (PeltoProtocol::controlChange (SynthCC::octave, octaveValue));
+}
+
+//==============================================================================
+// Messages from the synth
+
+void PeltoSynthPresetSection::handleDeviceMessage (juce::MidiMessage message, int byteCount)
+{
+    if (message.isController())
+    {
+        if (message.getControllerNumber() == SynthCC::octave && byteCount == 3)
+            octaveValue = message.getControllerValue();
+        return;
+    }
+
+    if (!message.isSysEx())
+        return;
+    const auto parsed = PeltoProtocol::parse (message);
+    if (!parsed)
+        return;
+
+    if (PeltoProtocol::isHandshakeReply (*parsed))
+    {
+        // Identified again: what was under way is over, the names are asked for anew,
+        // and the synth's new state compares nothing.
+        if (transfer != nullptr)
+            transfer->abort ("the synth was identified again");
+        nameListComplete = false;
+        compareButton.setToggleState (false, juce::dontSendNotification);
+        updateVisibility();
+        return;
+    }
+
+    if (transfer != nullptr && transfer->handle (*parsed))
+        return;
+
+    if (parsed->command == PeltoProtocol::patchName)
+        handlePatchName (*parsed);
+    else if (PeltoProtocol::isPatchWriteAcknowledged (*parsed))
+        logToConsole ("[PresetSection] Ignored a patch write acknowledgement that no write waited for");
+}
+
+void PeltoSynthPresetSection::handlePatchName (const PeltoProtocol::DeviceSysEx& message)
+{
+    const auto report = PeltoProtocol::readPatchName (message);
+    if (!report)
+        return;
+    if (!PeltoProtocol::isValidSlot (report->patch))
+    {
+        logToConsole ("[PresetSection] Ignored the name of slot " + juce::String (report->patch) +
+                      ": slots are 0 to 15");
+        return;
+    }
+
+    handleDeviceReportedPatch (report->patch, report->name);
+
+    if (!nameListComplete && (transfer == nullptr || !transfer->isRunning()))
+        startTransfer (std::make_unique<NameListFetch> (transferHost()));
+}
+
+void PeltoSynthPresetSection::handleDeviceReportedPatch (int slot, const juce::String& name)
+{
+    // The synth's own current sound: from a slot of the synth, not from the library.
+    peltoList.setItemText (slot, name);
+    selectedSlot = slot;
+    selectedBank = -1;
+    selectedName = name;
+    if (selectedIsLocal)
+        userList.deselectAll();
+    selectedIsLocal = false;
+    presetDisplay.setBankMode (false);
+    peltoList.selectItem (slot);
+    presetDisplay.setSlotAndName (slot, name);
+    callListeners();
+    patchName.setText (name, juce::dontSendNotification);
+}
+
+//==============================================================================
+// Move mode
+
+void PeltoSynthPresetSection::enterMoveMode()
+{
+    if (soundIsHeld ("SAVE/MOVE"))
+        return;
+    moveMode = true;
+    renaming = false;
+    presetDisplay.setMoveMode (true);
+    (selectedIsLocal ? userList : peltoList).setItemColour (selectedSlot, moveSourceColour);
+    targetBank = selectedBank;
+    targetSlot = selectedSlot;
+    targetName = selectedName;
+    targetIsLocal = selectedIsLocal;
+    updateVisibility();
+}
+
+void PeltoSynthPresetSection::chooseTarget (int slot, bool local)
+{
+    if (local)
+    {
+        if (!targetIsLocal)
+            peltoList.deselectAll();
+        targetBank = shownBank;
+    }
+    else
+    {
+        if (targetIsLocal)
+            userList.deselectAll();
+        targetBank = -1;
+    }
+    targetIsLocal = local;
+    targetSlot = slot;
+    presetDisplay.setBankMode (targetIsLocal);
+    if (targetIsLocal)
+        presetDisplay.setBankName (library.getBankName (targetBank));
+    presetDisplay.setSlotAndName (targetSlot, selectedName);
+}
+
+void PeltoSynthPresetSection::armBankSend()
+{
+    bankSendArmed = true;
+    bankReceiveArmed = false;
+    for (int i = 0; i < slotCount; ++i)
+    {
+        savedDeviceNames[(size_t)i] = peltoList.getItemText (i);
+        peltoList.setItemText (i, userList.getItemText (i));
+    }
+    userList.setItemColour (selectedSlot, normalColour);
+    peltoList.setItemColour (selectedSlot, normalColour);
+}
+
+void PeltoSynthPresetSection::armBankReceive()
+{
+    if (bankSendArmed)
+        for (int i = 0; i < slotCount; ++i)
+            peltoList.setItemText (i, savedDeviceNames[(size_t)i]);
+    bankSendArmed = false;
+    bankReceiveArmed = true;
+    for (int i = 0; i < slotCount; ++i)
+        userList.setItemText (i, peltoList.getItemText (i));
+    userList.setItemColour (selectedSlot, normalColour);
+    peltoList.setItemColour (selectedSlot, normalColour);
+}
+
+void PeltoSynthPresetSection::save()
+{
+    if (transfer != nullptr && transfer->isRunning())
+    {
+        logToConsole ("[PresetSection] " + transfer->getName() + " in progress: SAVE ignored");
+        return;
+    }
+
+    // The bank is the one chosen now, whatever is browsed while the transfer runs.
+    if (bankReceiveArmed)
+    {
+        bankReceiveArmed = false;
+        leaveMoveMode();
+        startTransfer (std::make_unique<BankReceiveTransfer> (transferHost(), shownBank));
+        return;
+    }
+    if (bankSendArmed)
+    {
+        bankSendArmed = false;
+        leaveMoveMode();
+        startTransfer (std::make_unique<BankSendTransfer> (transferHost(), shownBank));
+        return;
+    }
+
+    saveSinglePatch();
+    leaveMoveMode();
+}
+
+void PeltoSynthPresetSection::saveSinglePatch()
+{
+    userList.setItemColour (selectedSlot, normalColour);
+    peltoList.setItemColour (selectedSlot, normalColour);
+
+    if (targetIsLocal && !juce::isPositiveAndBelow (targetBank, LocalPatchManager::numBanks))
+    {
+        logToConsole ("[PresetSection] Not saved: library bank " + juce::String (targetBank) + " does not exist");
+        return;
+    }
+
+    selectedBank = targetBank;
+    selectedSlot = targetSlot;
+    selectedName = targetName;
+    selectedIsLocal = targetIsLocal;
+
+    if (!selectedIsLocal)
+    {
+        const auto written = PresetTransfer::deviceName (selectedName);
+        peltoList.setItemText (selectedSlot, written);
+        startTransfer (std::make_unique<PatchWriteTransfer> (transferHost(), selectedSlot, written));
+    }
+    else
+    {
+        LocalPatchManager::PatchValues values {};
+        if (const auto* state = manager.getDeviceState (deviceIndex))
+            for (size_t i = 0; i < values.size(); ++i)
+                values[i] = state->values[i];
+        library.storePatch (selectedBank, selectedSlot, values, selectedName);
+        selectedName = library.getPatchName (selectedBank, selectedSlot);
+        if (shownBank == selectedBank)
+            userList.setItemText (selectedSlot, selectedName);
+    }
+
+    showSelectionOnDisplay (selectedSlot, selectedName);
+    if (selectedIsLocal)
+        bankBox.setValueAndLabel (selectedBank, juce::sendNotificationSync);
+}
+
+void PeltoSynthPresetSection::exitMoveMode()
+{
+    moveMode = false;
+    refillUserList();
+
+    if (bankReceiveArmed)
+    {
+        bankReceiveArmed = false;
+    }
+    else if (bankSendArmed)
+    {
+        bankSendArmed = false;
+        for (int i = 0; i < slotCount; ++i)
+            peltoList.setItemText (i, savedDeviceNames[(size_t)i]);
+    }
+    else
+    {
+        presetDisplay.setBankMode (selectedIsLocal);
+        showSelectionOnDisplay (selectedSlot, selectedName);
+        userList.setItemColour (selectedSlot, normalColour);
+        peltoList.setItemColour (selectedSlot, normalColour);
+        if (selectedIsLocal)
+            bankBox.setValueAndLabel (selectedBank, juce::sendNotificationSync);
+        (selectedIsLocal ? peltoList : userList).deselectAll();
+        (selectedIsLocal ? userList : peltoList).selectItem (selectedSlot);
+    }
+    leaveMoveMode();
+}
+
+void PeltoSynthPresetSection::leaveMoveMode()
+{
+    moveMode = false;
+    renaming = false;
+    presetDisplay.setMoveMode (false);
+    updateVisibility();
+}
+
+void PeltoSynthPresetSection::restoreSelection()
+{
+    if (selectedIsLocal && juce::isPositiveAndBelow (selectedBank, LocalPatchManager::numBanks))
+    {
+        sendPatchToDevice (selectedBank, selectedSlot);
+        callListeners();
+        bankBox.setValueAndLabel (selectedBank, juce::sendNotificationSync);
+        presetDisplay.setBankName (shownBankName);
+        peltoList.deselectAll();
+        userList.selectItem (selectedSlot);
+    }
+    else
+    {
+        sendToSynth (PeltoProtocol::programChange (selectedSlot));
+        userList.deselectAll();
+        peltoList.selectItem (selectedSlot);
+    }
+}
+
+//==============================================================================
+// Banks
+
+void PeltoSynthPresetSection::setShownBank (int bank)
+{
+    bankBox.setValueAndLabel (juce::jlimit (0, LocalPatchManager::numBanks - 1, bank), juce::sendNotificationSync);
+}
+
+void PeltoSynthPresetSection::refillUserList()
+{
+    const auto names = library.getPatchNames (shownBank);
+    for (int i = 0; i < slotCount; ++i)
+        userList.setItemText (i, names[i]);
+}
+
+void PeltoSynthPresetSection::refreshUserSelection()
+{
+    const bool holdsSelection = selectedIsLocal && shownBank == selectedBank;
+    const bool holdsTarget = moveMode && targetIsLocal && shownBank == targetBank;
+    if (!holdsSelection && !holdsTarget)
+    {
+        userList.deselectAll();
+        userList.setItemColour (selectedSlot, normalColour);
+        return;
+    }
+    if (!moveMode)
+    {
+        userList.selectItem (selectedSlot);
+        return;
+    }
+    if (holdsTarget)
+        userList.selectItem (targetSlot);
+    else
+        userList.deselectAll();
+    userList.setItemColour (selectedSlot, holdsSelection ? moveSourceColour : normalColour);
+}
+
+//==============================================================================
+// Controls
+
+void PeltoSynthPresetSection::sliderValueChanged (juce::Slider* slider)
+{
+    if (slider != &bankBox)
+        return;
+    shownBank = juce::jlimit (0, LocalPatchManager::numBanks - 1, (int)bankBox.getValue());
+    shownBankName = library.getBankName (shownBank);
+    bankName.setText (shownBankName, juce::dontSendNotification);
+    refillUserList();
+    refreshUserSelection();
+}
+
+void PeltoSynthPresetSection::labelTextChanged (juce::Label* label)
+{
+    if (label == &bankName)
+    {
+        library.setBankName (shownBank, bankName.getText());
+        shownBankName = library.getBankName (shownBank);
+        bankName.setText (shownBankName, juce::dontSendNotification);
+        if (selectedIsLocal && selectedBank == shownBank)
+            presetDisplay.setBankName (shownBankName);
+        return;
+    }
+
+    if (label == &patchName && moveMode)
+    {
+        targetName = patchName.getText();
+        renaming = false;
+        presetDisplay.setSlotAndName (targetSlot, targetName);
+        updateVisibility();
+    }
+}
+
+void PeltoSynthPresetSection::buttonClicked (juce::Button* button)
+{
+    if (button == &slotUp || button == &slotDown)
+        stepSlot (button == &slotUp ? 1 : -1);
+    else if (button == &bankUp || button == &bankDown)
+        setShownBank (shownBank + (button == &bankUp ? 1 : -1));
+    else if (button == &initButton)
+    {
+        if (soundIsHeld ("INIT"))
+            return;
+        manager.sendInitPatch (deviceIndex);
+        sendSoundChosen();
+    }
+    else if (button == &reloadButton)
+    {
+        if (soundIsHeld ("RELOAD"))
+            return;
+        switchCompareOff();
+        if (selectedIsLocal && juce::isPositiveAndBelow (selectedBank, LocalPatchManager::numBanks))
+            sendPatchToDevice (selectedBank, selectedSlot);
+        else
+        {
+            callListeners();
+            sendToSynth (PeltoProtocol::programChange (selectedSlot));
+        }
+        sendSoundChosen();
+    }
+    else if (button == &compareButton)
+    {
+        if (soundIsHeld ("COMPARE"))
+        {
+            compareButton.setToggleState (!compareButton.getToggleState(), juce::dontSendNotification);
+            return;
+        }
+        const bool on = compareButton.getToggleState();
+        manager.setCompareMode (deviceIndex, on);
+        manager.restoreDeviceValues (deviceIndex, on);
+        updateVisibility();
+    }
+    else if (button == &saveMoveButton)
+        enterMoveMode();
+    else if (button == &saveButton)
+        save();
+    else if (button == &exitButton)
+        exitMoveMode();
+    else if (button == &bankSendButton && moveMode)
+        armBankSend();
+    else if (button == &bankReceiveButton && moveMode)
+        armBankReceive();
+    else if (button == &renameButton && moveMode)
+    {
+        renaming = true;
+        updateVisibility();
+        patchName.showEditor();
+    }
+    else if (button == &presetDisplay)
+    {
+        if (moveMode && !presetDisplay.getToggleState())
+            presetDisplay.setToggleState (true, juce::dontSendNotification);
+        if (presetDisplay.getToggleState())
+        {
+            refillUserList();
+            bankName.setText (library.getBankName (shownBank), juce::dontSendNotification);
+        }
+        resized();
+    }
+    else if (button == &userListButton)
+        compactChoice = CompactChoice::userList;
+    else if (button == &peltoListButton)
+        compactChoice = CompactChoice::peltoList;
+    else if (button == &backButton)
+        compactChoice = CompactChoice::none;
+    else if (button == &octaveUpPad || button == &octaveDownPad)
+        stepOctave (button == &octaveUpPad ? SynthParameterMap::octaveInterval : -SynthParameterMap::octaveInterval);
+
+    if (button == &userListButton || button == &peltoListButton || button == &backButton)
+    {
+        backButton.setToggleState (compactChoice == CompactChoice::none, juce::dontSendNotification);
+        updateVisibility();
+    }
+}
+
+void PeltoSynthPresetSection::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == &testPad)
+        sendToSynth (juce::MidiMessage (0x90, testNote, 127));
+}
+
+void PeltoSynthPresetSection::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == &testPad)
+        sendToSynth (juce::MidiMessage (0x80, testNote, 127));
+}
+
+//==============================================================================
+// Views and layout
+
+void PeltoSynthPresetSection::updateVisibility()
+{
+    const bool library = isLibraryView();
+    const bool compact = isSmallScreen();
+    const bool comparing = compareButton.getToggleState();
+    const bool showUser = library && (!compact || compactChoice == CompactChoice::userList);
+    const bool showPelto = library && (!compact || compactChoice == CompactChoice::peltoList);
+    const bool showActions = library && (!compact || compactChoice == CompactChoice::none);
+
+    presetDisplay.setVisible (!library || !compact || compactChoice == CompactChoice::none);
+    slotUp.setVisible (!library);
+    slotDown.setVisible (!library);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &initButton, &reloadButton, &compareButton })
+        c->setVisible (showActions && !moveMode);
+    saveMoveButton.setVisible (showActions && !moveMode && !comparing);
+    for (auto* c :
+         std::initializer_list<juce::Component*> { &saveButton, &exitButton, &bankSendButton, &bankReceiveButton })
+        c->setVisible (showActions && moveMode);
+    renameButton.setVisible (showActions && moveMode && !renaming);
+    patchName.setVisible (showActions && moveMode && renaming);
+
+    userTitle.setVisible (showUser);
+    userViewport.setVisible (showUser);
+    for (auto* c : std::initializer_list<juce::Component*> { &bankUp, &bankDown, &bankBox, &bankName })
+        c->setVisible (showUser);
+    peltoTitle.setVisible (showPelto);
+    peltoViewport.setVisible (showPelto);
+
+    for (auto* pad : { &testPad, &octaveDownPad, &octaveUpPad })
+        pad->setVisible (library);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &userListButton, &peltoListButton, &backButton })
+        c->setVisible (library && compact);
+
+    repaint();
+}
+
+void PeltoSynthPresetSection::paint (juce::Graphics& g)
+{
+    if (!isLibraryView())
+        return;
+
+    const double W = getWidth(), H = getHeight();
+    const bool landscape = H <= W;
+
+    if (!isSmallScreen())
+    {
+        const double v = landscape ? H / 33.0 : H / 44.0;
+        const auto below = area (0, 4 * v, W, H);
+        const auto column =
+            landscape ? area (4.5 * W / 11.0, 4 * v, 6.5 * W / 11.0, H) : area (3 * W / 8.0, 4 * v, 5 * W / 8.0, H);
+        g.setColour (PeltoColours::panel);
+        g.fillRect (below);
+        g.setColour (PeltoColours::midBlue);
+        g.drawRect (below, 1);
+        g.drawRect (column, 1);
+        return;
+    }
+
+    const auto padArea =
+        landscape ? area (8 * W / 14.0, 4 * H / 14.0, W, 11 * H / 14.0) : area (0, 17 * H / 26.0, W, 24 * H / 26.0);
+    g.fillAll (PeltoColours::panel);
+    g.setColour (PeltoColours::midBlue);
+    g.drawRect (getLocalBounds(), 1);
+    g.drawRect (padArea, 1);
+}
+
+void PeltoSynthPresetSection::resized()
+{
+    if (isSmallScreen())
+        layOutCompact (getWidth(), getHeight());
+    else
+        layOutNormal (getWidth(), getHeight());
+    updateVisibility();
+}
+
+void PeltoSynthPresetSection::layOutNormal (int w, int h)
+{
+    const double W = w, H = h;
+    const bool landscape = h <= w;
+    // The page lies on the tab's grid: landscape columns of W / 11 on rows of H / 33,
+    // portrait columns of W / 8 on rows of H / 44.
+    const double u = landscape ? W / 11.0 : W / 8.0;
+    const double v = landscape ? H / 33.0 : H / 44.0;
+    const double userRight = landscape ? 4.5 * u : 3 * u;
+    const double centreLeft = userRight, centreRight = landscape ? 6.5 * u : 5 * u;
+    const double bankNameLeft = u, bankNameRight = landscape ? 4 * u : 2.5 * u;
+
+    placeLabel (userTitle, area (0, 4 * v, userRight, 6 * v), 0.4f);
+    bankDown.setBounds (area (0, 6 * v, 0.5 * u, 8 * v));
+    bankBox.setBounds (area (0.5 * u, 6 * v, u, 8 * v));
+    placeLabel (bankName, area (bankNameLeft, 6 * v, bankNameRight, 8 * v), 0.4f);
+    bankUp.setBounds (area (bankNameRight, 6 * v, userRight, 8 * v));
+    userViewport.setBounds (area (0, 8 * v, userRight, H));
+    placeLabel (peltoTitle, area (centreRight, 4 * v, W, 8 * v), 0.2f);
+    peltoViewport.setBounds (area (centreRight, 8 * v, W, H));
+
+    const double actionsBottom = landscape ? 15 * v : 19 * v;
+    const double row = (actionsBottom - 4 * v) / 4;
+    juce::Component* actions[] { &initButton, &reloadButton, &compareButton, &saveMoveButton };
+    for (int i = 0; i < 4; ++i)
+        actions[i]->setBounds (area (centreLeft, 4 * v + i * row, centreRight, 4 * v + (i + 1) * row));
+    bankSendButton.setBounds (area (centreLeft, 4 * v, centreRight, 6 * v));
+    bankReceiveButton.setBounds (area (centreLeft, 6 * v, centreRight, 8 * v));
+
+    if (landscape)
+    {
+        slotDown.setBounds (area (4 * u, 15 * v, 4.5 * u, 22 * v));
+        presetDisplay.setBounds (area (4.5 * u, 15 * v, 6.5 * u, 22 * v));
+        slotUp.setBounds (area (6.5 * u, 15 * v, 7 * u, 22 * v));
+    }
+    else
+    {
+        slotUp.setBounds (area (3 * u, 17 * v, 5 * u, 19 * v));
+        presetDisplay.setBounds (area (3 * u, 19 * v, 5 * u, 26 * v));
+        slotDown.setBounds (area (3 * u, 26 * v, 5 * u, 28 * v));
+    }
+
+    const double padsTop = landscape ? 22 * v : 26 * v;
+    const double padRow = (H - padsTop) / 3;
+    const double padX = landscape ? 5.5 * u : W / 2;
+    const double sides[] { landscape ? 0.8 * u : u, landscape ? 1.5 * u : 1.8 * u, landscape ? 0.8 * u : u };
+    PeltoTouchPad* pads[] { &octaveUpPad, &testPad, &octaveDownPad };
+    for (int i = 0; i < 3; ++i)
+        pads[i]->setBounds (square (padX, padsTop + (i + 0.5) * padRow, sides[i]));
+
+    const auto compareCell = compareButton.getBounds();
+    renameButton.setBounds (compareCell);
+    placeLabel (patchName, compareCell, 0.4f);
+    const auto saveCell = saveMoveButton.getBounds();
+    saveButton.setBounds (saveCell.withWidth (saveCell.getWidth() / 2));
+    exitButton.setBounds (saveCell.withTrimmedLeft (saveCell.getWidth() / 2));
+
+    for (auto* c : std::initializer_list<juce::Component*> { &userListButton, &peltoListButton, &backButton })
+        c->setBounds ({});
+
+    userList.setBounds (0, 0, userViewport.getWidth(), juce::roundToInt (32 * v));
+    peltoList.setBounds (0, 0, peltoViewport.getWidth(), juce::roundToInt (32 * v));
+}
+
+void PeltoSynthPresetSection::layOutCompact (int w, int h)
+{
+    const double W = w, H = h;
+    const bool landscape = h <= w;
+    double v = 0;
+
+    if (landscape)
+    {
+        const double u = W / 14.0;
+        v = H / 14.0;
+        slotDown.setBounds (area (0, 0, 4 * u, 4 * v));
+        slotUp.setBounds (area (4 * u, 0, 8 * u, 4 * v));
+        presetDisplay.setBounds (area (0, 4 * v, 8 * u, H));
+        compareButton.setBounds (area (0, 0, 7 * u, 2 * v));
+        saveMoveButton.setBounds (area (0, 2 * v, 7 * u, 4 * v));
+        initButton.setBounds (area (7 * u, 0, W, 2 * v));
+        reloadButton.setBounds (area (7 * u, 2 * v, W, 4 * v));
+        userViewport.setBounds (area (0, 0, 8 * u, H));
+        peltoViewport.setBounds (area (0, 0, 8 * u, H));
+        placeLabel (userTitle, area (8 * u, 0, W, 2 * v), 0.4f);
+        placeLabel (peltoTitle, area (8 * u, 0, W, 4 * v), 0.2f);
+        bankDown.setBounds (area (8 * u, 2 * v, 9 * u, 4 * v));
+        bankBox.setBounds (area (9 * u, 2 * v, 10 * u, 4 * v));
+        placeLabel (bankName, area (10 * u, 2 * v, 13 * u, 4 * v), 0.4f);
+        bankUp.setBounds (area (13 * u, 2 * v, W, 4 * v));
+        octaveDownPad.setBounds (square (9 * u, 7.5 * v, 2 * u));
+        testPad.setBounds (square (11 * u, 7.5 * v, 3.5 * u));
+        octaveUpPad.setBounds (square (13 * u, 7.5 * v, 2 * u));
+        userListButton.setBounds (area (8 * u, 11 * v, 10 * u, H));
+        backButton.setBounds (area (10 * u, 11 * v, 12 * u, H));
+        peltoListButton.setBounds (area (12 * u, 11 * v, W, H));
+    }
+    else
+    {
+        const double c = W / 8.0;
+        v = H / 26.0;
+        juce::Component* actions[] { &initButton, &reloadButton, &compareButton, &saveMoveButton };
+        for (int i = 0; i < 4; ++i)
+            actions[i]->setBounds (area (0, 2 * i * v, W, 2 * (i + 1) * v));
+        placeLabel (userTitle, area (0, 0, W, 2 * v), 0.4f);
+        placeLabel (peltoTitle, area (0, 0, W, 4 * v), 0.2f);
+        bankDown.setBounds (area (0, 2 * v, c, 4 * v));
+        bankBox.setBounds (area (c, 2 * v, 2 * c, 4 * v));
+        placeLabel (bankName, area (2 * c, 2 * v, 7 * c, 4 * v), 0.4f);
+        bankUp.setBounds (area (7 * c, 2 * v, W, 4 * v));
+        userViewport.setBounds (area (0, 4 * v, W, 17 * v));
+        peltoViewport.setBounds (area (0, 4 * v, W, 17 * v));
+        slotDown.setBounds (area (0, 4 * v, 4 * c, 8 * v));
+        slotUp.setBounds (area (4 * c, 4 * v, W, 8 * v));
+        presetDisplay.setBounds (area (0, 8 * v, W, 17 * v));
+        octaveDownPad.setBounds (square (W / 6, 20.5 * v, 2 * c));
+        testPad.setBounds (square (W / 2, 20.5 * v, 3.5 * c));
+        octaveUpPad.setBounds (square (5 * W / 6, 20.5 * v, 2 * c));
+        userListButton.setBounds (area (0, 24 * v, 3 * c, H));
+        backButton.setBounds (area (3 * c, 24 * v, 5 * c, H));
+        peltoListButton.setBounds (area (5 * c, 24 * v, W, H));
+    }
+
+    bankSendButton.setBounds (initButton.getBounds());
+    bankReceiveButton.setBounds (reloadButton.getBounds());
+    renameButton.setBounds (compareButton.getBounds());
+    placeLabel (patchName, compareButton.getBounds(), 0.4f);
+    const auto saveCell = saveMoveButton.getBounds();
+    saveButton.setBounds (saveCell.withWidth (saveCell.getWidth() / 2));
+    exitButton.setBounds (saveCell.withTrimmedLeft (saveCell.getWidth() / 2));
+
+    userListButton.setButtonText (landscape ? "USER\r\nLIST" : "USER LIST");
+    peltoListButton.setButtonText (landscape ? "PELTO\r\nLIST" : "PELTO LIST");
+
+    userList.setBounds (0, 0, userViewport.getWidth(), juce::roundToInt (32 * v));
+    peltoList.setBounds (0, 0, peltoViewport.getWidth(), juce::roundToInt (32 * v));
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "device/BankReceiver.h"
+#include "device/PeltoProtocol.h"
+
+#include <juce_events/juce_events.h>
+
+class LocalPatchManager;
+
+// One exchange of the PRESET page that waits for the synth: the name list, a
+// patch write, a bank send or a bank receive. Each is a small state machine
+// with one end, done or failed with a message. Every wait gives up after
+// answerTimeoutMs without an answer; nothing is tried again by itself.
+class PresetTransfer : private juce::Timer
+{
+public:
+    static constexpr int answerTimeoutMs = 3000;
+
+    // What a transfer needs of its page.
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+        virtual void sendToSynth (const juce::MidiMessage& message) = 0;
+        // Sends a library patch as its 32 Control Changes and shows it on every page.
+        virtual void sendLibraryPatch (int bank, int slot) = 0;
+        virtual LocalPatchManager& getLibrary() = 0;
+        virtual void setBankReceiver (BankReceiver* receiver) = 0;
+        virtual void deviceSlotNamed (int slot, const juce::String& name) = 0;
+        virtual void librarySlotStored (int bank, int slot) = 0;
+        virtual void transferProgress (PresetTransfer& transfer) = 0;
+        virtual void transferEnded (PresetTransfer& transfer) = 0;
+    };
+
+    enum class State
+    {
+        idle,
+        running,
+        done,
+        failed
+    };
+
+    // name is what the log lines call it ("Bank send").
+    PresetTransfer (Host& host, const juce::String& name);
+    ~PresetTransfer() override;
+
+    void start();
+
+    // A System Exclusive message of the synth as it reaches the page; true when it
+    // belonged to this transfer and the page is to do nothing more with it.
+    bool handle (const PeltoProtocol::DeviceSysEx& message);
+
+    // Ends a running transfer at once: the synth went, was identified again, or the page goes.
+    void abort (const juce::String& reason);
+
+    State getState() const noexcept { return state; }
+    bool isRunning() const noexcept { return state == State::running; }
+    const juce::String& getName() const noexcept { return name; }
+
+    // What the page shows: the progress, the end or the failure (upper case; empty for quiet transfers).
+    const juce::String& getStatusText() const noexcept { return statusText; }
+    int getLastSlotDone() const noexcept { return lastSlotDone; }
+
+    // While true, the page keeps the current sound as it is (no sound is chosen, stepped or reloaded).
+    virtual bool holdsTheSound() const { return true; }
+
+    // Names go to the synth as printable ASCII, at most 16 characters: anything
+    // else becomes '?', so no byte of 0x80 or more reaches a System Exclusive message.
+    static juce::String deviceName (const juce::String& name);
+
+protected:
+    virtual void begin() = 0;
+    virtual bool handleMessage (const PeltoProtocol::DeviceSysEx& message) = 0;
+    virtual void cleanUp() {}
+    // What the transfer is waiting for, for the failure message ("slot 6").
+    virtual juce::String awaited() const = 0;
+
+    void awaitAnswer();
+    void showProgress (const juce::String& text);
+    void succeed (const juce::String& text, const juce::String& logLine);
+    void fail (const juce::String& reason);
+
+    Host& host;
+    int lastSlotDone = -1;
+
+private:
+    void timerCallback() override;
+    void end (State endState);
+
+    const juce::String name;
+    State state = State::idle;
+    juce::String statusText;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetTransfer)
+};
