@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages PeltoApp needs to build, run and test.
+# Installs the Debian packages PeltoApp needs to build, run and test, and any
+# further packages named as arguments.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 libxml2-utils
 )
+# Callers add what only they need (the sanitizer builds: clang and its runtimes).
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,8 @@
 
 #include "PeltoJuceHeaders.h"
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -26,6 +28,27 @@ void isolateFromTheUsersMachine()
     setVariable ("PELTO_DOWNLOAD_PAGE_URL", "https://127.0.0.1:9/downloads#peltoapp");
     setVariable ("PELTO_SUPPORT_EMAIL", "support@example.invalid");
 }
+
+// JUCE reports each of its assertions to the current logger where assertions are
+// logged (the sanitizer build): each one fails the test that hit it, and one
+// after the tests (JUCE's leak detector at exit) fails the program.
+std::atomic<bool> testsFinished { false };
+
+class AssertionsFailTests final : public juce::Logger
+{
+    void logMessage (const juce::String& message) override
+    {
+        juce::Logger::outputDebugString (message);
+        if (!message.startsWith ("JUCE Assertion failure"))
+            return;
+        if (testsFinished)
+        {
+            std::fprintf (stderr, "A JUCE assertion after the tests ended (leaked objects?)\n");
+            std::_Exit (1);
+        }
+        ADD_FAILURE() << message;
+    }
+};
 } // namespace
 
 // Every test program runs with JUCE's GUI side initialised (message manager,
@@ -33,7 +56,10 @@ void isolateFromTheUsersMachine()
 int main (int argc, char** argv)
 {
     isolateFromTheUsersMachine();
+    juce::Logger::setCurrentLogger (new AssertionsFailTests()); // kept until the process ends
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    testsFinished = true;
+    return result;
 }
