@@ -169,8 +169,14 @@ struct Harness
         switch (kind)
         {
             case 0:
+                // Raw bytes as a driver's reassembly may deliver them: a status byte
+                // first and, for a short channel message, the length it calls for
+                // (JUCE makes no other kind, and asserts when asked to), but any data.
                 if (payload.empty())
                     payload.push_back (0xF8);
+                payload[0] |= 0x80;
+                if (payload[0] < 0xF0 && payload.size() <= 3)
+                    payload.resize ((size_t)juce::MidiMessage::getMessageLengthFromFirstByte (payload[0]));
                 return juce::MidiMessage (payload.data(), (int)payload.size());
             case 1:
                 return synthSysEx (payload);

@@ -728,8 +728,6 @@ TEST_F (FaultTest, MalformedDeviceMessagesAreLoggedAndChangeNothing)
     const auto values = toVector (state.values);
     manager->messages.clear();
 
-    juce::uint8 nothing = 0;
-    const juce::MidiMessage empty (&nothing, 0);
     std::vector<int> longName { 0x03, 0 };
     longName.insert (longName.end(), 2000, 'A');
 
@@ -750,7 +748,6 @@ TEST_F (FaultTest, MalformedDeviceMessagesAreLoggedAndChangeNothing)
         { synthSysEx ({ 0x09, 1 }), "Ignored a firmware version report without its two numbers from device 0" },
         { synthSysEx ({}), "Ignored a Pelto message without a command from device 0" },
         { synthSysEx (longName), "Ignored a MIDI message of 2008 bytes from device 0" },
-        { empty, "Ignored an empty MIDI message from device 0" },
         { fromBytes ({ 0xB0, 34, 0xF7 }), "Ignored a malformed MIDI message from device 0: b0 22 f7" },
         { fromBytes ({ 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x02, 0x04, 0x90, 0xF7 }),
           "Ignored a malformed MIDI message from device 0: f0 00 2b 45 64 02 04 90 f7" },
@@ -761,6 +758,13 @@ TEST_F (FaultTest, MalformedDeviceMessagesAreLoggedAndChangeNothing)
         settle();
         EXPECT_TRUE (log.contains (row.logLine)) << row.logLine;
     }
+#if !JUCE_DEBUG
+    // No JUCE input makes an empty message, and a debug JUCE refuses to build one.
+    juce::uint8 nothing = 0;
+    device.send (juce::MidiMessage (&nothing, 0));
+    settle();
+    EXPECT_TRUE (log.contains ("Ignored an empty MIDI message from device 0"));
+#endif
 
     EXPECT_EQ (toVector (state.values), values);
     EXPECT_EQ (state.patchNumber, 4);
@@ -864,7 +868,7 @@ TEST_F (RoutingTest, MalformedMessagesAreNeitherPassedOnNorSent)
     // A keyboard's SysEx cut short by a status byte ("F0 01 90 40 F7") arrives from
     // JUCE's reassembly as "90 40 F7"; the others break the length or the data bytes.
     const std::vector<std::vector<int>> malformed {
-        { 0x90, 0x40, 0xF7 }, { 0x90, 0x40 }, { 0xB0, 34, 0x80 }, { 0xE0, 0x00 }, { 0xB0, 34, 90, 1 }
+        { 0x90, 0x40, 0xF7 }, { 0xB0, 34, 0x80 }, { 0xE0, 0x00, 0xFF }, { 0xB0, 34, 90, 1 }
     };
     for (const auto& bytes : malformed)
         keyboard.send (fromBytes (bytes));
@@ -877,7 +881,7 @@ TEST_F (RoutingTest, MalformedMessagesAreNeitherPassedOnNorSent)
 
     // Nothing malformed leaves through the send path either, whoever built it.
     manager->sendToDevice (0, fromBytes ({ 0xC0, 0x85 }));
-    manager->sendToDevice (0, fromBytes ({ 0xB0, 34 }));
+    manager->sendToDevice (0, fromBytes ({ 0xB0, 34, 90, 1 }));
     settle();
     EXPECT_TRUE (synth.getReceived().empty());
     EXPECT_TRUE (log.contains ("Refused to send a malformed MIDI message to device 0: c0 85"));

@@ -217,8 +217,14 @@ TEST (ProtocolTest, OnlyWellFormedMessagesPassTheCheck)
         { { 0xFD }, false, "undefined real time" },
         { { 0xF8, 0x00 }, false, "clock with a data byte" },
     };
+    // Checked on the bytes: JUCE's MidiMessage constructor itself asserts on
+    // some of them (a length that does not match the status byte).
     for (const auto& row : rows)
-        EXPECT_EQ (P::isWellFormed (fromBytes (row.bytes)), row.wellFormed) << row.what;
+    {
+        const std::vector<juce::uint8> raw (row.bytes.begin(), row.bytes.end());
+        EXPECT_EQ (P::isWellFormed (raw.data(), (int)raw.size()), row.wellFormed) << row.what;
+    }
+    EXPECT_FALSE (P::isWellFormed (nullptr, 0));
 
     // Everything the program builds for a device passes.
     for (const auto& built :
