@@ -7,8 +7,8 @@
 // becomes a message (0 raw bytes, 1 a SysEx with the synth header, 2 a channel
 // message of the right length, 3 a long SysEx), bit 2 the sender (synth or
 // keyboard), bit 3 runs the manager's tick first, bit 4 flips compare mode,
-// bits 3 to 5 together start a bank receive, bit 6 masks the payload to data bytes, bit 7
-// leaves the message queued with the next ones.
+// bits 3 to 5 together start a bank receive (to a receiver that checks what it gets), bit 6 masks the payload to data
+// bytes, bit 7 leaves the message queued with the next ones.
 //
 // Invariants: everything sent to the synth is well-formed and is a channel
 // message or a SysEx with the synth header; the synth's mirrored values stay
@@ -16,10 +16,10 @@
 
 #include "FuzzSupport.h"
 
+#include "device/BankReceiver.h"
 #include "device/MidiPorts.h"
 #include "device/PeltoProtocol.h"
 #include "main/MainContentComponent.h"
-#include "presets/LocalPatchManager.h"
 
 #include <vector>
 
@@ -201,10 +201,9 @@ struct Harness
 
     void run (const juce::uint8* data, size_t size)
     {
-        manager().compareMode = false;
-        manager().bankReceiveActive = false;
-        manager().bankReceiveBank = -1;
-        manager().bankReceiveDevice = -1;
+        manager().setCompareMode (0, false);
+        manager().setBankReceiver (0, nullptr);
+        receiving = false;
 
         fuzz_support::InputReader input (data, size);
         while (!input.isEmpty())
@@ -216,14 +215,13 @@ struct Harness
             if (tag & 0x08)
                 manager().timerCallback();
             if (tag & 0x10)
-                manager().compareMode = !manager().compareMode;
+                manager().setCompareMode (0, !manager().isInCompareMode (0));
             // A bank receive writes the library file for every patch it gets: it
             // is started rarely, or it would take all the fuzzing time.
-            if ((tag & 0x38) == 0x38 && !manager().bankReceiveActive)
+            if ((tag & 0x38) == 0x38 && !receiving)
             {
-                manager().bankReceiveActive = true;
-                manager().bankReceiveBank = length % LocalPatchManager::numBanks;
-                manager().bankReceiveDevice = 0;
+                manager().setBankReceiver (0, &receiver);
+                receiving = true;
             }
 
             const auto message = makeMessage (tag & 0x03, (tag & 0x40) != 0, payload);
@@ -239,7 +237,22 @@ struct Harness
         log.next();
     }
 
+    // What a bank receive is handed: only patches that exist, only MIDI data values.
+    struct CheckingReceiver final : BankReceiver
+    {
+        void bankPatchReceived (int slot, const std::vector<int>& values) override
+        {
+            FUZZ_CHECK (P::isValidSlot (slot));
+            FUZZ_CHECK (values.size() <= (size_t)PatchParameters::count);
+            for (auto v : values)
+                FUZZ_CHECK (v >= 0 && v < 128);
+        }
+        void bankPatchNameReceived (int slot, const juce::String&) override { FUZZ_CHECK (P::isValidSlot (slot)); }
+    };
+
     DirectPorts ports;
+    CheckingReceiver receiver;
+    bool receiving = false;
     std::unique_ptr<MainContentComponent> content;
     fuzz_support::LogSink log;
 };
