@@ -15,6 +15,7 @@ target_link_libraries(pelto_juce
     juce::juce_gui_extra
     juce::juce_audio_basics
     juce::juce_audio_devices
+    juce::juce_audio_utils
   PUBLIC
     juce::juce_recommended_config_flags
     juce::pkgconfig_JUCE_IMG_LINUX_DEPS

@@ -74,6 +74,10 @@ MainContentComponent::~MainContentComponent()
 {
     logToConsole ("~MainContentComponent");
 
+    // The tabs go while the ports are still open, so that the notes a tab
+    // still holds are released on its synth.
+    tabs.clear();
+
     // Ports and the updater stop before any member goes: their callbacks land here.
     shutdownDevices();
     logoButton.removeMouseListener (this);

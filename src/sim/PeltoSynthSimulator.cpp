@@ -552,11 +552,35 @@ void PeltoSynthSimulator::turnKnob (int controller, int value)
 {
     if (!juce::isPositiveAndBelow (controller, 128))
         return;
-    juce::MidiMessage message;
     {
         const std::lock_guard<std::mutex> lock (impl->stateMutex);
         impl->controllers[(size_t)controller] = value & 0x7F;
-        message = PeltoProtocol::withChannel (PeltoProtocol::controlChange (controller, value), impl->channel);
+    }
+    sendFromPanel (PeltoProtocol::controlChange (controller, value));
+}
+
+void PeltoSynthSimulator::playNote (int note, int velocity)
+{
+    sendFromPanel (juce::MidiMessage (0x90, note & 0x7F, velocity & 0x7F));
+}
+
+void PeltoSynthSimulator::releaseNote (int note) { sendFromPanel (juce::MidiMessage (0x80, note & 0x7F, 0x40)); }
+
+void PeltoSynthSimulator::switchPage (int mode)
+{
+    {
+        const std::lock_guard<std::mutex> lock (impl->stateMutex);
+        impl->mode = mode & 0x7F;
+    }
+    sendFromPanel (fromSynth (PeltoProtocol::modeReport, { (juce::uint8) (mode & 0x7F) }));
+}
+
+void PeltoSynthSimulator::sendFromPanel (const juce::MidiMessage& message)
+{
+    int channel = 1;
+    {
+        const std::lock_guard<std::mutex> lock (impl->stateMutex);
+        channel = impl->channel;
     }
     int g = 0;
     {
@@ -565,7 +589,7 @@ void PeltoSynthSimulator::turnKnob (int controller, int value)
             return;
         g = impl->generation;
     }
-    impl->send (g, message);
+    impl->send (g, PeltoProtocol::withChannel (message, channel));
 }
 
 void PeltoSynthSimulator::sendAsSynth (const juce::MidiMessage& message)

@@ -85,6 +85,9 @@ public:
     // The panel.
     void turnKnob (int controller, int value); // changes the sound and sends the Control Change on its channel
     void sendAsSynth (const juce::MidiMessage& message); // any message, as if the synth sent it (tests of bad input)
+    void playNote (int note, int velocity); // a key of its own: Note On on its channel (velocity 0 lets go)
+    void releaseNote (int note);            // Note Off on its channel
+    void switchPage (int mode);             // its panel's page switch: keeps the mode and reports it (04)
     void setFirmwareVersion (int major, int minor);
     void setMisbehaviour (const Misbehaviour& faults);
     void setRebootDelay (int milliseconds); // update mode to normal ports after a good image (default 200)
@@ -116,6 +119,8 @@ public:
     struct Impl;
 
 private:
+    void sendFromPanel (const juce::MidiMessage& message); // channel messages go out on its channel
+
     std::unique_ptr<Impl> impl;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthSimulator)

@@ -9,7 +9,9 @@
 #include "synth/PeltoSynthFegSection.h"
 #include "synth/PeltoSynthFilterSection.h"
 #include "synth/PeltoSynthFxSection.h"
+#include "synth/PeltoSynthKeybSection.h"
 #include "synth/PeltoSynthLfoSection.h"
+#include "synth/PeltoSynthLiveSection.h"
 #include "synth/PeltoSynthOscSection.h"
 #include "synth/PeltoSynthSettingsSection.h"
 #include "synth/SynthParameterMap.h"
@@ -82,15 +84,19 @@ PeltoSynthSection::Page PeltoSynthSection::createStandardPage (Slot slot, PeltoS
             return Page::of (std::make_unique<PeltoSynthFxSection> (tab, deviceIndex));
         case settingsSlot:
             return Page::of (std::make_unique<PeltoSynthSettingsSection> (tab.getManager(), tab.owner, deviceIndex));
-
         case presetSlot:
             return Page::of (
                 std::make_unique<PeltoSynthPresetSection> (tab.getManager(), tab, tab.getPatchLibrary(), deviceIndex));
-
-        // The keyboard and live pages are built here once they exist;
-        // until then their slots stay empty and the tab passes over them.
         case keybSlot:
+            return Page::of (std::make_unique<PeltoSynthKeybSection> (tab, deviceIndex));
         case liveSlot:
+        {
+            // The PRESET page is made before the LIVE page, and goes after it.
+            auto live = std::make_unique<PeltoSynthLiveSection> (
+                tab, dynamic_cast<PresetSlotSelector*> (tab.getPageComponent (presetSlot)), deviceIndex);
+            live->onEditor = [&tab] { tab.closeLivePage(); };
+            return Page::of (std::move (live));
+        }
         case slotCount:
             break;
     }

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "device/UiSection.h"
+#include "synth/PageBits.h"
+#include "synth/SynthPageHost.h"
+#include "ui/PeltoBoxSlider.h"
+#include "ui/PeltoTextSlider.h"
+#include "ui/PeltoTouchPad.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <bitset>
+
+// The "KEYB" page: octave, glide, spread and scale, and five pads that play
+// the scale's notes from note 48 and light up while the synth plays them.
+// The pads' notes go through the LIVE page's keyboard, which sends them.
+class PeltoSynthKeybSection final : public juce::Component,
+                                    public juce::Slider::Listener,
+                                    public juce::Button::Listener,
+                                    public juce::ComboBox::Listener,
+                                    public UiSection
+{
+public:
+    static constexpr int pageBit = PageBits::keyb;
+    static constexpr int padCount = 5;
+    static constexpr int padRootNote = 48;
+    static constexpr int padVelocity = 127;
+
+    PeltoSynthKeybSection (SynthPageHost& tab, int deviceIndex);
+    ~PeltoSynthKeybSection() override;
+
+    void setDeviceIndex (int index) { deviceIndex = index; }
+    int getDeviceIndex() const { return deviceIndex; }
+
+    void handleDeviceMessage (juce::MidiMessage message, int byteCount) override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    void sliderValueChanged (juce::Slider* slider) override;
+    void buttonClicked (juce::Button* button) override;
+    void comboBoxChanged (juce::ComboBox* box) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+
+    // The scale's intervals from the root, by scale index (KeyboardScale).
+    static const std::array<int, padCount>& intervalsOf (int scale);
+
+    juce::Label& getTitle() { return title; }
+    juce::TextButton& getScaleButton() { return scaleButton; }
+    PeltoTextSlider& getOctaveSlider() { return octave; }
+    PeltoBoxSlider& getGlideSlider() { return glide; }
+    PeltoTextSlider& getSpreadSlider() { return spread; }
+    PeltoTouchPad& getPad (int i) { return pads[(size_t)i]; }
+    juce::ComboBox& getScaleList() { return scaleList; }
+    int getPadNote (int i) const { return padNotes[(size_t)i]; }
+    int getScaleIndex() const { return scaleIndex; }
+    int getLastOctaveValue() const { return lastOctaveValue; }
+
+private:
+    void showScale (int scale);
+    void showPadLights();
+    void applySpreadStyle();
+    void send (const juce::MidiMessage& message);
+    int padOf (const juce::Component* component) const;
+
+    SynthPageHost& tab;
+    int deviceIndex;
+
+    juce::Label title;
+    juce::TextButton scaleButton { "SCALE" };
+    PeltoTextSlider octave;
+    PeltoBoxSlider glide;
+    PeltoTextSlider spread;
+    std::array<PeltoTouchPad, padCount> pads;
+    juce::ComboBox scaleList;
+
+    std::array<int, padCount> padNotes {};
+    // The note each pad's press sent, so its release ends that note even
+    // after a scale change has given the pad another one; -1 while up.
+    std::array<int, padCount> heldNotes { -1, -1, -1, -1, -1 };
+    // The notes the synth is playing now, so pads light right after a
+    // scale change too.
+    std::bitset<128> soundingNotes;
+    int scaleIndex = 0;
+    int lastOctaveValue = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthKeybSection)
+};

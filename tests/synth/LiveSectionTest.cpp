@@ -1,0 +1,594 @@
+#include "device/PeltoProtocol.h"
+#include "synth/PeltoSynthLiveSection.h"
+#include "synth/SynthParameterMap.h"
+
+#include "synth/PageTestSupport.h"
+
+#include <algorithm>
+
+using namespace page_test;
+
+namespace
+{
+constexpr int live = PageBits::live;
+using View = PeltoSynthLiveSection::View;
+
+// Stands in for the PRESET page: a slot that wraps, and its listeners.
+class FakePresetSlots final : public PresetSlotSelector
+{
+public:
+    void addListener (Listener* l) override
+    {
+        if (l != nullptr)
+            listeners.push_back (l);
+    }
+    void removeListener (Listener* l) override
+    {
+        listeners.erase (std::remove (listeners.begin(), listeners.end(), l), listeners.end());
+    }
+    void stepSlot (int delta) override
+    {
+        steps.push_back (delta);
+        select ((slot + delta + 16) % 16);
+    }
+    void select (int newSlot)
+    {
+        slot = newSlot;
+        for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
+            (*it)->presetSlotChanged (slot);
+    }
+
+    int slot = 0;
+    std::vector<int> steps;
+    std::vector<Listener*> listeners;
+};
+
+juce::MidiMessage modeReport (std::vector<juce::uint8> payload, bool withEnd = true)
+{
+    std::vector<juce::uint8> bytes { 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x04 };
+    bytes.insert (bytes.end(), payload.begin(), payload.end());
+    if (withEnd)
+        bytes.push_back (0xF7);
+    return juce::MidiMessage (bytes.data(), (int)bytes.size());
+}
+
+Sent sentBytes (std::vector<int> bytes) { return { live, std::move (bytes) }; }
+
+struct LivePageTest : PageFixture
+{
+    LivePageTest()
+    {
+        page = std::make_unique<PeltoSynthLiveSection> (host, &slots, 0);
+        page->setSize (1100, 580);
+    }
+    ~LivePageTest() override { page = nullptr; }
+
+    void clickView (View view)
+    {
+        click (page->getViewButton (view));
+        host.takeAll();
+    }
+
+    FakePresetSlots slots;
+    std::unique_ptr<PeltoSynthLiveSection> page;
+};
+
+const auto& knobs() { return PeltoSynthLiveSection::knobTable(); }
+} // namespace
+
+TEST_F (LivePageTest, StartsOnPage1WithKnobsOnTheirFirstParameters)
+{
+    EXPECT_EQ (page->getView(), PeltoSynthLiveSection::page1View);
+    const char* names[] { "WAVE 1", "MIX", "RATE", "DEPTH", "DETUNE", "SPREAD", "RESO", "CUTOFF" };
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_FALSE (page->getKnob (i).isSecondaryMode());
+        EXPECT_EQ (page->getKnob (i).titleLabel.getText(), names[i]);
+        EXPECT_EQ (page->getKnob (i).getValue(), 0.0);
+    }
+    EXPECT_EQ (page->getLeds().ledValue, 0);
+    EXPECT_FALSE (page->getSustainButton().getToggleState());
+    EXPECT_TRUE (page->getOctaveButton (3).getToggleState());
+    EXPECT_EQ (slots.listeners, (std::vector<PresetSlotSelector::Listener*> { page.get() }));
+    EXPECT_TRUE (host.messages.empty());
+}
+
+TEST_F (LivePageTest, KnobsSendTheirPrimaryOnPage1AndTheirSecondaryOnPage2)
+{
+    for (int i = 0; i < 8; ++i)
+        page->getKnob (i).setValue (10 + i, juce::sendNotificationSync);
+    std::vector<Sent> expected;
+    for (int i = 0; i < 8; ++i)
+        expected.push_back (sentCC (live, knobs()[(size_t)i].primaryController, 10 + i));
+    EXPECT_EQ (host.takeAll(), expected);
+
+    clickView (PeltoSynthLiveSection::page2View);
+    const char* names[] { "DISTORT", "FM", "SHAPE", "DEST", "FINE", "DELAY", "TIME", "FEEDB" };
+    expected.clear();
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_TRUE (page->getKnob (i).isSecondaryMode());
+        EXPECT_EQ (page->getKnob (i).titleLabel.getText(), names[i]);
+        page->getKnob (i).setValue (100 + i, juce::sendNotificationSync);
+        expected.push_back (sentCC (live, knobs()[(size_t)i].secondaryController, 100 + i));
+    }
+    EXPECT_EQ (host.takeAll(), expected);
+
+    clickView (PeltoSynthLiveSection::page1View);
+    EXPECT_EQ (page->getKnob (7).getValue(), 17.0) << "each knob keeps both values";
+    EXPECT_EQ (page->getKnob (7).getSecondaryValue(), 107.0);
+}
+
+TEST_F (LivePageTest, ReceivedParametersReachTheirKnobs)
+{
+    struct Case
+    {
+        int controller, knob;
+        bool secondary;
+    };
+    const Case cases[] { { 19, 1, true },  { 31, 4, true },  { 39, 2, true },  { 38, 3, true },
+                         { 12, 0, true },  { 13, 5, true },  { 14, 6, true },  { 15, 7, true },
+                         { 30, 4, false }, { 20, 5, false }, { 36, 2, false }, { 37, 3, false },
+                         { 35, 6, false }, { 34, 7, false }, { 16, 0, false }, { 18, 1, false } };
+    int value = 1;
+    for (const auto& c : cases)
+    {
+        receive (*page, c.controller, ++value);
+        auto& knob = page->getKnob (c.knob);
+        EXPECT_EQ (c.secondary ? knob.getSecondaryValue() : knob.getPrimaryValue(), (double)value) << c.controller;
+    }
+
+    // Neither the volume nor a controller no knob plays moves anything.
+    for (int cc : { 7, 21, 100 })
+        receive (*page, cc, 127);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_LT (page->getKnob (i).getValue(), 100.0);
+    EXPECT_TRUE (host.messages.empty());
+}
+
+TEST_F (LivePageTest, TheMixDecidesWhichOscillatorsWaveKnob1Plays)
+{
+    receive (*page, SynthCC::osc1Wave, 10);
+    receive (*page, SynthCC::osc2Wave, 40);
+    EXPECT_EQ (page->getKnob (0).getValue(), 10.0);
+
+    receive (*page, SynthCC::oscMix, 64);
+    EXPECT_TRUE (page->isOsc2WaveShown());
+    EXPECT_EQ (page->getKnob (0).titleLabel.getText(), "WAVE 2");
+    EXPECT_EQ (page->getKnob (0).getValue(), 40.0);
+    receive (*page, SynthCC::osc1Wave, 12); // heard, not shown
+    EXPECT_EQ (page->getKnob (0).getValue(), 40.0);
+
+    page->getKnob (0).setValue (50, juce::sendNotificationSync);
+    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (live, 17, 50) }));
+
+    receive (*page, SynthCC::oscMix, 63);
+    EXPECT_EQ (page->getKnob (0).titleLabel.getText(), "WAVE 1");
+    EXPECT_EQ (page->getKnob (0).getValue(), 12.0);
+    page->getKnob (0).setValue (20, juce::sendNotificationSync);
+    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (live, 16, 20) }));
+
+    // Moving the mix knob itself switches too.
+    page->getKnob (1).setValue (100, juce::sendNotificationSync);
+    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (live, 18, 100) }));
+    EXPECT_EQ (page->getKnob (0).titleLabel.getText(), "WAVE 2");
+}
+
+TEST_F (LivePageTest, TheDestinationSnapsToTheNearestChoiceAndSendsSixteenTimesIt)
+{
+    receive (*page, SynthCC::modWheelAssign, 40);
+    EXPECT_EQ (page->getDestination().valueLabel.getText(), "RATE");
+    receive (*page, SynthCC::modWheelAssign, 120);
+    EXPECT_EQ (page->getDestination().valueLabel.getText(), "DELAY");
+    EXPECT_TRUE (host.messages.empty());
+
+    page->getDestination().setValue (ModWheelTarget::fm, juce::sendNotificationSync);
+    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (live, 42, 80) }));
+}
+
+TEST_F (LivePageTest, PitchBendSpringsBackAndTheWheelSends)
+{
+    auto& bend = page->getPitchBend();
+    bend.setValue (-8192, juce::sendNotificationSync);
+    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentBytes ({ 0xE0, 0x00, 0x00 }) }));
+    bend.mouseUp (mouseAt (bend, { 1.0f, 1.0f }));
+    ASSERT_TRUE (testing_support::pumpUntil ([&] { return !host.messages.empty(); }));
+    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentBytes ({ 0xE0, 0x00, 0x40 }) }));
+
+    page->getModulationWheel().setValue (90, juce::sendNotificationSync);
+    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (live, 1, 90) }));
+
+    // From the synth: shown, and passed on as if moved.
+    page->handleDeviceMessage (juce::MidiMessage::pitchWheel (3, 8192 + 100), 3);
+    receive (*page, SynthCC::modulationWheel, 20);
+    EXPECT_EQ (bend.getValue(), 100.0);
+    EXPECT_EQ (page->getModulationWheel().getValue(), 20.0);
+    ASSERT_TRUE (testing_support::pumpUntil ([&] { return host.messages.size() >= 2; }));
+    auto sent = host.takeAll();
+    std::sort (sent.begin(), sent.end(), [] (auto& a, auto& b) { return a.bytes < b.bytes; });
+    EXPECT_EQ (sent, (std::vector<Sent> { sentCC (live, 1, 20), sentBytes ({ 0xE0, 100, 0x40 }) }));
+}
+
+TEST_F (LivePageTest, KeyboardNotesAreSentAndSustainOffReleasesTheHeldOnes)
+{
+    auto& state = page->getKeyboardState();
+    state.noteOn (1, 60, 1.0f);
+    state.processNextMidiEvent (juce::MidiMessage (0x90, 50, 127)); // a pad of the KEYB page
+    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentBytes ({ 0x90, 60, 127 }), sentBytes ({ 0x90, 50, 127 }) }));
+
+    click (page->getSustainButton());
+    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (live, 64, 127) }));
+    click (page->getSustainButton());
+    auto sent = host.takeAll();
+    ASSERT_EQ (sent.size(), 3u);
+    EXPECT_EQ (sent[0], sentCC (live, 64, 0));
+    std::sort (sent.begin() + 1, sent.end(), [] (auto& a, auto& b) { return a.bytes < b.bytes; });
+    EXPECT_EQ (sent[1].bytes[0], 0x80);
+    EXPECT_EQ (sent[1].bytes[1], 50);
+    EXPECT_EQ (sent[2].bytes[1], 60);
+    EXPECT_FALSE (state.isNoteOnForChannels (0xffff, 60));
+
+    // The synth's sustain moves the button and sends nothing.
+    receive (*page, SynthCC::sustainPedal, 1);
+    EXPECT_TRUE (page->getSustainButton().getToggleState());
+    receive (*page, SynthCC::sustainPedal, 0);
+    EXPECT_FALSE (page->getSustainButton().getToggleState());
+    EXPECT_TRUE (host.messages.empty());
+}
+
+TEST_F (LivePageTest, APageThatGoesReleasesItsHeldNotes)
+{
+    page->getKeyboardState().noteOn (1, 64, 0.5f);
+    host.takeAll();
+    page = nullptr;
+    ASSERT_EQ (host.messages.size(), 1u);
+    EXPECT_EQ (host.messages[0].bytes[0], 0x80);
+    EXPECT_EQ (host.messages[0].bytes[1], 64);
+    EXPECT_TRUE (slots.listeners.empty()) << "it stops listening to the PRESET page";
+}
+
+TEST_F (LivePageTest, WhateverTheLiveChannelMessagesAreBuiltOnChannel1)
+{
+    int step = 0;
+    for (int channel : { 0, 1, 5, 16, 17, 127 })
+    {
+        receive (*page, SynthCC::liveChannel, channel);
+        EXPECT_EQ (page->getLiveChannel(), channel);
+
+        ++step; // every control moves to a new value, so each one sends
+        page->getModulationWheel().setValue (step, juce::sendNotificationSync);
+        page->getPitchBend().setValue (100 * step, juce::sendNotificationSync);
+        page->getKeyboardState().noteOn (1, 70, 1.0f);
+        page->getKeyboardState().noteOff (1, 70, 1.0f);
+        page->getKnob (7).setValue (step, juce::sendNotificationSync);
+        const auto sent = host.takeAll();
+        ASSERT_EQ (sent.size(), 5u) << channel;
+        for (const auto& s : sent)
+            EXPECT_EQ (s.bytes[0] & 0x0F, 0) << "channel " << channel << ": " << s;
+        EXPECT_EQ (sent[0].bytes[0], 0xB0);
+        EXPECT_EQ (sent[1].bytes[0], 0xE0);
+        EXPECT_EQ (sent[2].bytes[0], 0x90);
+        EXPECT_EQ (sent[3].bytes[0], 0x80);
+    }
+}
+
+TEST_F (LivePageTest, AnEnvelopePresetSendsItsNineValuesAndTheCopiesShowThem)
+{
+    clickView (PeltoSynthLiveSection::egPresetsView);
+    click (page->getEnvelopePresetButton (5));
+    EXPECT_EQ (host.takeAll(),
+               (std::vector<Sent> { sentCC (live, 26, 0), sentCC (live, 27, 62), sentCC (live, 28, 0),
+                                    sentCC (live, 29, 0), sentCC (live, 22, 0), sentCC (live, 23, 0),
+                                    sentCC (live, 24, 127), sentCC (live, 25, 0), sentCC (live, 32, 0) }));
+    EXPECT_EQ (page->getAegCopy().getDecaySlider().getValue(), 62.0);
+    EXPECT_EQ (page->getAegCopy().getSustainSlider().getValue(), 0.0);
+    EXPECT_EQ (page->getFegCopy().getSustainSlider().getValue(), 127.0);
+
+    click (page->getEnvelopePresetButton (2));
+    host.takeAll();
+    EXPECT_EQ (page->getAegCopy().getAttackSlider().getValue(), 90.0);
+    EXPECT_TRUE (page->getFegCopy().getInvertButton()->getToggleState());
+
+    // The copies send as this page.
+    page->getFegCopy().getAttackSlider().setValue (33, juce::sendNotificationSync);
+    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (live, 22, 33) }));
+
+    // And follow the synth.
+    receive (*page, SynthCC::aegRelease, 77);
+    receive (*page, SynthCC::fegDecay, 55);
+    EXPECT_EQ (page->getAegCopy().getReleaseSlider().getValue(), 77.0);
+    EXPECT_EQ (page->getFegCopy().getDecaySlider().getValue(), 55.0);
+    EXPECT_TRUE (host.messages.empty());
+}
+
+TEST_F (LivePageTest, TheSynthsPageReportSwitchesThePage)
+{
+    page->handleDeviceMessage (modeReport ({ 1 }), 8);
+    EXPECT_EQ (page->getView(), PeltoSynthLiveSection::page2View);
+    EXPECT_EQ (page->getKnob (0).titleLabel.getText(), "DISTORT");
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE (page->getKnob (i).isSecondaryMode());
+
+    page->handleDeviceMessage (modeReport ({ 0 }), 8);
+    EXPECT_EQ (page->getView(), PeltoSynthLiveSection::page1View);
+    EXPECT_EQ (page->getKnob (0).titleLabel.getText(), "WAVE 1");
+
+    page->handleDeviceMessage (modeReport ({ 1 }), 8);
+    // Reports that say nothing change nothing: another value, one cut before its mode byte, a byte count short of it.
+    page->handleDeviceMessage (modeReport ({ 2 }), 8);
+    page->handleDeviceMessage (modeReport ({}), 7);
+    page->handleDeviceMessage (modeReport ({}, false), 6);
+    page->handleDeviceMessage (modeReport ({ 0 }), 6);
+    EXPECT_EQ (page->getView(), PeltoSynthLiveSection::page2View);
+    EXPECT_TRUE (host.messages.empty());
+}
+
+TEST_F (LivePageTest, TheLedsFollowThePresetPageAndPlusMinusStepIt)
+{
+    slots.select (5);
+    EXPECT_EQ (page->getLeds().ledValue, 5);
+
+    click (page->getPlusButton());
+    EXPECT_EQ (page->getLeds().ledValue, 6);
+    click (page->getMinusButton());
+    click (page->getMinusButton());
+    EXPECT_EQ (slots.steps, (std::vector<int> { 1, -1, -1 }));
+    EXPECT_EQ (page->getLeds().ledValue, 4);
+    EXPECT_TRUE (host.messages.empty());
+}
+
+TEST_F (LivePageTest, WithoutAPresetPagePlusAndMinusDoNothing)
+{
+    PeltoSynthLiveSection alone { host, nullptr, 0 };
+    alone.setSize (1100, 580);
+    click (alone.getPlusButton());
+    click (alone.getMinusButton());
+    EXPECT_EQ (alone.getLeds().ledValue, 0);
+    EXPECT_TRUE (host.messages.empty());
+}
+
+TEST_F (LivePageTest, EditorAsksTheTabToCloseThePage)
+{
+    int closed = 0;
+    page->onEditor = [&] { ++closed; };
+    click (page->getEditorButton());
+    EXPECT_EQ (closed, 1);
+}
+
+TEST_F (LivePageTest, ViewsShowTheirControls)
+{
+    page->resized();
+    auto strip = [&] { return page->getKeyboardViewport().isVisible() && page->getSustainButton().isVisible(); };
+    auto knobsShown = [&] { return page->getKnob (0).isVisible() && page->getLeds().isVisible(); };
+    auto envelopes = [&] { return page->getAegCopy().isVisible() && page->getEnvelopePresetButton (15).isVisible(); };
+
+    EXPECT_TRUE (strip());
+    EXPECT_TRUE (knobsShown());
+    EXPECT_FALSE (envelopes());
+    EXPECT_FALSE (page->getViewButton (PeltoSynthLiveSection::keyboardView).isVisible());
+
+    clickView (PeltoSynthLiveSection::egPresetsView);
+    EXPECT_TRUE (strip());
+    EXPECT_FALSE (page->getKnob (0).isVisible());
+    EXPECT_FALSE (page->getLeds().isVisible());
+    EXPECT_TRUE (envelopes());
+    EXPECT_FALSE (page->getKnob (0).isSecondaryMode()) << "EG PRESETS leaves the knobs' mode";
+
+    clickView (PeltoSynthLiveSection::page2View);
+    clickView (PeltoSynthLiveSection::egPresetsView);
+    EXPECT_TRUE (page->getKnob (0).isSecondaryMode());
+}
+
+TEST_F (LivePageTest, KeyWidthsAreAtLeastOnePixel)
+{
+    struct Case
+    {
+        int width, octaves, keyWidth;
+    };
+    for (const auto& c : { Case { 0, 1, 1 }, Case { 0, 3, 1 }, Case { 6, 1, 1 }, Case { 20, 3, 1 }, Case { 20, 2, 1 },
+                           Case { 20, 1, 2 }, Case { 1100, 3, 52 }, Case { 1100, 2, 78 }, Case { 1100, 1, 157 } })
+        EXPECT_EQ (PeltoSynthLiveSection::keyWidthFor (c.width, c.octaves), c.keyWidth) << c.width << " " << c.octaves;
+
+    page->setSize (0, 0);
+    EXPECT_GE (page->getKeyboard().getKeyWidth(), 1.0f);
+    EXPECT_GE (page->getKeyboard().getWidth(), 75);
+}
+
+namespace
+{
+// Every layout of the page, against its formulas.
+struct LiveLayoutTest : PageFixture
+{
+    std::unique_ptr<PeltoSynthLiveSection> make (Screen screen, int w, int h)
+    {
+        useScreen (screen);
+        auto made = std::make_unique<PeltoSynthLiveSection> (host, nullptr, 0);
+        made->setSize (w, h);
+        return made;
+    }
+
+    static void checkKeyboard (PeltoSynthLiveSection& page, const juce::String& where)
+    {
+        auto& view = page.getKeyboardViewport();
+        const int key = std::max (1, view.getWidth() / (7 * page.getOctavesShown()));
+        EXPECT_EQ (page.getKeyboard().getKeyWidth(), (float)key) << where;
+        EXPECT_EQ (page.getKeyboard().getBounds().getWidth(), 75 * key) << where;
+        EXPECT_EQ (page.getKeyboard().getHeight(), view.getHeight()) << where;
+        EXPECT_FLOAT_EQ (page.getKeyboard().getBlackNoteLengthProportion(), 0.65f);
+    }
+};
+} // namespace
+
+TEST_F (LiveLayoutTest, NormalLandscape)
+{
+    auto page = make (Screen::normal, 1100, 580);
+    const double W = 1100, H = 580, u = W / 11, v = H / 29;
+    const juce::String where = "normal landscape";
+
+    EXPECT_EQ (page->getPitchBendCaption().getBounds(), edges (0, 0, u, v));
+    EXPECT_EQ (page->getModulationCaption().getBounds(), edges (u, 0, 2 * u, v));
+    EXPECT_EQ (page->getDestinationCaption().getBounds(), edges (2 * u, 0, 3 * u, v));
+    EXPECT_FLOAT_EQ (page->getPitchBendCaption().getFont().getHeight(),
+                     (float)page->getPitchBendCaption().getHeight() * 0.5f);
+    EXPECT_EQ (page->getPitchBend().getBounds(), edges (0, v, u, 12 * v));
+    EXPECT_EQ (page->getModulationWheel().getBounds(), edges (u, v, 2 * u, 12 * v));
+    EXPECT_EQ (page->getDestination().getBounds(), edges (2 * u, v, 3 * u, 5 * v));
+    EXPECT_EQ (page->getPresetCaption().getBounds(), edges (2 * u, 5 * v, 3 * u, 6 * v));
+    EXPECT_EQ (page->getPlusButton().getBounds(), edges (2 * u, 6 * v, 3 * u, 9 * v));
+    EXPECT_EQ (page->getMinusButton().getBounds(), edges (2 * u, 9 * v, 3 * u, 12 * v));
+    EXPECT_EQ (page->getSustainButton().getBounds(), edges (0, 12 * v, 2 * u, 14 * v));
+    EXPECT_EQ (page->getOctaveCaption().getBounds(), edges (0, 14 * v, 0.5 * u, 16 * v));
+    EXPECT_FLOAT_EQ (page->getOctaveCaption().getFont().getHeight(),
+                     (float)page->getOctaveCaption().getHeight() * 0.3f);
+    EXPECT_EQ (page->getOctaveButton (3).getBounds(), edges (0.5 * u, 14 * v, u, 16 * v));
+    EXPECT_EQ (page->getOctaveButton (2).getBounds(), edges (u, 14 * v, 1.5 * u, 16 * v));
+    EXPECT_EQ (page->getOctaveButton (1).getBounds(), edges (1.5 * u, 14 * v, 2 * u, 16 * v));
+    EXPECT_EQ (page->getEditorButton().getBounds(), edges (2 * u, 12 * v, 3 * u, 16 * v));
+    EXPECT_EQ (page->getEditorButton().getCaption(), "EDITOR");
+    const double third = (W - 3 * u) / 3;
+    EXPECT_EQ (page->getViewButton (PeltoSynthLiveSection::page1View).getBounds(),
+               edges (3 * u, 0, 3 * u + third, 2 * v));
+    EXPECT_EQ (page->getViewButton (PeltoSynthLiveSection::page2View).getBounds(),
+               edges (3 * u + third, 0, 3 * u + 2 * third, 2 * v));
+    EXPECT_EQ (page->getViewButton (PeltoSynthLiveSection::egPresetsView).getBounds(),
+               edges (3 * u + 2 * third, 0, W, 2 * v));
+    const double columns[] { 3 * u, 5 * u, 7 * u, 9 * u, W };
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (page->getKnob (i).getBounds(),
+                   edges (columns[i % 4], i < 4 ? 2 * v : 9 * v, columns[i % 4 + 1], i < 4 ? 9 * v : 16 * v))
+            << "knob " << i + 1;
+    EXPECT_EQ (page->getLeds().getBounds(), edges (6.5 * u, 9 * v - u / 2, 7.5 * u, 9 * v + u / 2));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ (page->getEnvelopePresetButton (i).getBounds(),
+                   edges (3 * u + i * u / 2, 2 * v, 3 * u + (i + 1) * u / 2, 5 * v));
+    EXPECT_EQ (page->getFegCopy().getBounds(), edges (3 * u, 5 * v, 7 * u, 16 * v));
+    EXPECT_EQ (page->getAegCopy().getBounds(), edges (7 * u, 5 * v, W, 16 * v));
+    EXPECT_EQ (page->getKeyboardViewport().getBounds(), edges (0, 16 * v, W, H));
+    checkKeyboard (*page, where);
+    EXPECT_EQ (page->getKeyboard().getKeyWidth(), 52.0f); // 1100 / 21
+    EXPECT_EQ (page->getKeyboardViewport().getViewPositionX(), 28 * 52) << "note 48 at the left edge";
+}
+
+TEST_F (LiveLayoutTest, NormalPortrait)
+{
+    auto page = make (Screen::normal, 640, 1000);
+    const double W = 640, H = 1000, w = W / 8, v = H / 40;
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (page->getViewButton ((View)(i + 1)).getBounds(), edges (i * W / 3, 0, (i + 1) * W / 3, 2 * v));
+    const double columns[] { 0, 2 * w, 4 * w, 6 * w, W };
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (page->getKnob (i).getBounds(),
+                   edges (columns[i % 4], i < 4 ? 2 * v : 9 * v, columns[i % 4 + 1], i < 4 ? 9 * v : 16 * v));
+    EXPECT_EQ (page->getLeds().getBounds(), edges (W / 2 - w / 2, 9 * v - w / 2, W / 2 + w / 2, 9 * v + w / 2));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ (page->getEnvelopePresetButton (i).getBounds(), edges (i * w / 2, 2 * v, (i + 1) * w / 2, 5 * v));
+    EXPECT_EQ (page->getFegCopy().getBounds(), edges (0, 5 * v, 4 * w, 16 * v));
+    EXPECT_EQ (page->getAegCopy().getBounds(), edges (4 * w, 5 * v, W, 16 * v));
+    EXPECT_EQ (page->getPitchBendCaption().getBounds(), edges (0, 16 * v, 3 * w, 17 * v));
+    EXPECT_EQ (page->getModulationCaption().getBounds(), edges (3 * w, 16 * v, 6 * w, 17 * v));
+    EXPECT_EQ (page->getPresetCaption().getBounds(), edges (6 * w, 16 * v, W, 17 * v));
+    EXPECT_EQ (page->getPitchBend().getBounds(), edges (0, 17 * v, 3 * w, 21 * v));
+    EXPECT_EQ (page->getModulationWheel().getBounds(), edges (3 * w, 17 * v, 6 * w, 21 * v));
+    EXPECT_EQ (page->getMinusButton().getBounds(), edges (6 * w, 17 * v, 7 * w, 21 * v));
+    EXPECT_EQ (page->getPlusButton().getBounds(), edges (7 * w, 17 * v, W, 21 * v));
+    EXPECT_EQ (page->getOctaveCaption().getBounds(), edges (0, 21 * v, w, 25 * v));
+    EXPECT_FLOAT_EQ (page->getOctaveCaption().getFont().getHeight(),
+                     (float)page->getOctaveCaption().getHeight() * 0.2f);
+    for (int octaves = 3; octaves >= 1; --octaves)
+        EXPECT_EQ (page->getOctaveButton (octaves).getBounds(),
+                   edges ((4 - octaves) * w, 21 * v, (5 - octaves) * w, 25 * v));
+    EXPECT_EQ (page->getSustainButton().getBounds(), edges (4 * w, 21 * v, 6 * w, 25 * v));
+    EXPECT_EQ (page->getDestinationCaption().getBounds(), edges (6 * w, 21 * v, 7 * w, 22 * v));
+    EXPECT_EQ (page->getDestination().getBounds(), edges (6 * w, 22 * v, 7 * w, 25 * v));
+    EXPECT_EQ (page->getEditorButton().getBounds(), edges (7 * w, 21 * v, W, 25 * v));
+    EXPECT_EQ (page->getKeyboardViewport().getBounds(), edges (0, 25 * v, W, H));
+    checkKeyboard (*page, "normal portrait");
+}
+
+TEST_F (LiveLayoutTest, CompactInBothOrientations)
+{
+    for (auto [w, h] : { std::pair { 800, 420 }, std::pair { 480, 760 } })
+    {
+        auto page = make (Screen::small, w, h);
+        const double W = w, H = h, u = W / 7, v = H / 7;
+        const auto where = juce::String (w) + "x" + juce::String (h);
+
+        EXPECT_EQ (page->getView(), PeltoSynthLiveSection::keyboardView)
+            << "the first compact layout shows the keyboard";
+        EXPECT_TRUE (page->getOctaveButton (1).getToggleState());
+        EXPECT_EQ (page->getEditorButton().getCaption(), "");
+        juce::Component* top[] { &page->getViewButton (PeltoSynthLiveSection::keyboardView),
+                                 &page->getViewButton (PeltoSynthLiveSection::page1View),
+                                 &page->getViewButton (PeltoSynthLiveSection::page2View),
+                                 &page->getViewButton (PeltoSynthLiveSection::egPresetsView),
+                                 &page->getEditorButton() };
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ (top[i]->getBounds(), edges (i * W / 5, 0, (i + 1) * W / 5, v)) << where << " " << i;
+        EXPECT_EQ (page->getDestinationCaption().getBounds(), edges (0, v, u, 2 * v));
+        EXPECT_FLOAT_EQ (page->getDestinationCaption().getFont().getHeight(),
+                         (float)page->getDestinationCaption().getHeight() * 0.3f);
+        EXPECT_EQ (page->getDestination().getBounds(), edges (u, v, 2 * u, 2 * v));
+        EXPECT_EQ (page->getPresetCaption().getBounds(), edges (2 * u, v, 3 * u, 2 * v));
+        EXPECT_EQ (page->getMinusButton().getBounds(), edges (3 * u, v, 3.5 * u, 2 * v));
+        EXPECT_EQ (page->getPlusButton().getBounds(), edges (3.5 * u, v, 4 * u, 2 * v));
+        EXPECT_EQ (page->getSustainButton().getBounds(), edges (4 * u, v, 5 * u, 2 * v));
+        EXPECT_EQ (page->getOctaveCaption().getBounds(), edges (5 * u, v, 5.5 * u, 2 * v));
+        EXPECT_EQ (page->getOctaveButton (3).getBounds(), edges (5.5 * u, v, 6 * u, 2 * v));
+        EXPECT_EQ (page->getOctaveButton (2).getBounds(), edges (6 * u, v, 6.5 * u, 2 * v));
+        EXPECT_EQ (page->getOctaveButton (1).getBounds(), edges (6.5 * u, v, W, 2 * v));
+        EXPECT_EQ (page->getPitchBend().getBounds(), edges (0, 2 * v, 0.5 * u, H));
+        EXPECT_EQ (page->getModulationWheel().getBounds(), edges (0.5 * u, 2 * v, u, H));
+        EXPECT_EQ (page->getKeyboardViewport().getBounds(), edges (u, 2 * v, W, H));
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ (page->getKnob (i).getBounds(),
+                       edges ((i % 4) * W / 4, i < 4 ? v : 4 * v, (i % 4 + 1) * W / 4, i < 4 ? 4 * v : H));
+        EXPECT_EQ (page->getLeds().getBounds(),
+                   edges (W / 2 - 0.375 * u, 4 * v - 0.375 * u, W / 2 + 0.375 * u, 4 * v + 0.375 * u));
+        const int each = w / 16;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ (page->getEnvelopePresetButton (i).getBounds(),
+                       edges (i * each, v, i == 15 ? W : (i + 1) * each, 2 * v))
+                << where << " " << i;
+        EXPECT_EQ (page->getFegCopy().getBounds(), edges (0, 2 * v, W / 2, H));
+        EXPECT_EQ (page->getAegCopy().getBounds(), edges (W / 2, 2 * v, W, H));
+        checkKeyboard (*page, where);
+
+        // The keyboard view shows the strip alone; the others hide it.
+        EXPECT_TRUE (page->getKeyboardViewport().isVisible());
+        EXPECT_FALSE (page->getPitchBendCaption().isVisible()) << "no place for it";
+        EXPECT_FALSE (page->getKnob (0).isVisible());
+        EXPECT_FALSE (page->getLeds().isVisible());
+        EXPECT_TRUE (page->getViewButton (PeltoSynthLiveSection::keyboardView).isVisible());
+        click (page->getViewButton (PeltoSynthLiveSection::page2View));
+        EXPECT_FALSE (page->getKeyboardViewport().isVisible());
+        EXPECT_FALSE (page->getSustainButton().isVisible());
+        EXPECT_TRUE (page->getKnob (0).isVisible());
+        EXPECT_TRUE (page->getKnob (0).isSecondaryMode());
+        click (page->getViewButton (PeltoSynthLiveSection::keyboardView));
+        EXPECT_FALSE (page->getKnob (0).isSecondaryMode());
+        page = nullptr;
+        host.takeAll();
+    }
+}
+
+TEST_F (LiveLayoutTest, TheSameKeyStaysAtTheLeftEdgeAcrossLayouts)
+{
+    auto page = make (Screen::normal, 1100, 580);
+    auto& view = page->getKeyboardViewport();
+    ASSERT_EQ (view.getViewPositionX(), 28 * 52);
+
+    click (page->getOctaveButton (1)); // 1100 / 7 = 157 per key
+    EXPECT_EQ (page->getKeyboard().getKeyWidth(), 157.0f);
+    EXPECT_EQ (view.getViewPositionX(), 28 * 157);
+
+    view.setViewPosition (35 * 157, 0);
+    page->setSize (770, 400); // 770 / 7 = 110
+    EXPECT_EQ (view.getViewPositionX(), 35 * 110);
+
+    // A layout at no size keeps the key as well, and the next real one finds it again.
+    auto fresh = make (Screen::normal, 0, 0);
+    fresh->resized();
+    fresh->setSize (1100, 580);
+    EXPECT_EQ (fresh->getKeyboardViewport().getViewPositionX(), 28 * 52);
+}

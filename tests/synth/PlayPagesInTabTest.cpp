@@ -1,0 +1,150 @@
+#include "synth/PeltoSynthFilterSection.h"
+#include "synth/PeltoSynthKeybSection.h"
+#include "synth/PeltoSynthLiveSection.h"
+
+#include "synth/PageTestSupport.h"
+#include "synth/SynthSectionTestSupport.h"
+
+#include <algorithm>
+
+using namespace tab_test;
+
+// The KEYB and LIVE pages in a real tab, on a device whose far end records:
+// the pads play through the LIVE page's keyboard, and the LIVE page follows
+// whatever sits in the PRESET slot.
+namespace
+{
+// Stands in for the PRESET page in its slot.
+class FakePresetPage final : public juce::Component, public PresetSlotSelector
+{
+public:
+    void addListener (Listener* l) override
+    {
+        if (l != nullptr)
+            listeners.push_back (l);
+    }
+    void removeListener (Listener* l) override
+    {
+        listeners.erase (std::remove (listeners.begin(), listeners.end(), l), listeners.end());
+    }
+    void stepSlot (int delta) override { select ((slot + delta + 16) % 16); }
+    void select (int newSlot)
+    {
+        slot = newSlot;
+        for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
+            (*it)->presetSlotChanged (slot);
+    }
+    void setDeviceIndex (int) {}
+
+    int slot = 0;
+    std::vector<Listener*> listeners;
+};
+
+struct PlayInTab : ::testing::Test
+{
+    PlayInTab()
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (&look);
+        useScreen (Screen::normal);
+        plug = ports.plug ("Tab Test Synth", "Tab Test Synth", device.receiver());
+        manager.tick();
+        device.take();
+    }
+
+    ~PlayInTab() override
+    {
+        tab = nullptr;
+        ports.unplug (plug);
+        forgetScreen();
+        folder.deleteRecursively();
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    }
+
+    void makeTab (bool withPresetPage)
+    {
+        tab = std::make_unique<PeltoSynthSection> (
+            manager, nullptr, 0,
+            [this, withPresetPage] (PeltoSynthSection::Slot slot, PeltoSynthSection& t, int index)
+            {
+                if (slot != PeltoSynthSection::presetSlot)
+                    return PeltoSynthSection::createStandardPage (slot, t, index);
+                if (!withPresetPage)
+                    return PeltoSynthSection::Page {};
+                auto page = std::make_unique<FakePresetPage>();
+                presets = page.get();
+                return PeltoSynthSection::Page::of (std::move (page));
+            });
+        tab->setSize (1100, 660);
+    }
+
+    PeltoSynthLiveSection& live() { return *tab->getPage<PeltoSynthLiveSection> (PeltoSynthSection::liveSlot); }
+    PeltoSynthKeybSection& keyb() { return *tab->getPage<PeltoSynthKeybSection> (PeltoSynthSection::keybSlot); }
+
+    std::vector<Bytes> sent()
+    {
+        ports.waitUntilDelivered();
+        return device.takeMessages();
+    }
+
+    PeltoLookAndFeel look;
+    juce::File folder = makeScratchFolder();
+    DeviceEnd device;
+    VirtualMidiPorts ports;
+    OneDeviceManager manager { ports, folder };
+    VirtualMidiPorts::PlugId plug = 0;
+    std::unique_ptr<PeltoSynthSection> tab;
+    FakePresetPage* presets = nullptr;
+};
+} // namespace
+
+TEST_F (PlayInTab, TheLedsFollowTheSlotChosenOnThePresetPageAndPlusMinusStepIt)
+{
+    makeTab (true);
+    ASSERT_NE (presets, nullptr);
+    EXPECT_EQ (presets->listeners.size(), 1u);
+
+    presets->select (9);
+    EXPECT_EQ (live().getLeds().ledValue, 9);
+    page_test::click (live().getPlusButton());
+    EXPECT_EQ (presets->slot, 10);
+    EXPECT_EQ (live().getLeds().ledValue, 10);
+    page_test::click (live().getMinusButton());
+    EXPECT_EQ (live().getLeds().ledValue, 9);
+
+    tab = nullptr;
+}
+
+TEST_F (PlayInTab, WithoutAPresetPageTheLivePageStillPlays)
+{
+    makeTab (false);
+    page_test::click (live().getPlusButton());
+    EXPECT_EQ (live().getLeds().ledValue, 0);
+
+    live().getKnob (7).setValue (100, juce::sendNotificationSync);
+    EXPECT_EQ (sent(), (std::vector<Bytes> { { 0xB0, 34, 100 } }));
+    EXPECT_EQ (tab->getPage<PeltoSynthFilterSection> (PeltoSynthSection::filterSlot)->getCutoffSlider().getValue(),
+               100.0);
+}
+
+TEST_F (PlayInTab, APadPlaysThroughTheLiveKeyboardAndLightsItself)
+{
+    makeTab (false);
+    auto& pad = keyb().getPad (3);
+    const auto at = pad.getLocalBounds().getCentre().toFloat();
+    keyb().mouseDown (page_test::mouseAt (pad, at));
+    EXPECT_TRUE (live().getKeyboardState().isNoteOn (1, 55));
+    EXPECT_TRUE (pad.getToggleState());
+    keyb().mouseUp (page_test::mouseAt (pad, at));
+    EXPECT_FALSE (live().getKeyboardState().isNoteOn (1, 55));
+    EXPECT_FALSE (pad.getToggleState());
+    EXPECT_EQ (sent(), (std::vector<Bytes> { { 0x90, 55, 127 }, { 0x80, 55, 127 } }));
+}
+
+TEST_F (PlayInTab, ATabThatGoesReleasesTheNotesItHolds)
+{
+    makeTab (false);
+    live().getKeyboardState().noteOn (1, 40, 1.0f);
+    EXPECT_EQ (sent(), (std::vector<Bytes> { { 0x90, 40, 127 } }));
+    tab = nullptr;
+    EXPECT_EQ (sent(), (std::vector<Bytes> { { 0x80, 40, 0 } }));
+}
