@@ -124,7 +124,6 @@ PeltoSynthLiveSection::PeltoSynthLiveSection (SynthPageHost& tabToUse, PresetSlo
     keyboard.setKeyPressBaseOctave (firstKeyShown / 12);
     keyboard.setWantsKeyboardFocus (true);
     keyboard.setMouseClickGrabsKeyboardFocus (true);
-    keyboard.setExplicitFocusOrder (1); // the page hands its focus to the keyboard first
     keyboard.setColour (juce::MidiKeyboardComponent::whiteNoteColourId, juce::Colour (0xffffffff));
     keyboard.setColour (juce::MidiKeyboardComponent::blackNoteColourId, juce::Colour (0xff001c2d));
     keyboard.setColour (juce::MidiKeyboardComponent::keySeparatorLineColourId, juce::Colour (0xff005586));
@@ -168,8 +167,6 @@ PeltoSynthLiveSection::PeltoSynthLiveSection (SynthPageHost& tabToUse, PresetSlo
     destination.addListener (this);
     addAndMakeVisible (destination);
 
-    addAndMakeVisible (leds);
-
     const bool compact = isSmallScreen();
     for (size_t i = 0; i < octaveButtons.size(); ++i)
     {
@@ -212,6 +209,7 @@ PeltoSynthLiveSection::PeltoSynthLiveSection (SynthPageHost& tabToUse, PresetSlo
         knobs[i]->addListener (this);
         addAndMakeVisible (*knobs[i]);
     }
+    addAndMakeVisible (leds); // where the four middle knobs meet, over them
 
     for (size_t i = 0; i < envelopePresetButtons.size(); ++i)
     {
@@ -540,6 +538,14 @@ void PeltoSynthLiveSection::showView (View view)
 }
 
 //==============================================================================
+void PeltoSynthLiveSection::visibilityChanged()
+{
+    // The page opens ready to be played from the computer keyboard. (The
+    // viewport around the keyboard would otherwise take the focus itself.)
+    if (keyboard.isShowing())
+        keyboard.grabKeyboardFocus();
+}
+
 void PeltoSynthLiveSection::paint (juce::Graphics& g) { g.fillAll (PeltoColours::panel); }
 
 void PeltoSynthLiveSection::resized()

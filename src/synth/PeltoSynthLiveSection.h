@@ -90,6 +90,7 @@ public:
     void buttonClicked (juce::Button* button) override;
     void sliderValueChanged (juce::Slider* slider) override;
 
+    void visibilityChanged() override;
     void paint (juce::Graphics& g) override;
     void resized() override;
 

@@ -458,6 +458,8 @@ TEST_F (LiveLayoutTest, NormalLandscape)
                    edges (columns[i % 4], i < 4 ? 2 * v : 9 * v, columns[i % 4 + 1], i < 4 ? 9 * v : 16 * v))
             << "knob " << i + 1;
     EXPECT_EQ (page->getLeds().getBounds(), edges (6.5 * u, 9 * v - u / 2, 7.5 * u, 9 * v + u / 2));
+    page->setVisible (true);
+    EXPECT_EQ (page->getComponentAt (page->getLeds().getBounds().getCentre()), &page->getLeds()) << "over the knobs";
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ (page->getEnvelopePresetButton (i).getBounds(),
                    edges (3 * u + i * u / 2, 2 * v, 3 * u + (i + 1) * u / 2, 5 * v));
