@@ -2,6 +2,7 @@
 #include "synth/PeltoSynthLiveSection.h"
 #include "synth/SynthParameterMap.h"
 
+#include "synth/FakePresetPage.h"
 #include "synth/PageTestSupport.h"
 
 #include <algorithm>
@@ -12,36 +13,6 @@ namespace
 {
 constexpr int live = PageBits::live;
 using View = PeltoSynthLiveSection::View;
-
-// Stands in for the PRESET page: a slot that wraps, and its listeners.
-class FakePresetSlots final : public PresetSlotSelector
-{
-public:
-    void addListener (Listener* l) override
-    {
-        if (l != nullptr)
-            listeners.push_back (l);
-    }
-    void removeListener (Listener* l) override
-    {
-        listeners.erase (std::remove (listeners.begin(), listeners.end(), l), listeners.end());
-    }
-    void stepSlot (int delta) override
-    {
-        steps.push_back (delta);
-        select ((slot + delta + 16) % 16);
-    }
-    void select (int newSlot)
-    {
-        slot = newSlot;
-        for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
-            (*it)->presetSlotChanged (slot);
-    }
-
-    int slot = 0;
-    std::vector<int> steps;
-    std::vector<Listener*> listeners;
-};
 
 juce::MidiMessage modeReport (std::vector<juce::uint8> payload, bool withEnd = true)
 {
@@ -69,7 +40,7 @@ struct LivePageTest : PageFixture
         host.takeAll();
     }
 
-    FakePresetSlots slots;
+    FakePresetPage slots;
     std::unique_ptr<PeltoSynthLiveSection> page;
 };
 

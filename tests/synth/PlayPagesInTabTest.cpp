@@ -2,6 +2,7 @@
 #include "synth/PeltoSynthKeybSection.h"
 #include "synth/PeltoSynthLiveSection.h"
 
+#include "synth/FakePresetPage.h"
 #include "synth/PageTestSupport.h"
 #include "synth/SynthSectionTestSupport.h"
 
@@ -14,32 +15,6 @@ using namespace tab_test;
 // whatever sits in the PRESET slot.
 namespace
 {
-// Stands in for the PRESET page in its slot.
-class FakePresetPage final : public juce::Component, public PresetSlotSelector
-{
-public:
-    void addListener (Listener* l) override
-    {
-        if (l != nullptr)
-            listeners.push_back (l);
-    }
-    void removeListener (Listener* l) override
-    {
-        listeners.erase (std::remove (listeners.begin(), listeners.end(), l), listeners.end());
-    }
-    void stepSlot (int delta) override { select ((slot + delta + 16) % 16); }
-    void select (int newSlot)
-    {
-        slot = newSlot;
-        for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
-            (*it)->presetSlotChanged (slot);
-    }
-    void setDeviceIndex (int) {}
-
-    int slot = 0;
-    std::vector<Listener*> listeners;
-};
-
 struct PlayInTab : ::testing::Test
 {
     PlayInTab()
