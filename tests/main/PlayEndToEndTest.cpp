@@ -1,6 +1,7 @@
 #include "main/ContentTestSupport.h"
 
 #include "device/PeltoProtocol.h"
+#include "presets/PeltoSynthPresetSection.h"
 #include "synth/PeltoSynthAegSection.h"
 #include "synth/PeltoSynthFegSection.h"
 #include "synth/PeltoSynthFilterSection.h"
@@ -277,4 +278,29 @@ TEST_F (Play, ClosingTheEditorReleasesTheHeldNotesOnTheSynth)
     for (const auto& m : synth.getReceived())
         all.push_back (bytesOf (m));
     EXPECT_EQ (all, (std::vector<Bytes> { { 0x80, 62, 0 } }));
+}
+
+TEST_F (Play, TheLedsFollowASlotChosenOnThePresetPageAndPlusMinusStepIt)
+{
+    auto& synth = identifiedSynth();
+    auto& presets = page<PeltoSynthPresetSection> (0, PeltoSynthSection::presetSlot);
+    auto press = [&] (juce::Button& button)
+    {
+        button.triggerClick();
+        testing_support::pumpFor (20);
+        settle();
+    };
+
+    press (presets.getPeltoList().getButton (5));
+    waitFor ([&] { return synth.getPatchNumber() == 5; });
+    EXPECT_EQ (live().getLeds().ledValue, 5);
+
+    press (live().getPlusButton());
+    waitFor ([&] { return presets.getSelectedSlot() == 6; });
+    EXPECT_EQ (live().getLeds().ledValue, 6);
+
+    press (live().getMinusButton());
+    press (live().getMinusButton());
+    waitFor ([&] { return presets.getSelectedSlot() == 4; });
+    EXPECT_EQ (live().getLeds().ledValue, 4);
 }
