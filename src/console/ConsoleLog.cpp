@@ -1,54 +1,76 @@
 #include "console/ConsoleLog.h"
 
-#include "console/LoggerComponent.h"
-
-#include <atomic>
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 namespace
 {
-std::mutex targetMutex;
-LoggerComponent* consoleTarget = nullptr;
-std::atomic<bool> mirrorToStderr { false };
+// One lock for the sink list and the counter: every sink sees the lines in the
+// order of their numbers.
+std::mutex logMutex;
+std::vector<LogSink*> sinks;
+int lineCounter = 0;
+
+class StderrSink final : public LogSink
+{
+public:
+    void logLine (int, const juce::String& text) override { std::fprintf (stderr, "%s\n", text.toRawUTF8()); }
+};
+StderrSink stderrSink;
 } // namespace
 
 void logToConsole (const juce::String& text)
 {
-    const std::lock_guard<std::mutex> guard (targetMutex);
-    const bool mirror = mirrorToStderr.load();
-
-    if (consoleTarget != nullptr)
     {
-        if (mirror)
-            std::fprintf (stderr, "%s\n", text.toRawUTF8());
-        consoleTarget->logMessage (text);
-        return;
+        const std::lock_guard<std::mutex> guard (logMutex);
+        if (!sinks.empty())
+        {
+            const bool numbered =
+                std::any_of (sinks.begin(), sinks.end(), [] (const LogSink* s) { return s->numbersLines(); });
+            const int number = numbered ? lineCounter++ : -1;
+            for (auto* sink : sinks)
+                sink->logLine (number, text);
+            return;
+        }
     }
-
-#if !(JUCE_LINUX || JUCE_BSD)
-    // On Linux the debugger output already is stderr; elsewhere it is not.
-    if (mirror)
-        std::fprintf (stderr, "%s\n", text.toRawUTF8());
-#endif
     juce::Logger::outputDebugString (text + "\n");
 }
 
 namespace ConsoleLog
 {
-void setTarget (LoggerComponent* console)
+void addSink (LogSink& sink)
 {
-    const std::lock_guard<std::mutex> guard (targetMutex);
-    consoleTarget = console;
+    const std::lock_guard<std::mutex> guard (logMutex);
+    if (std::find (sinks.begin(), sinks.end(), &sink) == sinks.end())
+        sinks.push_back (&sink);
 }
 
-LoggerComponent* getTarget()
+void removeSink (LogSink& sink)
 {
-    const std::lock_guard<std::mutex> guard (targetMutex);
-    return consoleTarget;
+    const std::lock_guard<std::mutex> guard (logMutex);
+    sinks.erase (std::remove (sinks.begin(), sinks.end(), &sink), sinks.end());
 }
-void setMirrorToStderr (bool shouldMirror) { mirrorToStderr.store (shouldMirror); }
-bool isMirroringToStderr() { return mirrorToStderr.load(); }
+
+void setMirrorToStderr (bool shouldMirror)
+{
+    if (shouldMirror)
+        addSink (stderrSink);
+    else
+        removeSink (stderrSink);
+}
+
+int getLineCounter()
+{
+    const std::lock_guard<std::mutex> guard (logMutex);
+    return lineCounter;
+}
+
+juce::String formatLine (int number, const juce::String& text)
+{
+    return number < 0 ? text : juce::String (number) + ": " + text;
+}
 
 bool mirrorRequestedByEnvironment()
 {

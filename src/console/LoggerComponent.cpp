@@ -2,17 +2,29 @@
 
 #include "app/Endpoints.h"
 #include "app/UrlLauncher.h"
-#include "console/ConsoleLog.h"
 
 #include <atomic>
 
 namespace
 {
-std::atomic<int> lineCounter { 0 };
+std::atomic<LoggerComponent*> consoleTarget { nullptr };
 
 // Only letters, digits and "_-.~" pass unencoded: nothing a shell or a URL parser treats specially.
 juce::String encodeForMailto (const juce::String& text) { return juce::URL::addEscapeChars (text, true, false); }
 } // namespace
+
+namespace ConsoleLog
+{
+void setTarget (LoggerComponent* console)
+{
+    if (auto* previous = consoleTarget.exchange (console); previous != nullptr && previous != console)
+        removeSink (*previous);
+    if (console != nullptr)
+        addSink (*console);
+}
+
+LoggerComponent* getTarget() { return consoleTarget.load(); }
+} // namespace ConsoleLog
 
 const juce::String LoggerComponent::mailSubject = "PeltoApp Console Log";
 const juce::String LoggerComponent::mailBodyHeader =
@@ -39,41 +51,67 @@ LoggerComponent::LoggerComponent()
 
 LoggerComponent::~LoggerComponent()
 {
-    if (ConsoleLog::getTarget() == this)
-        ConsoleLog::setTarget (nullptr);
+    auto* self = this;
+    consoleTarget.compare_exchange_strong (self, nullptr);
+    ConsoleLog::removeSink (*this);
     stopTimer();
     for (auto* button : { &emailButton, &clearButton, &hideButton })
         button->removeListener (this);
 }
 
-void LoggerComponent::logMessage (const juce::String& text)
+void LoggerComponent::logLine (int number, const juce::String& text)
 {
     const juce::ScopedLock sl (lock);
-    pending << juce::String (lineCounter++) << ": " << text << "\n";
+    pending.push_back (ConsoleLog::formatLine (number, text) + "\n");
+    if ((int)pending.size() > maxShownLines)
+        pending.pop_front();
 }
 
 juce::String LoggerComponent::getPendingText() const
 {
     const juce::ScopedLock sl (lock);
-    return pending;
+    juce::String text;
+    for (const auto& line : pending)
+        text << line;
+    return text;
 }
-
-int LoggerComponent::getLineCounter() { return lineCounter.load(); }
 
 void LoggerComponent::flushPending()
 {
-    juce::String text;
+    std::deque<juce::String> lines;
     {
         const juce::ScopedLock sl (lock);
-        if (pending.isEmpty())
-            return;
-        text = std::move (pending);
-        pending = {};
+        lines.swap (pending);
+    }
+    if (lines.empty())
+        return;
+
+    juce::MemoryOutputStream text;
+    for (const auto& line : lines)
+    {
+        text << line;
+        shownLineLengths.push_back (line.length());
     }
 
     textView.moveCaretToEnd();
-    textView.insertTextAtCaret (text);
+    textView.insertTextAtCaret (text.toString());
+    dropOldestShownLines();
     textView.moveCaretToEnd();
+}
+
+void LoggerComponent::dropOldestShownLines()
+{
+    int characters = 0;
+    while ((int)shownLineLengths.size() > maxShownLines)
+    {
+        characters += shownLineLengths.front();
+        shownLineLengths.pop_front();
+    }
+    if (characters == 0)
+        return;
+
+    textView.setHighlightedRegion ({ 0, characters });
+    textView.insertTextAtCaret ({});
 }
 
 void LoggerComponent::buttonClicked (juce::Button* button)
@@ -81,16 +119,25 @@ void LoggerComponent::buttonClicked (juce::Button* button)
     if (button == &emailButton)
         mailLog();
     else if (button == &clearButton)
+    {
         textView.clear();
+        shownLineLengths.clear();
+    }
     else if (button == &hideButton)
         setVisible (false);
 }
 
+void LoggerComponent::setLogFile (const juce::File& file) { logFile = file; }
+
 juce::String LoggerComponent::buildMailUrl() const
 {
+    auto body = mailBodyHeader;
+    if (logFile != juce::File())
+        body << "(The whole log of this run is in " << logFile.getFullPathName() << ")\n";
+    body << textView.getText();
+
     return "mailto:" + encodeForMailto (Endpoints::supportEmail()).replace ("%40", "@") +
-           "?subject=" + encodeForMailto (mailSubject) +
-           "&body=" + encodeForMailto (mailBodyHeader + textView.getText());
+           "?subject=" + encodeForMailto (mailSubject) + "&body=" + encodeForMailto (body);
 }
 
 void LoggerComponent::mailLog()

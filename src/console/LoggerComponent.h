@@ -1,19 +1,22 @@
 #pragma once
 
+#include "console/ConsoleLog.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <deque>
 
 // The console: numbered log lines, collected from any thread and shown by a
 // 50 ms timer so that logging never waits on the user interface.
-class LoggerComponent final : public juce::Component,
-                              public juce::Logger,
-                              public juce::Button::Listener,
-                              private juce::Timer
+class LoggerComponent final : public juce::Component, public LogSink, public juce::Button::Listener, private juce::Timer
 {
 public:
     LoggerComponent();
     ~LoggerComponent() override;
 
-    void logMessage (const juce::String& text) override;
+    void logLine (int number, const juce::String& text) override;
+    bool numbersLines() const override { return true; }
+
     void buttonClicked (juce::Button* button) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -25,20 +28,31 @@ public:
     juce::String buildMailUrl() const;
     void mailLog();
 
+    // Where the whole log of this run is written; the mail tells it.
+    void setLogFile (const juce::File& file);
+
     juce::String getText() const { return textView.getText(); }
     juce::String getPendingText() const;
+    int getNumShownLines() const { return (int)shownLineLengths.size(); }
 
     // The process-wide line counter (the number the next line will carry).
-    static int getLineCounter();
+    static int getLineCounter() { return ConsoleLog::getLineCounter(); }
+
+    // The view keeps this many lines (the log file keeps them all). Lines pending
+    // beyond it would only be pushed out of the view again, so they are not kept.
+    static constexpr int maxShownLines = 10000;
 
     static const juce::String mailSubject;
     static const juce::String mailBodyHeader;
 
 private:
     void timerCallback() override { flushPending(); }
+    void dropOldestShownLines();
 
     juce::TextEditor textView;
-    juce::String pending;
+    std::deque<juce::String> pending;
+    std::deque<int> shownLineLengths;
+    juce::File logFile;
     juce::Font font { "Arial", "sans-serif", 12.0f };
     juce::TextButton emailButton { "Email this" };
     juce::TextButton clearButton { "Clear" };
@@ -47,3 +61,12 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoggerComponent)
 };
+
+namespace ConsoleLog
+{
+// The console on screen: at most one is registered as a sink at a time; setting
+// another (or none) removes the previous one. A console removes itself when it
+// is destroyed, so a thread logging during shut-down never reaches a dead one.
+void setTarget (LoggerComponent* console);
+LoggerComponent* getTarget();
+} // namespace ConsoleLog

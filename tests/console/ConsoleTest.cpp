@@ -105,6 +105,64 @@ TEST (ConsoleLogTest, LinesBeforeTheConsoleExistsAreNotNumbered)
     EXPECT_EQ (LoggerComponent::getLineCounter(), before);
 }
 
+namespace
+{
+struct RecordingSink final : LogSink
+{
+    void logLine (int number, const juce::String& text) override { lines.add (ConsoleLog::formatLine (number, text)); }
+    juce::StringArray lines;
+};
+} // namespace
+
+// Every sink sees every line with the same number; a sink that is gone sees
+// nothing more; without the console, lines reach the other sinks unnumbered.
+TEST_F (ConsoleFixture, EverySinkGetsTheSameNumberedLinesUntilRemoved)
+{
+    RecordingSink file, terminal;
+    ConsoleLog::addSink (file);
+    ConsoleLog::addSink (terminal);
+    ConsoleLog::addSink (file); // twice is once
+
+    const int first = LoggerComponent::getLineCounter();
+    logToConsole ("one");
+    ConsoleLog::removeSink (terminal);
+    logToConsole ("two");
+
+    const juce::StringArray both { juce::String (first) + ": one", juce::String (first + 1) + ": two" };
+    EXPECT_EQ (file.lines, both);
+    EXPECT_EQ (terminal.lines, juce::StringArray (juce::String (first) + ": one"));
+    EXPECT_EQ (shownLines(), both);
+
+    ConsoleLog::setTarget (nullptr);
+    logToConsole ("no console");
+    EXPECT_EQ (file.lines[2], "no console");
+    EXPECT_EQ (LoggerComponent::getLineCounter(), first + 2);
+    ConsoleLog::removeSink (file);
+}
+
+// The console keeps its last lines only, whether they pile up unshown (the
+// message thread busy) or arrive while the view is full.
+TEST_F (ConsoleFixture, KeepsTheLastTenThousandLinesPendingAndShown)
+{
+    constexpr int max = LoggerComponent::maxShownLines;
+    const int first = LoggerComponent::getLineCounter();
+    for (int i = 0; i < max + 2500; ++i)
+        logToConsole ("line " + juce::String (i));
+
+    EXPECT_TRUE (console.getPendingText().startsWith (juce::String (first + 2500) + ": line 2500\n"));
+    auto lines = shownLines();
+    ASSERT_EQ (lines.size(), max);
+    EXPECT_EQ (lines[0], juce::String (first + 2500) + ": line 2500");
+
+    for (int i = 0; i < 3; ++i)
+        logToConsole ("more " + juce::String (i));
+    lines = shownLines();
+    ASSERT_EQ (lines.size(), max);
+    EXPECT_EQ (console.getNumShownLines(), max);
+    EXPECT_EQ (lines[0], juce::String (first + 2503) + ": line 2503");
+    EXPECT_EQ (lines[max - 1], juce::String (first + max + 2502) + ": more 2");
+}
+
 TEST_F (ConsoleFixture, MailUrlEncodesEverythingAShellOrUrlParserCouldActOn)
 {
     const auto marker = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pelto-mail-marker");
@@ -134,4 +192,17 @@ TEST_F (ConsoleFixture, MailUrlEncodesEverythingAShellOrUrlParserCouldActOn)
 
     EXPECT_EQ (juce::URL::removeEscapeChars (body), LoggerComponent::mailBodyHeader + console.getText());
     EXPECT_FALSE (marker.exists());
+}
+
+TEST_F (ConsoleFixture, MailTellsWhereTheLogFileIs)
+{
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("logs/PeltoApp-x.log");
+    console.setLogFile (file);
+    logToConsole ("something");
+    console.flushPending();
+
+    const auto body =
+        juce::URL::removeEscapeChars (console.buildMailUrl().fromFirstOccurrenceOf ("&body=", false, false));
+    EXPECT_EQ (body, LoggerComponent::mailBodyHeader + "(The whole log of this run is in " + file.getFullPathName() +
+                         ")\n" + console.getText());
 }

@@ -1,0 +1,151 @@
+#include "console/LogFile.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace
+{
+const juce::String namePrefix = "PeltoApp-";
+const juce::String nameSuffix = ".log";
+
+std::atomic<LogFile*> crashTarget { nullptr };
+
+// Names sort in the order the files were made: a time to the millisecond, then
+// "_2", "_3" for files started within the same millisecond.
+juce::File newFileIn (const juce::File& folder)
+{
+    const auto stamp = juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S-") +
+                       juce::String (juce::Time::getCurrentTime().getMilliseconds()).paddedLeft ('0', 3);
+    auto candidate = folder.getChildFile (namePrefix + stamp + nameSuffix);
+    for (int n = 2; candidate.exists(); ++n)
+        candidate = folder.getChildFile (namePrefix + stamp + "_" + juce::String (n) + nameSuffix);
+    return candidate;
+}
+
+void keepNewest (const juce::File& folder, int count)
+{
+    auto files = folder.findChildFiles (juce::File::findFiles, false, namePrefix + "*" + nameSuffix);
+    std::sort (files.begin(), files.end(),
+               [] (const juce::File& a, const juce::File& b) { return a.getFileName() < b.getFileName(); });
+    for (int i = 0; i < files.size() - count; ++i)
+        files.getReference (i).deleteFile();
+}
+} // namespace
+
+LogFile::LogFile (const juce::File& folder, int filesKept)
+    : juce::Thread ("PeltoApp log file")
+{
+    if (const auto made = folder.createDirectory(); made.failed())
+    {
+        error = made.getErrorMessage();
+        return;
+    }
+
+    keepNewest (folder, juce::jmax (0, filesKept - 1));
+    file = newFileIn (folder);
+
+    // No buffer of the stream's own: every write goes straight to the system.
+    auto opened = std::make_unique<juce::FileOutputStream> (file, 0);
+    if (opened->failedToOpen())
+    {
+        error = opened->getStatus().getErrorMessage();
+        return;
+    }
+    stream = std::move (opened);
+    startThread (juce::Thread::Priority::low);
+}
+
+LogFile::~LogFile()
+{
+    auto* self = this;
+    crashTarget.compare_exchange_strong (self, nullptr);
+    ConsoleLog::removeSink (*this);
+    stopThread (2000);
+    writeQueued();
+}
+
+juce::File LogFile::defaultFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("PeltoApp")
+        .getChildFile ("logs");
+}
+
+void LogFile::logLine (int number, const juce::String& text)
+{
+    if (stream == nullptr)
+        return;
+
+    bool first = false;
+    {
+        const std::lock_guard<std::mutex> guard (queueMutex);
+        first = queue.empty();
+        queue.push_back (ConsoleLog::formatLine (number, text));
+    }
+    // The writer is woken once per batch, not once per line.
+    if (first)
+        notify();
+}
+
+void LogFile::run()
+{
+    while (!threadShouldExit())
+    {
+        wait (-1);
+        writeQueued();
+    }
+}
+
+void LogFile::writeQueued() { writeQueued (true); }
+
+void LogFile::writeQueued (bool mayWait)
+{
+    // The crash handler may run on a thread that holds one of these locks: it
+    // writes what it gets without waiting rather than hang.
+    const auto take = [mayWait] (std::unique_lock<std::mutex>& lock)
+    {
+        if (mayWait)
+            lock.lock();
+        return lock.owns_lock() || lock.try_lock();
+    };
+
+    std::unique_lock<std::mutex> writer (writeMutex, std::defer_lock);
+    if (!take (writer) || stream == nullptr)
+        return;
+
+    std::vector<juce::String> lines;
+    {
+        std::unique_lock<std::mutex> queued (queueMutex, std::defer_lock);
+        if (!take (queued))
+            return;
+        lines.swap (queue);
+    }
+    if (lines.empty())
+        return;
+
+    juce::MemoryOutputStream text;
+    for (const auto& line : lines)
+        text << line << "\n";
+    stream->write (text.getData(), text.getDataSize());
+}
+
+void LogFile::writeOnCrash()
+{
+    crashTarget = this;
+    juce::SystemStats::setApplicationCrashHandler (&LogFile::crashed);
+}
+
+void LogFile::crashed (void* signal)
+{
+    auto* log = crashTarget.load();
+    if (log == nullptr)
+        return;
+
+    {
+        std::unique_lock<std::mutex> queued (log->queueMutex, std::try_to_lock);
+        if (queued.owns_lock())
+            log->queue.push_back ("PeltoApp crashed (signal " + juce::String ((int)(juce::pointer_sized_int)signal) +
+                                  ")\n" + juce::SystemStats::getStackBacktrace());
+    }
+    log->writeQueued (false);
+}
