@@ -1,3 +1,4 @@
+#include "app/CommandLineOptions.h"
 #include "app/PeltoApp.h"
 
 #include <cstdio>
@@ -10,6 +11,17 @@ juce::JUCEApplicationBase* createPeltoApp() { return new PeltoApp(); }
 
 int main (int argc, char* argv[])
 {
+    // --help, --version and mistakes are answered before anything needs a display.
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+    if (const auto answer = CommandLineOptions::parse (arguments).answerWithoutRunning())
+    {
+        std::fputs (answer->out.toRawUTF8(), stdout);
+        std::fputs (answer->err.toRawUTF8(), stderr);
+        return answer->exitCode;
+    }
+
 #if JUCE_LINUX || JUCE_BSD
     // JUCE asks X for the primary display as soon as a window exists; without
     // one it crashes, so say so plainly before anything starts.

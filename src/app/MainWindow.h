@@ -14,6 +14,14 @@ public:
 
     void closeButtonPressed() override;
 
+    // Where the window first goes on a display whose free area is userArea: the
+    // content's own size, centred, where it fits; the whole area on a small
+    // screen; otherwise the largest size of the window's aspect that fits,
+    // within the constrainer's limits.
+    static juce::Rectangle<int> firstBounds (juce::Rectangle<int> userArea, bool smallScreen,
+                                             juce::Point<int> contentSize,
+                                             const juce::ComponentBoundsConstrainer& limits);
+
 private:
     juce::ComponentBoundsConstrainer constrainer;
 

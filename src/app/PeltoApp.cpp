@@ -2,8 +2,11 @@
 
 #include "app/CommandLineOptions.h"
 #include "app/DemoSynthPanel.h"
+#include "app/SingleInstance.h"
 #include "console/ConsoleLog.h"
+#include "console/LogFile.h"
 #include "device/SystemMidiPorts.h"
+#include "main/MainContentComponent.h"
 #include "sim/PeltoSynthSimulator.h"
 #include "sim/VirtualMidiPorts.h"
 
@@ -53,8 +56,19 @@ void PeltoApp::initialise (const juce::String& commandLine)
         return;
     }
 
+    instance = std::make_unique<SingleInstance> (SingleInstance::nameForThisUser(),
+                                                 [this] (const juce::String& line) { anotherInstanceStarted (line); });
+    if (!instance->isTheOnlyOne())
+    {
+        if (!instance->tellTheRunningInstance (getCommandLineParameters()))
+            std::fprintf (stderr, "PeltoApp is already running, but could not be reached.\n");
+        quit();
+        return;
+    }
+
     const auto options = CommandLineOptions::parse (getCommandLineParameterArray());
     ConsoleLog::setMirrorToStderr (options.logToStderr || ConsoleLog::mirrorRequestedByEnvironment());
+    startLogFile();
 
     if (options.demo)
         startDemo (options.demoSynthCount);
@@ -63,6 +77,13 @@ void PeltoApp::initialise (const juce::String& commandLine)
 
     mainWindow = std::make_unique<MainWindow> (
         getApplicationName(), *ports, juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory));
+
+    if (logFile != nullptr)
+    {
+        if (auto* content = dynamic_cast<MainContentComponent*> (mainWindow->getContentComponent()))
+            content->getConsole().setLogFile (logFile->getFile());
+        logToConsole ("Log file: " + logFile->getFile().getFullPathName());
+    }
 
     if (options.demo)
     {
@@ -87,6 +108,29 @@ void PeltoApp::showDemoPanel()
     demoWindow->setVisible (true);
 }
 
+void PeltoApp::startLogFile()
+{
+    logFile = std::make_unique<LogFile> (LogFile::defaultFolder());
+    if (!logFile->isOpen())
+    {
+        logToConsole ("Cannot write a log file in " + LogFile::defaultFolder().getFullPathName() + ": " +
+                      logFile->getError());
+        logFile = nullptr;
+        return;
+    }
+    ConsoleLog::addSink (*logFile);
+    logFile->writeOnCrash();
+}
+
+void PeltoApp::anotherInstanceStarted (const juce::String&)
+{
+    if (mainWindow == nullptr)
+        return;
+    logToConsole ("PeltoApp was started again: showing the running window");
+    mainWindow->setMinimised (false);
+    mainWindow->toFront (true);
+}
+
 void PeltoApp::startDemo (int synthCount)
 {
     auto virtualPorts = std::make_unique<VirtualMidiPorts>();
@@ -108,4 +152,7 @@ void PeltoApp::shutdown()
     demoWindow = nullptr;
     simulators.clear();
     ports = nullptr;
+    // Last: the file gets every line of the shut-down.
+    logFile = nullptr;
+    instance = nullptr;
 }

@@ -7,8 +7,10 @@
 #include <memory>
 #include <vector>
 
+class LogFile;
 class MidiPortSystem;
 class PeltoSynthSimulator;
+class SingleInstance;
 
 class PeltoApp final : public juce::JUCEApplication
 {
@@ -19,12 +21,14 @@ public:
     ~PeltoApp() override;
 
     const juce::String getApplicationName() override { return "PeltoApp"; }
-    const juce::String getApplicationVersion() override { return "1.1.0"; }
-    bool moreThanOneInstanceAllowed() override { return false; }
+    const juce::String getApplicationVersion() override { return JUCE_APPLICATION_VERSION_STRING; }
+    // One instance only, but kept that way by SingleInstance: JUCE's own way
+    // would end a second start on Linux without the running one hearing of it.
+    bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
-    void anotherInstanceStarted (const juce::String&) override {}
+    void anotherInstanceStarted (const juce::String& commandLine) override;
     void systemRequestedQuit() override { quit(); }
 
     // Without a display JUCE crashes on the first window; callers check first.
@@ -33,7 +37,10 @@ public:
 private:
     void startDemo (int synthCount);
     void showDemoPanel();
+    void startLogFile();
 
+    std::unique_ptr<SingleInstance> instance;
+    std::unique_ptr<LogFile> logFile;
     // Declared before the window: the window's device manager closes its ports
     // on these before they go.
     std::unique_ptr<MidiPortSystem> ports;

@@ -56,11 +56,43 @@ TEST (CommandLineOptionsTest, DemoCountAndSwitches)
     };
     for (const auto& c : { Case { "", false, 0, false }, Case { "--demo", true, 1, false },
                            Case { "--demo 3", true, 3, false }, Case { "--demo --log-stderr", true, 1, true },
-                           Case { "--demo 99", true, 16, false }, Case { "foo bar", false, 0, false } })
+                           Case { "--demo 99", true, 16, false }, Case { "--log-stderr --demo 2", true, 2, true } })
     {
         const auto options = CommandLineOptions::parse (juce::StringArray::fromTokens (c.line, " ", ""));
+        EXPECT_EQ (options.action, CommandLineOptions::Action::run) << c.line;
+        EXPECT_FALSE (options.answerWithoutRunning().has_value()) << c.line;
         EXPECT_EQ (options.demo, c.demo) << c.line;
         EXPECT_EQ (options.demoSynthCount, c.count) << c.line;
         EXPECT_EQ (options.logToStderr, c.stderrMirror) << c.line;
     }
+}
+
+TEST (CommandLineOptionsTest, HelpVersionAndUnknownOptionsAreAnsweredWithoutRunning)
+{
+    struct Case
+    {
+        const char* line;
+        int exitCode;
+        const char* out;
+        const char* err;
+    };
+    for (const auto& c : { Case { "--help", 0, "Usage: PeltoApp [options]", "" },
+                           Case { "--demo 2 -h", 0, "Usage: PeltoApp [options]", "" },
+                           Case { "--version", 0, "PeltoApp " JUCE_APPLICATION_VERSION_STRING "\n", "" },
+                           Case { "--bogus", 2, "", "PeltoApp: unknown option '--bogus' (see PeltoApp --help)\n" },
+                           Case { "--demo two", 2, "", "PeltoApp: unknown option 'two' (see PeltoApp --help)\n" } })
+    {
+        const auto answer =
+            CommandLineOptions::parse (juce::StringArray::fromTokens (c.line, " ", "")).answerWithoutRunning();
+        ASSERT_TRUE (answer.has_value()) << c.line;
+        EXPECT_EQ (answer->exitCode, c.exitCode) << c.line;
+        EXPECT_TRUE (answer->out.startsWith (c.out)) << c.line << ": " << answer->out;
+        EXPECT_EQ (answer->err, c.err) << c.line;
+    }
+
+    const auto help = CommandLineOptions::helpText();
+    for (const char* item :
+         { "--demo [N]", "--log-stderr", "--help", "--version", "PELTO_LOG_STDERR", "PELTO_FIRMWARE_URL",
+           "PELTO_APP_VERSION_URL", "PELTO_DOWNLOAD_PAGE_URL", "PELTO_SUPPORT_EMAIL", "logs" })
+        EXPECT_TRUE (help.contains (item)) << item;
 }

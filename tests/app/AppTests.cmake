@@ -1,0 +1,21 @@
+# Tests of the program as a user starts it, and of its window on real (Xvfb)
+# screens of three sizes. Included from tests/CMakeLists.txt.
+
+add_test(NAME PeltoApp.CommandLine
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/command_line_test.sh $<TARGET_FILE:PeltoApp> ${PROJECT_VERSION})
+
+find_program(PELTO_XVFB_RUN xvfb-run)
+if(PELTO_XVFB_RUN)
+  foreach(screen 800x480 1366x768 1920x1080)
+    add_test(NAME PeltoApp.WindowOnScreen.${screen}
+      COMMAND ${PELTO_XVFB_RUN} -a -s "-screen 0 ${screen}x24"
+              $<TARGET_FILE:tests_app> --gtest_filter=WindowOnScreen.*)
+    set_tests_properties(PeltoApp.WindowOnScreen.${screen} PROPERTIES
+      ENVIRONMENT "PELTO_SCREEN_TEST=${screen}" TIMEOUT 120)
+  endforeach()
+
+  add_test(NAME PeltoApp.SecondStartAndLogFile
+    COMMAND ${PELTO_XVFB_RUN} -a bash ${CMAKE_CURRENT_LIST_DIR}/second_start_test.sh $<TARGET_FILE:PeltoApp>
+            ${CMAKE_BINARY_DIR}/test-home/second-start)
+  set_tests_properties(PeltoApp.SecondStartAndLogFile PROPERTIES TIMEOUT 120)
+endif()

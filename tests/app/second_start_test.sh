@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs under Xvfb with a scratch home: a demo run writes a log file holding the
+# console's lines; a second start ends at once and brings the running window
+# to the front.
+set -u
+app=$1
+home=$2
+rm -rf "$home"
+mkdir -p "$home"
+export HOME=$home XDG_CONFIG_HOME=$home/.config
+export PELTO_FIRMWARE_URL=http://127.0.0.1:9/ PELTO_APP_VERSION_URL=http://127.0.0.1:9/
+failed=0
+
+"$app" --demo --log-stderr 2>"$home/first.err" &
+first=$!
+for _ in $(seq 100); do
+    grep -q "Handshake Complete" "$home/first.err" && break
+    sleep 0.2
+done
+
+timeout 20 "$app" --demo 2>"$home/second.err"
+status=$?
+[[ $status -eq 0 ]] || { echo "FAIL: the second start ended with $status"; cat "$home/second.err"; failed=1; }
+for _ in $(seq 50); do
+    grep -q "PeltoApp was started again" "$home/first.err" && break
+    sleep 0.2
+done
+grep -q "PeltoApp was started again: showing the running window" "$home/first.err" ||
+    { echo "FAIL: the running instance did not hear of the second start"; failed=1; }
+
+kill -TERM $first
+wait $first
+
+logs=("$home"/.config/PeltoApp/logs/PeltoApp-*.log)
+if [[ ${#logs[@]} -ne 1 ]]; then
+    echo "FAIL: expected one log file, found ${#logs[@]}"
+    failed=1
+else
+    # The file holds every line the console showed, numbered as there; stderr
+    # had the same lines without numbers.
+    sed -E 's/^[0-9]+: //' "${logs[0]}" > "$home/file-lines"
+    grep -v "^PeltoApp: " "$home/first.err" | grep -vi "alsa" > "$home/stderr-lines"
+    if ! diff <(grep -F -f "$home/stderr-lines" -x "$home/file-lines") "$home/stderr-lines" >/dev/null; then
+        echo "FAIL: the log file and the console differ"
+        diff "$home/file-lines" "$home/stderr-lines" | head -20
+        failed=1
+    fi
+    grep -q "^0: Welcome to PeltoApp Console!$" "${logs[0]}" || { echo "FAIL: no numbered welcome line"; failed=1; }
+    grep -q "Handshake Complete" "${logs[0]}" || { echo "FAIL: no handshake in the log file"; failed=1; }
+fi
+exit $failed
