@@ -124,6 +124,7 @@ void MainContentComponent::deviceIdentified (int model, const juce::Array<int>& 
 
         logToConsole ("Adding tab new with index: " + juce::String (index));
         tabBar.addDeviceButton (typeText, model, index);
+        tabBar.setDeviceDetails (index, portNameOf (index), {});
         auto tab = std::make_unique<PeltoSynthSection> (*this, this, index);
         addAndMakeVisible (tab->component);
         tab->deviceIndex = index;
@@ -173,6 +174,13 @@ void MainContentComponent::firmwareInfo (int deviceIndex, const juce::String& de
 {
     if (auto* tab = findTabForDevice (deviceIndex))
         tab->deliverFirmwareInfo (deviceVersion, latestVersion, updateAvailable);
+    tabBar.setDeviceDetails (deviceIndex, portNameOf (deviceIndex), deviceVersion);
+}
+
+juce::String MainContentComponent::portNameOf (int deviceIndex) const
+{
+    const auto* device = getDevice (deviceIndex);
+    return device != nullptr ? device->inputName : juce::String();
 }
 
 void MainContentComponent::updateProgress (int percent) { updateWizard.setProgress (percent); }

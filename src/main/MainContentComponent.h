@@ -86,6 +86,8 @@ public:
     static int logoWidthFor (int width, int height, bool smallScreen);
 
 private:
+    juce::String portNameOf (int deviceIndex) const;
+
     // The application's look, the desktop's default for as long as it lives.
     struct DefaultLook final
     {
@@ -106,6 +108,7 @@ private:
     juce::uint32 mouseDownTime = 0;
     std::unique_ptr<PeltoAppVersionCheck> versionCheck;
     LoggerComponent console;
+    juce::TooltipWindow tooltips { this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
 };

@@ -54,6 +54,18 @@ void PeltoButtonBar::addDeviceButton (const juce::String& captionText, int model
     resized();
 }
 
+void PeltoButtonBar::setDeviceDetails (int deviceIndex, const juce::String& portName,
+                                       const juce::String& firmwareVersion)
+{
+    const int position = deviceIndices.indexOf (deviceIndex);
+    if (position < 0)
+        return;
+    auto text = "PORT: " + portName;
+    if (firmwareVersion.isNotEmpty())
+        text << "\nFIRMWARE: " << firmwareVersion;
+    buttons[(size_t)position]->setTooltip (text);
+}
+
 void PeltoButtonBar::removeDeviceButton (int deviceIndex)
 {
     const int position = deviceIndices.indexOf (deviceIndex);

@@ -23,6 +23,10 @@ public:
     // Renumbering: position k takes indices[k], or 0 where the list is shorter.
     void setDeviceIndices (const juce::Array<int>& indices);
 
+    // Tells synths with the same caption apart: the tooltip of that device's
+    // button names its MIDI port and, once known, its firmware version.
+    void setDeviceDetails (int deviceIndex, const juce::String& portName, const juce::String& firmwareVersion);
+
     // Lights the button(s) of that device and darkens every other one.
     void selectDevice (int deviceIndex);
 
