@@ -11,6 +11,7 @@ packages=(
   libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 libxml2-utils
+  desktop-file-utils appstream dpkg-dev file
 )
 # Callers add what only they need (the sanitizer builds: clang and its runtimes).
 packages+=("$@")

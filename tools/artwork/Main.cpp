@@ -70,11 +70,17 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    const auto pictures = PeltoArtwork (typeface).drawAll();
+    const PeltoArtwork artwork (typeface);
+    const auto pictures = artwork.drawAll();
+    auto written = pictures;
+    for (auto& icon : artwork.drawDesktopIcons())
+        written.push_back (std::move (icon));
+
     int failures = 0;
-    for (const auto& picture : pictures)
+    for (const auto& picture : written)
     {
         const auto file = folder.getChildFile (picture.fileName);
+        file.getParentDirectory().createDirectory();
         if (!writePng (picture.image, file) || !readsBackAs (file, picture.image))
         {
             std::cerr << "Could not write " << file.getFullPathName() << "\n";

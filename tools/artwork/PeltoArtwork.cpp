@@ -153,6 +153,36 @@ std::vector<PeltoArtwork::Picture> PeltoArtwork::drawAll() const
     };
 }
 
+std::vector<PeltoArtwork::Picture> PeltoArtwork::drawDesktopIcons() const
+{
+    std::vector<Picture> icons;
+    for (const int size : desktopIconSizes)
+        icons.push_back ({ "icons/peltoapp-" + juce::String (size) + ".png", desktopIcon (size) });
+    return icons;
+}
+
+// The logo in white on the panel blue, a rounded square as desktops show
+// application icons. Below 48 pixels the logo is drawn bolder and larger so
+// the letter stays readable.
+juce::Image PeltoArtwork::desktopIcon (int size) const
+{
+    const auto bounds = juce::Rectangle<float> ((float)size, (float)size);
+    const auto inset = (float)size / 32.0f;
+    const auto square = bounds.reduced (inset);
+
+    auto image = blank (size, size);
+    juce::Graphics g (image);
+    g.setGradientFill (juce::ColourGradient (PeltoColours::midBlue, square.getTopLeft(), PeltoColours::panel,
+                                             square.getBottomRight(), false));
+    g.fillRoundedRectangle (square, (float)size * 0.2f);
+
+    const auto mark = logo (juce::jmax (100, size));
+    const auto markSize = square.getWidth() * (size < 48 ? 0.92f : 0.78f);
+    g.drawImage (mark, juce::Rectangle<float> (markSize, markSize).withCentre (square.getCentre()),
+                 juce::RectanglePlacement::stretchToFit);
+    return image;
+}
+
 // A monoline "P" whose stem runs out into a wave, inside a ring.
 // Drawn on a 400-unit square; the small version is bolder so it survives the
 // tab strip.

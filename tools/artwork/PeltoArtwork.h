@@ -20,10 +20,16 @@ public:
 
     std::vector<Picture> drawAll() const;
 
+    // The desktop's application icon at the hicolor sizes, for the install
+    // rules (not embedded): icons/peltoapp-<size>.png.
+    std::vector<Picture> drawDesktopIcons() const;
+    static constexpr int desktopIconSizes[] = { 16, 24, 32, 48, 64, 128, 256, 512 };
+
 private:
     juce::Font displayFont (float height) const;
 
     juce::Image logo (int size) const;
+    juce::Image desktopIcon (int size) const;
     juce::Image keyboardStrip() const;
     juce::Image liveIcon() const;
     juce::Image setupIcon() const;
