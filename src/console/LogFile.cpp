@@ -14,8 +14,8 @@ std::atomic<LogFile*> crashTarget { nullptr };
 // "_2", "_3" for files started within the same millisecond.
 juce::File newFileIn (const juce::File& folder)
 {
-    const auto stamp = juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S-") +
-                       juce::String (juce::Time::getCurrentTime().getMilliseconds()).paddedLeft ('0', 3);
+    const auto now = juce::Time::getCurrentTime();
+    const auto stamp = now.formatted ("%Y%m%d-%H%M%S-") + juce::String (now.getMilliseconds()).paddedLeft ('0', 3);
     auto candidate = folder.getChildFile (namePrefix + stamp + nameSuffix);
     for (int n = 2; candidate.exists(); ++n)
         candidate = folder.getChildFile (namePrefix + stamp + "_" + juce::String (n) + nameSuffix);

@@ -28,7 +28,13 @@ done
 grep -q "PeltoApp was started again: showing the running window" "$home/first.err" ||
     { echo "FAIL: the running instance did not hear of the second start"; failed=1; }
 
-kill -TERM $first
+# An interrupt quits the program as closing its window does.
+kill -INT $first
+for _ in $(seq 50); do
+    kill -0 $first 2>/dev/null || break
+    sleep 0.2
+done
+kill -0 $first 2>/dev/null && { echo "FAIL: the program did not quit on an interrupt"; kill -KILL $first; failed=1; }
 wait $first
 
 logs=("$home"/.config/PeltoApp/logs/PeltoApp-*.log)
@@ -39,12 +45,12 @@ else
     # The file holds every line the console showed, numbered as there; stderr
     # had the same lines without numbers.
     sed -E 's/^[0-9]+: //' "${logs[0]}" > "$home/file-lines"
-    grep -v "^PeltoApp: " "$home/first.err" | grep -vi "alsa" > "$home/stderr-lines"
-    if ! diff <(grep -F -f "$home/stderr-lines" -x "$home/file-lines") "$home/stderr-lines" >/dev/null; then
+    if ! diff "$home/file-lines" "$home/first.err" >/dev/null; then
         echo "FAIL: the log file and the console differ"
-        diff "$home/file-lines" "$home/stderr-lines" | head -20
+        diff "$home/file-lines" "$home/first.err" | head -20
         failed=1
     fi
+    grep -q "~MainContentComponent" "${logs[0]}" || { echo "FAIL: the shut-down is not in the log file"; failed=1; }
     grep -q "^0: Welcome to PeltoApp Console!$" "${logs[0]}" || { echo "FAIL: no numbered welcome line"; failed=1; }
     grep -q "Handshake Complete" "${logs[0]}" || { echo "FAIL: no handshake in the log file"; failed=1; }
 fi

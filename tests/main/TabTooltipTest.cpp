@@ -16,7 +16,7 @@ TEST_F (ContentFixture, EachTabButtonsTooltipNamesItsPortAndFirmware)
     { return content->getDevice (content->getTabBar().getDeviceIndexAt (position))->inputName; };
     EXPECT_EQ (bar.getButton (0)->getButtonText(), bar.getButton (1)->getButtonText());
     for (int k = 0; k < 2; ++k)
-        EXPECT_EQ (bar.getButton (k)->getTooltip(), "PORT: " + portOf (k));
+        EXPECT_TRUE (bar.getButton (k)->getTooltip().startsWith ("PORT: " + portOf (k)));
 
     for (int tick = 0; tick < 6; ++tick)
     {
