@@ -36,6 +36,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# JUCE opens the X libraries at run time (dlopen), where dpkg-shlibdeps cannot
+# see them: only these are named by hand, beside what it computes.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6, libxext6, libxrandr2, libxinerama1, libxcursor1, libxrender1")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.peltosynth.com/")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

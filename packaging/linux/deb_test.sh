@@ -13,7 +13,7 @@ deb=$(ls "$work"/peltoapp_"$version"*.deb)
 dpkg-deb -x "$deb" "$work/root"
 failed=0
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libcurl libfreetype; do
+for lib in libc6 libcurl libfreetype libasound2 libx11-6; do
     grep -q "$lib" <<<"$depends" || { echo "FAIL: Depends lacks $lib: $depends"; failed=1; }
 done
 [[ -e "$work/root/usr/share/applications/com.peltosynth.PeltoApp.desktop" ]] ||
