@@ -100,13 +100,17 @@ void LogFile::writeQueued() { writeQueued (true); }
 
 void LogFile::writeQueued (bool mayWait)
 {
-    // The crash handler may run on a thread that holds one of these locks: it
-    // writes what it gets without waiting rather than hang.
+    // The crash handler waits a little for the writer thread to finish a batch,
+    // but the crash may have happened while its own thread held a lock: then it
+    // gives up rather than hang.
     const auto take = [mayWait] (std::unique_lock<std::mutex>& lock)
     {
         if (mayWait)
             lock.lock();
-        return lock.owns_lock() || lock.try_lock();
+        for (int attempt = 0; !lock.owns_lock() && attempt < 500; ++attempt)
+            if (!lock.try_lock())
+                juce::Thread::sleep (1);
+        return lock.owns_lock();
     };
 
     std::unique_lock<std::mutex> writer (writeMutex, std::defer_lock);
