@@ -11,8 +11,8 @@
 // A flood of log lines, as a synth or a keyboard sending malformed messages
 // makes the device path log one line per message: what a line costs the thread
 // that logs it with the console alone (the program before the log file) and with
-// the console and the log file. The message thread moves the console's lines
-// into the view every 50 ms, as its timer does.
+// the console and the log file. What the message thread then pays to show the
+// lines is BM_ConsoleFlush.
 
 namespace
 {
@@ -48,27 +48,17 @@ constexpr int linesPerIteration = 1000;
 static void BM_LoggedFlood (benchmark::State& state)
 {
     static std::unique_ptr<Listeners> listeners;
-    static juce::uint32 lastFlush = 0;
     if (state.thread_index() == 0)
-    {
         listeners = std::make_unique<Listeners> (state.range (0) != 0);
-        lastFlush = juce::Time::getMillisecondCounter();
-    }
 
     const juce::String text =
         "Ignored a Pelto message without a command from device " + juce::String (state.thread_index());
     for (auto _ : state)
     {
+        // Nobody shows the console's lines here: it keeps the last ones pending,
+        // its steady state in a flood.
         for (int i = 0; i < linesPerIteration; ++i)
             logToConsole (text);
-
-        if (state.thread_index() == 0 && juce::Time::getMillisecondCounter() - lastFlush >= 50)
-        {
-            state.PauseTiming();
-            listeners->console.flushPending();
-            lastFlush = juce::Time::getMillisecondCounter();
-            state.ResumeTiming();
-        }
     }
     state.SetItemsProcessed (state.iterations() * linesPerIteration);
 
@@ -87,3 +77,26 @@ static void BM_LoggedFlood (benchmark::State& state)
     }
 }
 BENCHMARK (BM_LoggedFlood)->ArgName ("logFile")->Arg (0)->Arg (1)->Threads (1)->Threads (4)->UseRealTime();
+
+// The console's timer moving a batch of lines (the argument) into a view that
+// already shows its last 10,000, as it does every 50 ms in a long session.
+static void BM_ConsoleFlush (benchmark::State& state)
+{
+    Listeners listeners (false);
+    const int batch = (int)state.range (0);
+    for (int i = 0; i < LoggerComponent::maxShownLines; ++i)
+        logToConsole ("Ignored a Pelto message without a command from device 0");
+    listeners.console.flushPending();
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int i = 0; i < batch; ++i)
+            logToConsole ("Ignored a Pelto message without a command from device 1");
+        state.ResumeTiming();
+        listeners.console.flushPending();
+    }
+    state.SetItemsProcessed (state.iterations() * batch);
+    state.counters["shownLines"] = listeners.console.getNumShownLines();
+}
+BENCHMARK (BM_ConsoleFlush)->Arg (10)->Arg (100)->Arg (1000)->Unit (benchmark::kMillisecond);

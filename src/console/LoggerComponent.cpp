@@ -33,11 +33,13 @@ const juce::String LoggerComponent::mailBodyHeader =
 
 LoggerComponent::LoggerComponent()
 {
-    textView.setMultiLine (true);
-    textView.setReadOnly (true);
-    textView.setFont (font);
-    textView.setVisible (true);
-    addAndMakeVisible (textView);
+    // The colours of the text editor the console used to be.
+    lineView.setColour (juce::ListBox::backgroundColourId, findColour (juce::TextEditor::backgroundColourId));
+    lineView.setColour (juce::ListBox::outlineColourId, findColour (juce::TextEditor::outlineColourId));
+    lineView.setOutlineThickness (1);
+    lineView.setRowHeight (juce::roundToInt (font.getHeight()) + 2);
+    lineView.setMultipleSelectionEnabled (true);
+    addAndMakeVisible (lineView);
 
     for (auto* button : { &emailButton, &clearButton, &hideButton })
     {
@@ -62,7 +64,7 @@ LoggerComponent::~LoggerComponent()
 void LoggerComponent::logLine (int number, const juce::String& text)
 {
     const juce::ScopedLock sl (lock);
-    pending.push_back (ConsoleLog::formatLine (number, text) + "\n");
+    pending.push_back (ConsoleLog::formatLine (number, text));
     if ((int)pending.size() > maxShownLines)
         pending.pop_front();
 }
@@ -70,10 +72,10 @@ void LoggerComponent::logLine (int number, const juce::String& text)
 juce::String LoggerComponent::getPendingText() const
 {
     const juce::ScopedLock sl (lock);
-    juce::String text;
+    juce::MemoryOutputStream text;
     for (const auto& line : pending)
-        text << line;
-    return text;
+        text << line << "\n";
+    return text.toString();
 }
 
 void LoggerComponent::flushPending()
@@ -86,32 +88,64 @@ void LoggerComponent::flushPending()
     if (lines.empty())
         return;
 
-    juce::MemoryOutputStream text;
     for (const auto& line : lines)
     {
-        text << line;
-        shownLineLengths.push_back (line.length());
+        juce::StringArray rows;
+        rows.addLines (line);
+        for (const auto& row : rows)
+            shownLines.push_back (row);
     }
 
-    textView.moveCaretToEnd();
-    textView.insertTextAtCaret (text.toString());
-    dropOldestShownLines();
-    textView.moveCaretToEnd();
+    const bool dropped = (int)shownLines.size() > maxShownLines;
+    while ((int)shownLines.size() > maxShownLines)
+        shownLines.pop_front();
+    // Rows shifted under the selection: it would mark other lines now.
+    if (dropped)
+        lineView.deselectAllRows();
+
+    lineView.updateContent();
+    lineView.scrollToEnsureRowIsOnscreen (getNumRows() - 1);
+    lineView.repaint();
 }
 
-void LoggerComponent::dropOldestShownLines()
+juce::String LoggerComponent::getText() const
 {
-    int characters = 0;
-    while ((int)shownLineLengths.size() > maxShownLines)
-    {
-        characters += shownLineLengths.front();
-        shownLineLengths.pop_front();
-    }
-    if (characters == 0)
-        return;
+    juce::MemoryOutputStream text;
+    for (const auto& line : shownLines)
+        text << line << "\n";
+    return text.toString();
+}
 
-    textView.setHighlightedRegion ({ 0, characters });
-    textView.insertTextAtCaret ({});
+void LoggerComponent::clearShownLines()
+{
+    shownLines.clear();
+    lineView.deselectAllRows();
+    lineView.updateContent();
+    lineView.repaint();
+}
+
+void LoggerComponent::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
+{
+    if (!juce::isPositiveAndBelow (row, getNumRows()))
+        return;
+    if (selected)
+        g.fillAll (findColour (juce::TextEditor::highlightColourId));
+    g.setColour (findColour (selected ? juce::TextEditor::highlightedTextColourId : juce::TextEditor::textColourId));
+    g.setFont (font);
+    g.drawText (shownLines[(size_t)row], 10, 0, width - 10, height, juce::Justification::centredLeft, true);
+}
+
+bool LoggerComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress ('c', juce::ModifierKeys::commandModifier, 0))
+        return false;
+
+    juce::MemoryOutputStream text;
+    const auto selected = lineView.getSelectedRows();
+    for (int i = 0; i < selected.size(); ++i)
+        text << shownLines[(size_t)selected[i]] << "\n";
+    juce::SystemClipboard::copyTextToClipboard (text.toString());
+    return true;
 }
 
 void LoggerComponent::buttonClicked (juce::Button* button)
@@ -119,10 +153,7 @@ void LoggerComponent::buttonClicked (juce::Button* button)
     if (button == &emailButton)
         mailLog();
     else if (button == &clearButton)
-    {
-        textView.clear();
-        shownLineLengths.clear();
-    }
+        clearShownLines();
     else if (button == &hideButton)
         setVisible (false);
 }
@@ -134,7 +165,7 @@ juce::String LoggerComponent::buildMailUrl() const
     auto body = mailBodyHeader;
     if (logFile != juce::File())
         body << "(The whole log of this run is in " << logFile.getFullPathName() << ")\n";
-    body << textView.getText();
+    body << getText();
 
     return "mailto:" + encodeForMailto (Endpoints::supportEmail()).replace ("%40", "@") +
            "?subject=" + encodeForMailto (mailSubject) + "&body=" + encodeForMailto (body);
@@ -150,7 +181,7 @@ void LoggerComponent::paint (juce::Graphics& g) { g.fillAll (juce::Colour (0xFFF
 
 void LoggerComponent::resized()
 {
-    textView.setBounds (getLocalBounds());
+    lineView.setBounds (getLocalBounds());
     emailButton.setBounds (getWidth() - 70, 0, 70, 30);
     clearButton.setBounds (getWidth() - 140, 0, 70, 30);
     hideButton.setBounds (getWidth() - 210, 0, 70, 30);

@@ -7,8 +7,14 @@
 #include <deque>
 
 // The console: numbered log lines, collected from any thread and shown by a
-// 50 ms timer so that logging never waits on the user interface.
-class LoggerComponent final : public juce::Component, public LogSink, public juce::Button::Listener, private juce::Timer
+// 50 ms timer so that logging never waits on the user interface. The lines are
+// shown as rows of a list, which paints only what is visible: a text editor
+// lays out all of its text on every change, seconds for 10,000 lines.
+class LoggerComponent final : public juce::Component,
+                              public LogSink,
+                              public juce::Button::Listener,
+                              private juce::ListBoxModel,
+                              private juce::Timer
 {
 public:
     LoggerComponent();
@@ -20,6 +26,8 @@ public:
     void buttonClicked (juce::Button* button) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
+    // Ctrl+C (Cmd+C) copies the selected lines.
+    bool keyPressed (const juce::KeyPress& key) override;
 
     // Moves pending lines into the view now (what the timer does every 50 ms).
     void flushPending();
@@ -31,9 +39,10 @@ public:
     // Where the whole log of this run is written; the mail tells it.
     void setLogFile (const juce::File& file);
 
-    juce::String getText() const { return textView.getText(); }
+    // The shown lines, each ended by a newline.
+    juce::String getText() const;
     juce::String getPendingText() const;
-    int getNumShownLines() const { return (int)shownLineLengths.size(); }
+    int getNumShownLines() const { return (int)shownLines.size(); }
 
     // The process-wide line counter (the number the next line will carry).
     static int getLineCounter() { return ConsoleLog::getLineCounter(); }
@@ -47,11 +56,13 @@ public:
 
 private:
     void timerCallback() override { flushPending(); }
-    void dropOldestShownLines();
+    int getNumRows() override { return (int)shownLines.size(); }
+    void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
+    void clearShownLines();
 
-    juce::TextEditor textView;
+    juce::ListBox lineView { "console", this };
     std::deque<juce::String> pending;
-    std::deque<int> shownLineLengths;
+    std::deque<juce::String> shownLines;
     juce::File logFile;
     juce::Font font { "Arial", "sans-serif", 12.0f };
     juce::TextButton emailButton { "Email this" };
