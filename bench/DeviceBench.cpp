@@ -1,5 +1,8 @@
 #include "PeltoJuceHeaders.h"
 
+#include "console/ConsoleLog.h"
+#include "console/LogFile.h"
+#include "console/LoggerComponent.h"
 #include "device/DeviceUiTab.h"
 #include "device/IncomingMidiQueue.h"
 #include "device/PeltoManager.h"
@@ -200,3 +203,54 @@ static void BM_SustainedStream (benchmark::State& state)
     state.counters["worstBacklog"] = (double)worstBacklog;
 }
 BENCHMARK (BM_SustainedStream)->Arg (20000)->Arg (50000)->Iterations (4)->UseRealTime()->Unit (benchmark::kMillisecond);
+
+// A device floods the program with synth messages that carry no command: each
+// crosses the port, the queue and the manager's handling, which logs a line for
+// it. Argument 0: the console alone listens (the program before the log file);
+// 1: the console and the log file.
+static void BM_LoggedFloodThroughManager (benchmark::State& state)
+{
+    Rig rig;
+    if (!rig.ready())
+    {
+        state.SkipWithError ("the simulated synth was not identified");
+        return;
+    }
+
+    LoggerComponent console;
+    ConsoleLog::setTarget (&console);
+    std::unique_ptr<LogFile> file;
+    if (state.range (0) != 0)
+    {
+        file = std::make_unique<LogFile> (rig.folder.getChildFile ("logs"));
+        ConsoleLog::addSink (*file);
+    }
+
+    const auto flooder = rig.ports.plug ("Flood Device In", "Flood Device Out");
+    for (int i = 0; i < 50 && rig.manager->getNumDevices() < 2; ++i)
+    {
+        rig.manager->timerCallback();
+        rig.ports.waitUntilDelivered();
+        rig.manager->handlePendingMessages();
+    }
+
+    const juce::uint8 header[] = { 0x00, 0x2B, 0x45, 0x64 };
+    const auto noCommand = juce::MidiMessage::createSysExMessage (header, (int)sizeof (header));
+    for (auto _ : state)
+    {
+        const int target = ConsoleLog::getLineCounter() + batchSize;
+        for (int i = 0; i < batchSize; ++i)
+            rig.ports.sendToProgram (flooder, noCommand);
+        while (ConsoleLog::getLineCounter() < target)
+        {
+            rig.manager->handlePendingMessages();
+            std::this_thread::yield();
+        }
+    }
+    state.SetItemsProcessed (state.iterations() * batchSize);
+
+    ConsoleLog::setTarget (nullptr);
+    file = nullptr;
+    rig.ports.unplug (flooder);
+}
+BENCHMARK (BM_LoggedFloodThroughManager)->ArgName ("logFile")->Arg (0)->Arg (1)->UseRealTime();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 
 namespace
 {
@@ -76,11 +77,24 @@ void LogFile::logLine (int number, const juce::String& text)
     if (stream == nullptr)
         return;
 
+    // The line goes into the batch as the file will hold it: no allocation
+    // (the batch keeps its capacity), nothing shared with the writer thread.
+    char prefix[16];
+    int prefixLength = 0;
+    if (number >= 0)
+    {
+        prefixLength = (int)(std::to_chars (prefix, prefix + sizeof (prefix) - 2, number).ptr - prefix);
+        prefix[prefixLength++] = ':';
+        prefix[prefixLength++] = ' ';
+    }
+
     bool first = false;
     {
         const std::lock_guard<std::mutex> guard (queueMutex);
-        first = queue.empty();
-        queue.push_back (ConsoleLog::formatLine (number, text));
+        first = queued.empty();
+        queued.append (prefix, (size_t)prefixLength);
+        queued.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        queued.push_back ('\n');
     }
     // The writer is woken once per batch, not once per line.
     if (first)
@@ -92,6 +106,11 @@ void LogFile::run()
     while (!threadShouldExit())
     {
         wait (-1);
+        // Woken by the first line of a batch: the lines of the next few
+        // milliseconds join it, so a flood costs one wake-up and one write per
+        // batch, not per line. A crash still writes what is queued.
+        if (!threadShouldExit())
+            juce::Thread::sleep (batchMilliseconds);
         writeQueued();
     }
 }
@@ -117,20 +136,17 @@ void LogFile::writeQueued (bool mayWait)
     if (!take (writer) || stream == nullptr)
         return;
 
-    std::vector<juce::String> lines;
     {
-        std::unique_lock<std::mutex> queued (queueMutex, std::defer_lock);
-        if (!take (queued))
+        std::unique_lock<std::mutex> queue (queueMutex, std::defer_lock);
+        if (!take (queue))
             return;
-        lines.swap (queue);
+        writing.swap (queued);
     }
-    if (lines.empty())
+    if (writing.empty())
         return;
 
-    juce::MemoryOutputStream text;
-    for (const auto& line : lines)
-        text << line << "\n";
-    stream->write (text.getData(), text.getDataSize());
+    stream->write (writing.data(), writing.size());
+    writing.clear();
 }
 
 void LogFile::writeOnCrash()
@@ -146,10 +162,11 @@ void LogFile::crashed (void* signal)
         return;
 
     {
-        std::unique_lock<std::mutex> queued (log->queueMutex, std::try_to_lock);
-        if (queued.owns_lock())
-            log->queue.push_back ("PeltoApp crashed (signal " + juce::String ((int)(juce::pointer_sized_int)signal) +
-                                  ")\n" + juce::SystemStats::getStackBacktrace());
+        std::unique_lock<std::mutex> queue (log->queueMutex, std::try_to_lock);
+        if (queue.owns_lock())
+            log->queued += ("PeltoApp crashed (signal " + juce::String ((int)(juce::pointer_sized_int)signal) + ")\n" +
+                            juce::SystemStats::getStackBacktrace() + "\n")
+                               .toStdString();
     }
     log->writeQueued (false);
 }

@@ -6,7 +6,7 @@
 
 #include <memory>
 #include <mutex>
-#include <vector>
+#include <string>
 
 // Every log line of a run, also in a file: one file per run in a folder of
 // their own, the newest few kept. Lines are queued by whichever thread logs and
@@ -23,6 +23,7 @@ public:
     ~LogFile() override;
 
     static constexpr int defaultFilesKept = 5;
+    static constexpr int batchMilliseconds = 20;
 
     // The program's own folder: the application-data folder's PeltoApp/logs.
     static juce::File defaultFolder();
@@ -50,7 +51,8 @@ private:
     juce::String error;
     std::unique_ptr<juce::FileOutputStream> stream;
     std::mutex queueMutex;
-    std::vector<juce::String> queue;
+    std::string queued;  // the lines not yet written, as the file holds them
+    std::string writing; // the writer's, swapped with queued so both keep their capacity
     std::mutex writeMutex;
 
     JUCE_DECLARE_NON_COPYABLE (LogFile)

@@ -64,7 +64,7 @@ LoggerComponent::~LoggerComponent()
 void LoggerComponent::logLine (int number, const juce::String& text)
 {
     const juce::ScopedLock sl (lock);
-    pending.push_back (ConsoleLog::formatLine (number, text));
+    pending.push_back ({ number, text });
     if ((int)pending.size() > maxShownLines)
         pending.pop_front();
 }
@@ -74,13 +74,13 @@ juce::String LoggerComponent::getPendingText() const
     const juce::ScopedLock sl (lock);
     juce::MemoryOutputStream text;
     for (const auto& line : pending)
-        text << line << "\n";
+        text << ConsoleLog::formatLine (line.number, line.text) << "\n";
     return text.toString();
 }
 
 void LoggerComponent::flushPending()
 {
-    std::deque<juce::String> lines;
+    std::deque<PendingLine> lines;
     {
         const juce::ScopedLock sl (lock);
         lines.swap (pending);
@@ -91,7 +91,7 @@ void LoggerComponent::flushPending()
     for (const auto& line : lines)
     {
         juce::StringArray rows;
-        rows.addLines (line);
+        rows.addLines (ConsoleLog::formatLine (line.number, line.text));
         for (const auto& row : rows)
             shownLines.push_back (row);
     }

@@ -61,7 +61,13 @@ private:
     void clearShownLines();
 
     juce::ListBox lineView { "console", this };
-    std::deque<juce::String> pending;
+    // A line is numbered when it is shown: the thread that logs only shares the text.
+    struct PendingLine
+    {
+        int number;
+        juce::String text;
+    };
+    std::deque<PendingLine> pending;
     std::deque<juce::String> shownLines;
     juce::File logFile;
     juce::Font font { "Arial", "sans-serif", 12.0f };
