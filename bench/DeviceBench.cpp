@@ -28,7 +28,7 @@ class CountingTab final : public DeviceUiTab
 {
 public:
     CountingTab()
-        : DeviceUiTab (nullptr, 0)
+        : DeviceUiTab (0)
     {
     }
     void setFirmwareInfo (juce::String, juce::String, bool) override {}
@@ -43,15 +43,14 @@ public:
 };
 
 // The content component's part: hands device 0's messages to its tab.
-class BenchManager final : public PeltoManager
+class BenchManager final : public DeviceEvents
 {
 public:
-    BenchManager (MidiPortSystem& ports, const juce::File& folder)
-        : PeltoManager (ports, folder)
+    explicit BenchManager (MidiPortSystem& ports)
+        : link (ports, *this, nullptr)
     {
-        stopTimer();
+        link.stopTimer();
     }
-    ~BenchManager() override { shutdownDevices(); }
 
     void devicesRenumbered (const juce::Array<int>&) override {}
     void deviceIdentified (int, const juce::Array<int>&, const juce::String&) override { ++identified; }
@@ -66,6 +65,7 @@ public:
 
     CountingTab tab;
     int identified = 0;
+    PeltoManager link;
 };
 
 // One identified synth on virtual ports, with the console quiet.
@@ -77,13 +77,13 @@ struct Rig
     {
         folder.createDirectory();
         synth = std::make_unique<PeltoSynthSimulator> (ports);
-        manager = std::make_unique<BenchManager> (ports, folder);
-        manager->timerCallback();
-        for (int i = 0; i < 200 && !(manager->identified > 0 && manager->getDevice (0)->complete); ++i)
+        manager = std::make_unique<BenchManager> (ports);
+        manager->link.timerCallback();
+        for (int i = 0; i < 200 && !(manager->identified > 0 && manager->link.getDevice (0)->complete); ++i)
         {
             synth->waitUntilIdle();
             ports.waitUntilDelivered();
-            manager->handlePendingMessages();
+            manager->link.handlePendingMessages();
         }
     }
 
@@ -94,14 +94,14 @@ struct Rig
         folder.deleteRecursively();
     }
 
-    bool ready() const { return manager->getNumDevices() == 1 && manager->getDevice (0)->complete; }
+    bool ready() const { return manager->link.getNumDevices() == 1 && manager->link.getDevice (0)->complete; }
 
     // Handles what has arrived until the tab has seen `total` Control Changes.
     void drainUntil (int total)
     {
         while (manager->tab.controlChanges < total)
         {
-            manager->handlePendingMessages();
+            manager->link.handlePendingMessages();
             if (manager->tab.controlChanges < total)
                 std::this_thread::yield();
         }
@@ -151,7 +151,7 @@ static void BM_ControlChangesThroughManager (benchmark::State& state)
         rig.drainUntil (total);
     }
     state.SetItemsProcessed (state.iterations() * batchSize);
-    state.counters["queuePeak"] = (double)rig.manager->getQueueHighWaterMark();
+    state.counters["queuePeak"] = (double)rig.manager->link.getQueueHighWaterMark();
 }
 BENCHMARK (BM_ControlChangesThroughManager)->UseRealTime();
 
@@ -191,8 +191,8 @@ static void BM_SustainedStream (benchmark::State& state)
 
         while (!done.load())
         {
-            worstBacklog = std::max (worstBacklog, rig.manager->getQueuedMessageCount());
-            rig.manager->handlePendingMessages();
+            worstBacklog = std::max (worstBacklog, rig.manager->link.getQueuedMessageCount());
+            rig.manager->link.handlePendingMessages();
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
         device.join();

@@ -1,11 +1,12 @@
 #include "PeltoJuceHeaders.h"
-#include "app/PeltoAppLayoutHelper.h"
 #include "device/IncomingMidiQueue.h"
 #include "main/MainContentComponent.h"
+#include "presets/LocalPatchManager.h"
 #include "sim/PeltoSynthSimulator.h"
 #include "sim/VirtualMidiPorts.h"
 #include "synth/PeltoSynthFilterSection.h"
 #include "synth/PeltoSynthSection.h"
+#include "ui/PeltoAppLayoutHelper.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,16 +98,18 @@ static void BM_PanelKnobToPageControl (benchmark::State& state)
     const auto folder = scratchFolder();
     VirtualMidiPorts ports;
     PeltoSynthSimulator synth (ports, PeltoSynthSimulator::sameName ("Bench Synth"));
-    auto content = std::make_unique<MainContentComponent> (ports, folder);
-    content->stopTimer();
+    LocalPatchManager library (folder);
+    auto content = std::make_unique<MainContentComponent> (ports, library, nullptr);
+    auto& manager = content->getManager();
+    manager.stopTimer();
 
     // Identification: one tick sends the handshake, the rest is the synth's answers.
-    content->timerCallback();
-    for (int i = 0; i < 400 && !(content->getNumTabs() == 1 && content->getDevice (0)->complete); ++i)
+    manager.timerCallback();
+    for (int i = 0; i < 400 && !(content->getNumTabs() == 1 && manager.getDevice (0)->complete); ++i)
     {
         synth.waitUntilIdle();
         ports.waitUntilDelivered();
-        content->handlePendingMessages();
+        manager.handlePendingMessages();
         pump (5);
     }
 
@@ -127,7 +130,7 @@ static void BM_PanelKnobToPageControl (benchmark::State& state)
             const int last = turnCutoff (synth, first);
             first = last + 1;
             ports.waitUntilDelivered();
-            content->handlePendingMessages();
+            manager.handlePendingMessages();
             if ((int)filter->getCutoffSlider().getValue() != last)
                 state.SkipWithError ("the control did not follow");
         }

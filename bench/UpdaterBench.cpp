@@ -77,15 +77,17 @@ public:
     std::atomic<int> sent { 0 };
 };
 
-class WaitingOwner final : public PeltoUpdater::Owner
+class WaitingOwner final : public FirmwareService::Listener
 {
 public:
     void updateProgress (int percent) override { lastProgress = percent; }
     void firmwareInfo (int, const juce::String&, const juce::String&, bool) override {}
-    bool isFirmwareUpdateAvailable (const juce::String&) override { return false; }
     void firmwareTransferFinished() override {}
     std::atomic<int> lastProgress { 0 };
 };
+
+// Results reach the listener on the message thread.
+void pumpFor (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
 
 juce::MemoryBlock firmwareImage (int messages, int size)
 {
@@ -142,9 +144,10 @@ void BM_Transfer64KB (benchmark::State& state)
     const auto temp = juce::File::getSpecialLocation (juce::File::tempDirectory)
                           .getNonexistentChildFile ("pelto-bench-temp", {}, false);
     WaitingOwner owner;
-    PeltoUpdater updater (owner, server().url ("firmware/"), temp);
+    PeltoUpdater updater (server().url ("firmware/"), temp);
+    updater.setListener (&owner);
     while (updater.isBusy())
-        juce::Thread::sleep (5);
+        pumpFor (5);
 
     double totalSeconds = 0.0;
     for (auto _ : state)
@@ -154,10 +157,10 @@ void BM_Transfer64KB (benchmark::State& state)
         const auto start = juce::Time::getHighResolutionTicks();
         updater.startFirmwareUpdate (100, port);
         while (owner.lastProgress != 100 && owner.lastProgress != -1)
-            juce::Thread::sleep (1);
+            pumpFor (1);
         const auto seconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
         while (updater.isBusy())
-            juce::Thread::sleep (1);
+            pumpFor (1);
         if (owner.lastProgress != 100 || port.sent != messages)
             return state.SkipWithError ("transfer failed");
         state.SetIterationTime (seconds);

@@ -72,3 +72,24 @@ juce_add_binary_data(pelto_resources NAMESPACE BinaryData HEADER_NAME BinaryData
 set(_pelto_res_dir "${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_pelto_resources/JuceLibraryCode")
 add_custom_command(OUTPUT "${_pelto_res_dir}/BinaryData1.cpp" APPEND DEPENDS ${PELTO_RESOURCES})
 target_link_libraries(pelto_juce PUBLIC pelto_resources)
+
+# What the core sees of JUCE: the same definitions, but an include path that
+# reaches only the non-GUI modules, so a GUI header in core code fails to
+# compile. JUCE itself is still the one compiled pelto_juce.
+set(_pelto_core_modules "${CMAKE_CURRENT_BINARY_DIR}/juce-core-modules")
+file(MAKE_DIRECTORY "${_pelto_core_modules}")
+foreach(_module juce_core juce_events juce_data_structures juce_audio_basics juce_audio_devices)
+  file(CREATE_LINK "${JUCE_MODULES_DIR}/${_module}" "${_pelto_core_modules}/${_module}" SYMBOLIC)
+endforeach()
+add_library(pelto_juce_core INTERFACE)
+target_include_directories(pelto_juce_core INTERFACE
+  "${_pelto_core_modules}"
+  "${_pelto_res_dir}")
+# The GUI modules are not available to the core (juce_audio_devices.h would
+# include juce_graphics otherwise); they change no class layout of these modules.
+target_compile_definitions(pelto_juce_core INTERFACE
+  "$<FILTER:$<TARGET_PROPERTY:pelto_juce,COMPILE_DEFINITIONS>,EXCLUDE,^JUCE_MODULE_AVAILABLE_juce_g>"
+  JUCE_TARGET_HAS_BINARY_DATA=1)
+target_compile_options(pelto_juce_core INTERFACE
+  $<TARGET_PROPERTY:juce::juce_recommended_config_flags,INTERFACE_COMPILE_OPTIONS>)
+target_link_libraries(pelto_juce_core INTERFACE $<LINK_ONLY:pelto_juce> $<LINK_ONLY:pelto_resources>)

@@ -1,13 +1,14 @@
 #include "app/MainWindow.h"
 
-#include "app/PeltoAppLayoutHelper.h"
+#include "ui/PeltoAppLayoutHelper.h"
+#include "app/AppCore.h"
 #include "main/MainContentComponent.h"
 
-MainWindow::MainWindow (const juce::String& title, MidiPortSystem& ports, const juce::File& patchLibraryFolder)
+MainWindow::MainWindow (const juce::String& title, AppCore& core)
     : DocumentWindow (title, juce::Colour (0xFFD3D3D3), DocumentWindow::allButtons, true)
 {
     setUsingNativeTitleBar (true);
-    setContentOwned (new MainContentComponent (ports, patchLibraryFolder), true);
+    setContentOwned (new MainContentComponent (core.getPorts(), core.getPatchLibrary(), &core.getUpdater()), true);
     setResizable (false, false);
 
     constrainer.setMinimumSize (800, 450);

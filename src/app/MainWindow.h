@@ -2,14 +2,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class MidiPortSystem;
+class AppCore;
 
 class MainWindow final : public juce::DocumentWindow
 {
 public:
-    // The content's device manager watches ports and keeps its patch library in
-    // patchLibraryFolder; both outlive the window.
-    MainWindow (const juce::String& title, MidiPortSystem& ports, const juce::File& patchLibraryFolder);
+    // The content borrows the core's ports, library and updater; the core outlives the window.
+    MainWindow (const juce::String& title, AppCore& core);
     ~MainWindow() override;
 
     void closeButtonPressed() override;

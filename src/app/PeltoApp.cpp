@@ -3,48 +3,18 @@
 #include "app/CommandLineOptions.h"
 #include "app/DemoSynthPanel.h"
 #include "app/SingleInstance.h"
+#include "app/UserNotice.h"
 #include "console/ConsoleLog.h"
 #include "console/LogFile.h"
-#include "device/SystemMidiPorts.h"
 #include "main/MainContentComponent.h"
-#include "sim/PeltoSynthSimulator.h"
-#include "sim/VirtualMidiPorts.h"
-
-#include "BinaryData.h"
+#include "ui/PeltoAppLayoutHelper.h"
 
 #include <cstdio>
-
-namespace
-{
-// A simulated synth starts on a plain sound; in demo mode it gets one of the
-// factory sounds instead, so the editor shows something worth looking at.
-void dialInFactorySound (PeltoSynthSimulator& synth, int patch)
-{
-    const auto factory = juce::XmlDocument::parse (
-        juce::String::fromUTF8 (BinaryData::factorySynthPatches_xml, BinaryData::factorySynthPatches_xmlSize));
-    const auto* bank = factory != nullptr ? factory->getChildElement (0) : nullptr;
-    const auto* sound = bank != nullptr ? bank->getChildElement (patch) : nullptr;
-    if (sound == nullptr)
-        return;
-
-    for (int i = 0; i < sound->getNumAttributes(); ++i)
-        if (sound->getAttributeName (i).startsWith ("cc:"))
-            synth.turnKnob (sound->getAttributeName (i).substring (3).getIntValue(),
-                            juce::jlimit (0, 127, sound->getAttributeValue (i).getIntValue()));
-}
-} // namespace
 
 PeltoApp::PeltoApp() = default;
 PeltoApp::~PeltoApp() = default;
 
-bool PeltoApp::hasDisplay()
-{
-#if JUCE_LINUX || JUCE_BSD
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-        return false;
-#endif
-    return !juce::Desktop::getInstance().getDisplays().displays.isEmpty();
-}
+bool PeltoApp::hasDisplay() { return PeltoAppLayoutHelper::hasDisplay(); }
 
 void PeltoApp::initialise (const juce::String& commandLine)
 {
@@ -70,13 +40,10 @@ void PeltoApp::initialise (const juce::String& commandLine)
     ConsoleLog::setMirrorToStderr (options.logToStderr || ConsoleLog::mirrorRequestedByEnvironment());
     startLogFile();
 
-    if (options.demo)
-        startDemo (options.demoSynthCount);
-    else
-        ports = std::make_unique<SystemMidiPorts>();
-
-    mainWindow = std::make_unique<MainWindow> (
-        getApplicationName(), *ports, juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory));
+    core = std::make_unique<AppCore> (options.demo ? options.demoSynthCount : 0,
+                                      juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory),
+                                      UserNotice::show);
+    mainWindow = std::make_unique<MainWindow> (getApplicationName(), *core);
 
     if (logFile != nullptr)
     {
@@ -95,7 +62,7 @@ void PeltoApp::initialise (const juce::String& commandLine)
 
 void PeltoApp::showDemoPanel()
 {
-    auto panel = std::make_unique<DemoSynthPanel> (simulators);
+    auto panel = std::make_unique<DemoSynthPanel> (core->getSimulators());
     const auto size = panel->getIdealSize();
     // Only a minimise button: the panel lives as long as demo mode.
     demoWindow = std::make_unique<juce::DocumentWindow> ("PeltoApp demo synths", juce::Colours::black,
@@ -131,27 +98,12 @@ void PeltoApp::anotherInstanceStarted (const juce::String&)
     mainWindow->toFront (true);
 }
 
-void PeltoApp::startDemo (int synthCount)
-{
-    auto virtualPorts = std::make_unique<VirtualMidiPorts>();
-    for (int n = 1; n <= synthCount; ++n)
-    {
-        auto synth =
-            std::make_unique<PeltoSynthSimulator> (*virtualPorts, PeltoSynthSimulator::inOutNames ("Pelto Synth", n));
-        dialInFactorySound (*synth, (n - 1) % 16);
-        synth->setLogger (PeltoSynthSimulator::consoleLogger (n));
-        simulators.push_back (std::move (synth));
-    }
-    ports = std::move (virtualPorts);
-}
-
 void PeltoApp::shutdown()
 {
     // The window closes its ports first; then the synths leave the virtual ports.
     mainWindow = nullptr;
     demoWindow = nullptr;
-    simulators.clear();
-    ports = nullptr;
+    core = nullptr;
     // Last: the file gets every line of the shut-down.
     logFile = nullptr;
     instance = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppCore.h"
 #include "app/MainWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -8,8 +9,6 @@
 #include <vector>
 
 class LogFile;
-class MidiPortSystem;
-class PeltoSynthSimulator;
 class SingleInstance;
 
 class PeltoApp final : public juce::JUCEApplication
@@ -35,16 +34,13 @@ public:
     static bool hasDisplay();
 
 private:
-    void startDemo (int synthCount);
     void showDemoPanel();
     void startLogFile();
 
     std::unique_ptr<SingleInstance> instance;
     std::unique_ptr<LogFile> logFile;
-    // Declared before the window: the window's device manager closes its ports
-    // on these before they go.
-    std::unique_ptr<MidiPortSystem> ports;
-    std::vector<std::unique_ptr<PeltoSynthSimulator>> simulators;
+    // The composition root: the core first, then the window that borrows it.
+    std::unique_ptr<AppCore> core;
     std::unique_ptr<MainWindow> mainWindow;
     // Demo mode's panel that plugs the simulated synths in and out.
     std::unique_ptr<juce::DocumentWindow> demoWindow;

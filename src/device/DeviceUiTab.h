@@ -1,18 +1,20 @@
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
-class MainContentComponent;
+namespace juce
+{
+class Component;
+}
 
 // A device's tab in the main window. The device link reaches the tab only
 // through this interface and the device index.
 class DeviceUiTab
 {
 public:
-    explicit DeviceUiTab (MainContentComponent* ownerToUse, int initialDeviceIndex = -1)
+    explicit DeviceUiTab (int initialDeviceIndex = -1)
         : deviceIndex (initialDeviceIndex)
-        , owner (ownerToUse)
     {
     }
     virtual ~DeviceUiTab() = default;
@@ -35,9 +37,11 @@ public:
         setFirmwareInfo (deviceVersion, latestVersion, updateAvailable);
     }
 
+    // -1 while the tab's synth is being identified again: the tab sends nothing then.
     int deviceIndex = -1;
+    // The synth the tab belongs to, across rebuilds of the device list.
+    juce::String deviceIdentity;
     juce::Component* component = nullptr; // the concrete tab sets this to itself
-    MainContentComponent* owner = nullptr;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (DeviceUiTab)

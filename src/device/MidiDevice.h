@@ -24,6 +24,9 @@ public:
     // until the record goes, as the record's destructor closes it.
     void closePorts();
 
+    // Who the device is across rebuilds of the record list: its paired port names.
+    juce::String getIdentity() const { return inputName + "+" + outputName; }
+
     // Port thread: hands the message to the manager's queue and returns.
     void portMessageReceived (MidiInputPort& source, const juce::MidiMessage& message) override;
 

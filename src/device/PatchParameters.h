@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 // The 32 Control Changes that make up a synth sound, in the one order used by
 // patch dumps, the device state, the library file and the preset page.
@@ -19,7 +20,7 @@ constexpr std::array<int, count> initialPatchValues { 0, 0, 65, 0, 0, 0, 0, 127,
 constexpr int positionOf (int controller)
 {
     for (int i = 0; i < count; ++i)
-        if (patchParameterList[(size_t)i] == controller)
+        if (patchParameterList[(std::size_t)i] == controller)
             return i;
     return -1;
 }

@@ -1,14 +1,12 @@
 #include "device/PeltoManager.h"
 
-#include "app/Endpoints.h"
 #include "console/ConsoleLog.h"
 #include "device/PatchParameters.h"
 #include "device/PeltoProtocol.h"
-#include "presets/LocalPatchManager.h"
 
 namespace
 {
-constexpr int synthModel = 100;
+constexpr int synthModel = PeltoProtocol::modelSynth;
 constexpr int tickMilliseconds = 500;
 constexpr int ticksBetweenRetries = 10;
 constexpr int maxHandshakes = 5;
@@ -30,31 +28,25 @@ juce::String replaceWord (juce::String name, const juce::String& word, const juc
 }
 } // namespace
 
-PeltoManager::PeltoManager (MidiPortSystem& portsToUse, const juce::File& patchLibraryFolder)
+PeltoManager::PeltoManager (MidiPortSystem& portsToUse, DeviceEvents& eventsToUse, FirmwareService* firmwareToUse)
     : ports (portsToUse)
-    , patchLibrary (std::make_unique<LocalPatchManager> (patchLibraryFolder))
-    , updater (std::make_unique<PeltoUpdater> (static_cast<PeltoUpdater::Owner&> (*this), Endpoints::firmwareBaseUrl(),
-                                               patchLibraryFolder.getChildFile ("PeltoApp/temp")))
+    , events (eventsToUse)
+    , firmware (firmwareToUse)
 {
+    if (firmware != nullptr)
+        firmware->setListener (this);
     startTimer (tickMilliseconds);
 }
 
 PeltoManager::~PeltoManager()
 {
-    shutdownDevices();
-    patchLibrary.reset();
-}
-
-void PeltoManager::shutdownDevices()
-{
-    if (shutDown)
-        return;
-    shutDown = true;
-
+    // Nothing reaches the events from here on: the window that listens is
+    // already half gone.
     stopTimer();
     cancelPendingUpdate();
+    if (firmware != nullptr)
+        firmware->setListener (nullptr);
     clearDevices();
-    updater.reset();
 }
 
 //==============================================================================
@@ -122,7 +114,7 @@ void PeltoManager::reportFirmwareVersions()
         if (device.model == synthModel && device.state != nullptr)
         {
             const auto version = device.state->firmwareVersion;
-            firmwareInfo (i, version, getLatestFirmwareVersion(), isFirmwareUpdateAvailable (version));
+            events.firmwareInfo (i, version, getLatestFirmwareVersion(), isFirmwareUpdateAvailable (version));
         }
     }
 }
@@ -199,6 +191,7 @@ void PeltoManager::scanPorts()
     const auto ins = getPortNames (PortKind::inputs);
     const auto outs = getPortNames (PortKind::outputs);
     bool created = false;
+    bool rebuilt = false;
 
     if (listHasChanged (ins, PortKind::inputs) || portListMoved)
     {
@@ -206,7 +199,9 @@ void PeltoManager::scanPorts()
         logPortList (ins, PortKind::inputs);
         checkUnplugged (ins, outs, PortKind::inputs);
 
-        // Every record is rebuilt from the current ports, so every device is identified again.
+        // Every record is rebuilt from the current ports, so every device is
+        // identified again; until then no tab is bound to a record.
+        rebuilt = !devices.empty();
         clearDevices();
 
         for (int k = 0; k < ins.size(); ++k)
@@ -290,6 +285,8 @@ void PeltoManager::scanPorts()
 
     if (created)
         logDeviceList();
+    if (rebuilt)
+        events.devicesRenumbered (getNonForeignIndices());
 }
 
 void PeltoManager::checkUnplugged (const juce::StringArray& ins, const juce::StringArray& outs, PortKind kind)
@@ -314,7 +311,7 @@ void PeltoManager::checkUnplugged (const juce::StringArray& ins, const juce::Str
         if (!device.foreign)
         {
             --identifiedCount;
-            deviceRemoved (i);
+            events.deviceRemoved (i);
         }
 
         removeDevice (i);
@@ -325,7 +322,7 @@ void PeltoManager::checkUnplugged (const juce::StringArray& ins, const juce::Str
             if (index > i)
                 --index;
 
-        devicesRenumbered (getNonForeignIndices());
+        events.devicesRenumbered (getNonForeignIndices());
         logToConsole ("[CUD] Removed Device...");
         logDeviceList();
     }
@@ -394,8 +391,8 @@ void PeltoManager::closeDevice (int deviceIndex)
     auto& device = *devices[(size_t)deviceIndex];
 
     // The updater may be playing firmware to this port: it lets go first.
-    if (updater != nullptr && device.output != nullptr)
-        updater->forgetOutput (*device.output);
+    if (firmware != nullptr && device.output != nullptr)
+        firmware->forgetOutput (*device.output);
     device.closePorts();
 }
 
@@ -447,9 +444,6 @@ int PeltoManager::findDevice (juce::uint64 serial) const
 
 void PeltoManager::handleAsyncUpdate()
 {
-    if (shutDown)
-        return;
-
     // The member buffer lends its capacity; a nested drain (a callback that
     // handles pending messages itself) gets an empty one and cannot disturb this loop.
     std::vector<IncomingMidiQueue::Entry> work;
@@ -538,12 +532,12 @@ void PeltoManager::handleDeviceSysEx (int deviceIndex, const juce::MidiMessage& 
         case PeltoProtocol::modeReport:
             if (device.state->awaitingData)
             {
-                deviceMessage (deviceIndex, message, message.getRawDataSize());
+                events.deviceMessage (deviceIndex, message, message.getRawDataSize());
                 sendToDevice (deviceIndex, PeltoProtocol::patchNumberMessage (device.state->patchNumber));
             }
             else if (device.complete)
             {
-                deviceMessage (deviceIndex, message, message.getRawDataSize());
+                events.deviceMessage (deviceIndex, message, message.getRawDataSize());
             }
             return;
 
@@ -552,7 +546,7 @@ void PeltoManager::handleDeviceSysEx (int deviceIndex, const juce::MidiMessage& 
             return;
 
         case PeltoProtocol::patchWrite:
-            deviceMessage (deviceIndex, message, dataSize);
+            events.deviceMessage (deviceIndex, message, dataSize);
             return;
 
         case PeltoProtocol::firmwareVersion:
@@ -566,7 +560,8 @@ void PeltoManager::handleDeviceSysEx (int deviceIndex, const juce::MidiMessage& 
             }
             device.state->firmwareVersion = *version;
             logToConsole ("Pelto Firmware Version: " + *version);
-            firmwareInfo (deviceIndex, *version, getLatestFirmwareVersion(), isFirmwareUpdateAvailable (*version));
+            events.firmwareInfo (deviceIndex, *version, getLatestFirmwareVersion(),
+                                 isFirmwareUpdateAvailable (*version));
             return;
         }
 
@@ -580,7 +575,7 @@ void PeltoManager::handleDeviceSysEx (int deviceIndex, const juce::MidiMessage& 
                 return;
             }
             setDeviceChannel (deviceIndex, *channel);
-            deviceMessage (deviceIndex, message, dataSize);
+            events.deviceMessage (deviceIndex, message, dataSize);
             return;
         }
 
@@ -611,9 +606,9 @@ void PeltoManager::handleHandshakeReply (int deviceIndex, const juce::MidiMessag
     device.state->awaitingData = true;
 
     if (!device.complete)
-        deviceIdentified (synthModel, identifiedOrder, device.state->typeText);
+        events.deviceIdentified (synthModel, identifiedOrder, device.state->typeText);
 
-    deviceMessage (deviceIndex, message, message.getRawDataSize());
+    events.deviceMessage (deviceIndex, message, message.getRawDataSize());
 }
 
 void PeltoManager::handlePatchDump (int deviceIndex, const juce::MidiMessage& message)
@@ -676,7 +671,7 @@ void PeltoManager::handlePatchName (int deviceIndex, const juce::MidiMessage& me
     if (auto* receiver = device.bankReceiver)
         receiver->bankPatchNameReceived (report->patch, report->name);
 
-    deviceMessage (deviceIndex, message, message.getSysExDataSize());
+    events.deviceMessage (deviceIndex, message, message.getSysExDataSize());
 }
 
 void PeltoManager::handleChannelMessage (int deviceIndex, const juce::MidiMessage& message)
@@ -695,14 +690,14 @@ void PeltoManager::handleChannelMessage (int deviceIndex, const juce::MidiMessag
     {
         if (device.state == nullptr)
             return;
-        deviceMessage (deviceIndex, message, channelMessageByteCount);
+        events.deviceMessage (deviceIndex, message, channelMessageByteCount);
         const int position = PatchParameters::positionOf (message.getControllerNumber());
         auto& values = device.state->compareMode ? device.state->alternateValues : device.state->values;
         DeviceState::write (values, position, message.getControllerValue());
     }
     else if (message.isNoteOnOrOff())
     {
-        deviceMessage (deviceIndex, message, channelMessageByteCount);
+        events.deviceMessage (deviceIndex, message, channelMessageByteCount);
     }
 }
 
@@ -713,7 +708,7 @@ void PeltoManager::passThroughForeignMessage (const juce::MidiMessage& message)
         auto& device = *devices[(size_t)i];
         if (device.foreign || device.output == nullptr)
             continue;
-        deviceMessage (i, message, channelMessageByteCount);
+        events.deviceMessage (i, message, channelMessageByteCount);
         device.output->sendMessageNow (message); // checked for well-formedness on arrival
     }
 }
@@ -747,8 +742,8 @@ void PeltoManager::sendToDevice (int deviceIndex, const juce::MidiMessage& messa
             DeviceState::write (values, position, message.getControllerValue());
 
             // The tab sees its own change to these two parameters.
-            if (controller == 40 || controller == 86)
-                deviceMessage (deviceIndex, message, channelMessageByteCount);
+            if (PeltoProtocol::isEchoedController (controller))
+                events.deviceMessage (deviceIndex, message, channelMessageByteCount);
         }
     }
 
@@ -782,10 +777,10 @@ void PeltoManager::showValues (int deviceIndex, bool alternate)
 
     const auto values = alternate ? state->alternateValues : state->values;
     for (int i = 0; i < PatchParameters::count; ++i)
-        deviceMessage (deviceIndex,
-                       PeltoProtocol::controlChange (PatchParameters::patchParameterList[(size_t)i],
-                                                     DeviceState::read (values, i)),
-                       channelMessageByteCount);
+        events.deviceMessage (deviceIndex,
+                              PeltoProtocol::controlChange (PatchParameters::patchParameterList[(size_t)i],
+                                                            DeviceState::read (values, i)),
+                              channelMessageByteCount);
 }
 
 void PeltoManager::refreshTabFromState (int deviceIndex) { showValues (deviceIndex, false); }
@@ -809,13 +804,12 @@ void PeltoManager::restoreDeviceValues (int deviceIndex, bool alternate)
 
 void PeltoManager::sendInitPatch (int deviceIndex)
 {
-    const auto& initial = patchLibrary->getInitialPatchValues();
     for (int i = 0; i < PatchParameters::count; ++i)
     {
-        const auto message =
-            PeltoProtocol::controlChange (PatchParameters::patchParameterList[(size_t)i], initial[(size_t)i]);
+        const auto message = PeltoProtocol::controlChange (PatchParameters::patchParameterList[(size_t)i],
+                                                           PatchParameters::initialPatchValues[(size_t)i]);
         sendToDevice (deviceIndex, message);
-        deviceMessage (deviceIndex, message, channelMessageByteCount);
+        events.deviceMessage (deviceIndex, message, channelMessageByteCount);
     }
 }
 
@@ -876,30 +870,40 @@ void PeltoManager::leaveUpdateMode() { updateMode = false; }
 
 juce::String PeltoManager::getLatestFirmwareVersion() const
 {
-    return updater != nullptr ? updater->getLatestFirmwareVersion (synthModel) : juce::String();
+    return firmware != nullptr ? firmware->getLatestFirmwareVersion (synthModel) : juce::String();
 }
 
-bool PeltoManager::isFirmwareUpdateAvailable (const juce::String& deviceVersion)
+bool PeltoManager::isFirmwareServerReachable() const { return firmware != nullptr && firmware->isServerReachable(); }
+
+bool PeltoManager::isFirmwareUpdateAvailable (const juce::String& deviceVersion) const
 {
-    return PeltoProtocol::isUpdateAvailable (deviceVersion, getLatestFirmwareVersion());
+    return firmware != nullptr && firmware->isFirmwareUpdateAvailable (deviceVersion);
 }
 
 void PeltoManager::requestFirmwareInfo (int deviceIndex, const juce::String& deviceVersion)
 {
-    if (updater != nullptr)
-        updater->requestFirmwareInfo (deviceIndex, deviceVersion);
+    if (firmware != nullptr)
+        firmware->requestFirmwareInfo (deviceIndex, deviceVersion);
 }
 
 void PeltoManager::startFirmwareUpdate (int model, int deviceIndex)
 {
     const auto* device = getDevice (deviceIndex);
-    if (device == nullptr || device->output == nullptr || updater == nullptr)
+    if (device == nullptr || device->output == nullptr || firmware == nullptr)
     {
         logToConsole ("Cannot start the firmware update: device " + juce::String (deviceIndex) + " has no output port");
         return;
     }
-    updater->startFirmwareUpdate (model, *device->output);
+    firmware->startFirmwareUpdate (model, *device->output);
 }
+
+void PeltoManager::firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
+                                 bool updateAvailable)
+{
+    events.firmwareInfo (deviceIndex, deviceVersion, latestVersion, updateAvailable);
+}
+
+void PeltoManager::updateProgress (int percent) { events.updateProgress (percent); }
 
 void PeltoManager::firmwareTransferFinished()
 {
@@ -922,9 +926,27 @@ int PeltoManager::countPeltoDevices() const
         return identifiedCount;
 
     // A synth in its update mode shows up under a port name of its own and answers no handshake.
-    const bool found = std::any_of (devices.begin(), devices.end(),
-                                    [] (const auto& device) { return device->inputName.contains ("Pelto"); });
+    const bool found =
+        std::any_of (devices.begin(), devices.end(),
+                     [] (const auto& device) { return device->inputName.contains (PeltoProtocol::portNameMark); });
     return found ? 1 : 0;
+}
+
+int PeltoManager::findIdentifiedDevice (const juce::String& identity) const
+{
+    for (int i = 0; i < getNumDevices(); ++i)
+    {
+        const auto& device = *devices[(size_t)i];
+        if (device.getIdentity() == identity)
+            return device.replied && !device.foreign ? i : -1;
+    }
+    return -1;
+}
+
+bool PeltoManager::hasDeviceWithIdentity (const juce::String& identity) const
+{
+    return std::any_of (devices.begin(), devices.end(),
+                        [&identity] (const auto& device) { return device->getIdentity() == identity; });
 }
 
 const MidiDevice* PeltoManager::getDevice (int deviceIndex) const

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "device/BankReceiver.h"
+#include "device/DeviceEvents.h"
+#include "device/FirmwareService.h"
 #include "device/IncomingMidiQueue.h"
 #include "device/MidiDevice.h"
 #include "device/MidiPorts.h"
-#include "update/PeltoUpdater.h"
 
 #include <juce_events/juce_events.h>
 
 #include <memory>
 #include <vector>
-
-class LocalPatchManager;
 
 // The device link: watches the MIDI ports, pairs each input with the output of
 // the same device into a MidiDevice record, identifies Pelto synths, mirrors
@@ -25,29 +24,19 @@ class LocalPatchManager;
 // record is read and changed on the message thread alone: the queue is drained
 // there, in arrival order, so handling a message never overlaps a change of the
 // record list.
-class PeltoManager : public juce::Timer, private juce::AsyncUpdater, private PeltoUpdater::Owner
+//
+// A synth keeps its identity (its paired port names) when the list is rebuilt;
+// the window binds its tabs to that identity, not to the index.
+class PeltoManager final : public juce::Timer, private juce::AsyncUpdater, public FirmwareService::Listener
 {
 public:
-    // patchLibraryFolder is the folder that holds the library's PeltoApp folder
-    // (the user's application data folder in the program, a scratch folder in tests).
-    PeltoManager (MidiPortSystem& ports, const juce::File& patchLibraryFolder);
+    // Reports go to events; firmware (may be null: no updates) is lent ports for
+    // transfers. Both must outlive the manager.
+    PeltoManager (MidiPortSystem& ports, DeviceEvents& events, FirmwareService* firmware);
     ~PeltoManager() override;
 
     // The 500 ms tick: port scan, handshakes, firmware version reports.
     void timerCallback() override;
-
-    //==============================================================================
-    // Implemented by the main content component. All but updateProgress are
-    // called on the message thread or while holding the MessageManagerLock.
-    virtual void devicesRenumbered (const juce::Array<int>& deviceIndices) = 0;
-    virtual void deviceIdentified (int model, const juce::Array<int>& deviceIndices, const juce::String& typeText) = 0;
-    virtual void deviceRemoved (int deviceIndex) = 0;
-    virtual void deviceMessage (int deviceIndex, const juce::MidiMessage& message, int byteCount) = 0;
-    // Also raised by the updater while it holds the MessageManagerLock.
-    void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
-                       bool updateAvailable) override = 0;
-    // Percent, or -1 for an error; raised on the updater thread without a lock.
-    void updateProgress (int percent) override = 0;
 
     //==============================================================================
     // Message thread.
@@ -80,18 +69,27 @@ public:
     bool isInUpdateMode() const { return updateMode; }
     bool isInHandshakeRetryMode() const { return handshakeRetryMode; }
 
+    // Whether the updater reached its server at its last try (false without an updater).
+    bool isFirmwareServerReachable() const;
+
+    // The latest synth firmware version the updater read ("" until one was read).
+    juce::String getLatestFirmwareVersion() const;
+
     // True when the latest synth firmware is newer than the given device version. Any thread.
-    bool isFirmwareUpdateAvailable (const juce::String& deviceVersion) override;
+    bool isFirmwareUpdateAvailable (const juce::String& deviceVersion) const;
 
     // Asks the updater for the latest version; the answer comes through firmwareInfo.
     void requestFirmwareInfo (int deviceIndex, const juce::String& deviceVersion);
 
+    // FirmwareService::Listener: the updater's results. After a transfer the
+    // records are rebuilt and the rebooting device is asked again and again until it answers.
+    void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
+                       bool updateAvailable) override;
+    void updateProgress (int percent) override;
+    void firmwareTransferFinished() override;
+
     // Lends the device's output port to the updater and starts the transfer.
     void startFirmwareUpdate (int model, int deviceIndex);
-
-    // The updater has sent the whole image: the records are rebuilt and the
-    // rebooting device is asked again and again until it answers.
-    void firmwareTransferFinished() override;
 
     juce::StringArray getInputPortNames() const;
     int countPeltoDevices() const;
@@ -99,16 +97,19 @@ public:
     // Deletes every record (closing its ports); every device is identified anew.
     void clearDevices();
 
-    // While a receiver is set for a device, that device's patch dumps and names go
-    // to it and do not change its current sound; nullptr ends. Names still reach the tab.
+    // While a receiver is set, the device's patch dumps and names go to it and
+    // leave its current sound alone; nullptr ends. It ends by itself when the
+    // device's record goes.
     void setBankReceiver (int deviceIndex, BankReceiver* receiver);
 
-    // Per device: while on, patch Control Changes are recorded into the alternate values.
+    // While a device compares, its edits land in its alternate values.
     void setCompareMode (int deviceIndex, bool on);
     bool isInCompareMode (int deviceIndex) const;
 
-    LocalPatchManager& getPatchLibrary() { return *patchLibrary; }
-    PeltoUpdater& getUpdater() { return *updater; }
+    // The index of the synth with that identity once it has answered its
+    // handshake, or -1 (gone, or being identified again).
+    int findIdentifiedDevice (const juce::String& identity) const;
+    bool hasDeviceWithIdentity (const juce::String& identity) const;
 
     //==============================================================================
     // Read access for the pages and tests.
@@ -137,12 +138,6 @@ public:
     // The output name paired with an input name (" In " becomes " Out "), and back.
     static juce::String outputNameFor (const juce::String& inputName);
     static juce::String inputNameFor (const juce::String& outputName);
-
-protected:
-    // Closes every port, stops the timer and the updater. A derived destructor
-    // calls it first, so that nothing calls back into a half-destroyed object;
-    // calling it again is harmless.
-    void shutdownDevices();
 
 private:
     friend class MidiDevice;
@@ -181,19 +176,18 @@ private:
     void reportFirmwareVersions();
     void showValues (int deviceIndex, bool alternate);
     int findDevice (juce::uint64 serial) const;
-    juce::String getLatestFirmwareVersion() const;
 
     void logPortList (const juce::StringArray& names, PortKind kind) const;
     void logDeviceList() const;
 
     MidiPortSystem& ports;
+    DeviceEvents& events;
+    FirmwareService* const firmware;
     std::vector<std::unique_ptr<MidiDevice>> devices;
     juce::Array<int> identifiedOrder;
     int identifiedCount = 0;
-    std::unique_ptr<LocalPatchManager> patchLibrary;
     bool handshakeRequested = false;
     bool versionReportPending = false;
-    std::unique_ptr<PeltoUpdater> updater;
     bool updateMode = false;
     bool handshakeRetryMode = false;
 
@@ -209,7 +203,6 @@ private:
 
     juce::uint64 nextSerial = 1;
     int droppedMessages = 0;
-    bool shutDown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoManager)
 };

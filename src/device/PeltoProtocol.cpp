@@ -1,6 +1,6 @@
 #include "device/PeltoProtocol.h"
 
-#include "app/VersionNumber.h"
+#include "common/VersionNumber.h"
 
 namespace PeltoProtocol
 {
@@ -8,14 +8,24 @@ namespace
 {
 juce::MidiMessage sysEx (std::initializer_list<int> commandAndPayload)
 {
-    std::vector<juce::uint8> data { manufacturer[0], manufacturer[1], manufacturer[2], modelSynth };
+    std::vector<juce::uint8> payload;
     for (auto byte : commandAndPayload)
-        data.push_back ((juce::uint8) (byte & 0x7F));
-    return juce::MidiMessage::createSysExMessage (data.data(), (int)data.size());
+        payload.push_back ((juce::uint8)byte);
+    return synthMessage (payload[0], { payload.begin() + 1, payload.end() });
 }
 
 bool isChannelStatus (int status) { return status >= 0x80 && status < 0xF0; }
 } // namespace
+
+juce::MidiMessage synthMessage (juce::uint8 command, const std::vector<juce::uint8>& payload)
+{
+    std::vector<juce::uint8> data (std::begin (manufacturer), std::end (manufacturer));
+    data.push_back (modelSynth);
+    data.push_back ((juce::uint8) (command & 0x7F));
+    for (auto byte : payload)
+        data.push_back ((juce::uint8) (byte & 0x7F));
+    return juce::MidiMessage::createSysExMessage (data.data(), (int)data.size());
+}
 
 juce::MidiMessage handshakeRequest() { return sysEx ({ handshake, handshakeRequestCode }); }
 juce::MidiMessage deviceDataRequest() { return sysEx ({ handshake, deviceDataRequestCode }); }

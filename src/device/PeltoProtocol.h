@@ -17,6 +17,21 @@ constexpr juce::uint8 modelSynth = 0x64;
 constexpr int headerSize = 4;      // manufacturer + model
 constexpr int commandPosition = 5; // counted from the 0xF0
 constexpr int slotCount = 16;      // patch slots in the device and patches in a library bank
+constexpr juce::uint8 sysExStart = 0xF0;
+constexpr juce::uint8 sysExEnd = 0xF7;
+
+// Octave (CC 40) and the packed sync (CC 86) are shown by two pages each, and
+// the page that changed one learns of it only from the device link: the send
+// path echoes these two to the sender's tab.
+constexpr int octaveController = 40;
+constexpr int syncController = 86;
+constexpr bool isEchoedController (int controller)
+{
+    return controller == octaveController || controller == syncController;
+}
+
+// Every Pelto port name holds this, also the one a synth in its update mode shows.
+constexpr const char* portNameMark = "Pelto";
 
 enum Command : juce::uint8
 {
@@ -39,6 +54,11 @@ enum SubCommand : juce::uint8
     patchWriteCode = 0x01,
     patchWriteAckCode = 0x02
 };
+
+// The frame of every Pelto message, either way: 0xF0, manufacturer, model,
+// command, payload (each byte kept to 7 bits), 0xF7. The instrument's side
+// (the simulated synth, firmware images) frames its messages here too.
+juce::MidiMessage synthMessage (juce::uint8 command, const std::vector<juce::uint8>& payload);
 
 //==============================================================================
 // Messages to the device.

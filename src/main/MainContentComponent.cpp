@@ -1,9 +1,9 @@
 #include "main/MainContentComponent.h"
 
 #include "BinaryData.h"
-#include "app/PeltoAppLayoutHelper.h"
 #include "console/ConsoleLog.h"
 #include "synth/PeltoSynthSection.h"
+#include "ui/PeltoAppLayoutHelper.h"
 #include "ui/PeltoColours.h"
 
 namespace
@@ -25,11 +25,13 @@ StripDivisors stripDivisors (int width, int height, bool smallScreen)
 }
 } // namespace
 
-MainContentComponent::MainContentComponent (MidiPortSystem& ports, const juce::File& patchLibraryFolder)
-    : PeltoManager (ports, patchLibraryFolder)
+MainContentComponent::MainContentComponent (MidiPortSystem& ports, LocalPatchManager& libraryToUse,
+                                            FirmwareService* firmware)
+    : library (libraryToUse)
+    , manager (ports, *this, firmware)
     , logoButton (juce::ImageCache::getFromMemory (BinaryData::peltoIconLow_png, BinaryData::peltoIconLow_pngSize))
     , tabBar (*this, *this)
-    , updateWizard (*this, getUpdater(), [this] { hideUpdateWizard(); })
+    , updateWizard (manager, [this] { hideUpdateWizard(); })
 {
     ConsoleLog::setTarget (&console);
     addChildComponent (console);
@@ -77,63 +79,52 @@ MainContentComponent::~MainContentComponent()
     // The tabs go while the ports are still open, so that the notes a tab
     // still holds are released on its synth.
     tabs.clear();
-
-    // Ports and the updater stop before any member goes: their callbacks land here.
-    shutdownDevices();
     logoButton.removeMouseListener (this);
 }
 
 //==============================================================================
-void MainContentComponent::devicesRenumbered (const juce::Array<int>& deviceIndices)
-{
-    tabBar.setDeviceIndices (deviceIndices);
-
-    if ((int)tabs.size() != deviceIndices.size())
-    {
-        logToConsole ("[MainContentComponent] ERROR: " + juce::String (deviceIndices.size()) + " device indices for " +
-                      juce::String ((int)tabs.size()) + " tabs, nothing renumbered");
-        return;
-    }
-
-    for (size_t k = 0; k < tabs.size(); ++k)
-    {
-        tabs[k]->deviceIndex = deviceIndices[(int)k];
-        tabs[k]->setDeviceIndex (deviceIndices[(int)k]);
-    }
-}
+void MainContentComponent::devicesRenumbered (const juce::Array<int>&) { rebindTabs(); }
 
 void MainContentComponent::deviceIdentified (int model, const juce::Array<int>& deviceIndices,
                                              const juce::String& typeText)
 {
-    const juce::MessageManagerLock lock;
+    const int index = deviceIndices.getLast();
+    const auto* device = manager.getDevice (index);
+    if (device == nullptr)
+        return;
 
-    tabBar.setDeviceIndices (deviceIndices);
-
-    // The k-th tab belongs to the k-th device identified, so a synth that comes
-    // back after the port list was rebuilt finds its tab again.
-    for (int k = 0; k < deviceIndices.size(); ++k)
-    {
-        const int index = deviceIndices[k];
-        if (k < (int)tabs.size())
+    // A synth that comes back after the device list was rebuilt finds the tab of
+    // its own ports, whichever synth answered first.
+    const auto identity = device->getIdentity();
+    for (size_t position = 0; position < tabs.size(); ++position)
+        if (auto& tab = tabs[position]; tab->deviceIdentity == identity)
         {
-            logToConsole ("Updating device indicies: " + juce::String (k) + " to " + juce::String (index));
-            tabs[(size_t)k]->deviceIndex = index;
-            tabs[(size_t)k]->setDeviceIndex (index);
-            continue;
+            logToConsole ("Updating device indicies: " + juce::String ((int)position) + " to " + juce::String (index));
+            tab->deviceIndex = index;
+            tab->setDeviceIndex (index);
+            updateTabBarIndices();
+            closeWizardAfterReboot();
+            return;
         }
 
-        logToConsole ("Adding tab new with index: " + juce::String (index));
-        tabBar.addDeviceButton (typeText, model, index);
-        tabBar.setDeviceDetails (index, portNameOf (index), {});
-        auto tab = std::make_unique<PeltoSynthSection> (*this, this, index);
-        addAndMakeVisible (tab->component);
-        tab->deviceIndex = index;
-        tab->setDeviceIndex (index);
-        tabs.push_back (std::move (tab));
-        connectCaption.setVisible (false);
-        resized();
-    }
+    logToConsole ("Adding tab new with index: " + juce::String (index));
+    tabBar.addDeviceButton (typeText, model, index);
+    tabBar.setDeviceDetails (index, portNameOf (index), {});
+    auto tab = std::make_unique<PeltoSynthSection> (manager, library, index);
+    tab->onUpdateWizardRequested = [this] { showUpdateWizard(); };
+    addAndMakeVisible (tab->component);
+    tab->deviceIdentity = identity;
+    tab->deviceIndex = index;
+    tab->setDeviceIndex (index);
+    tabs.push_back (std::move (tab));
+    updateTabBarIndices();
+    connectCaption.setVisible (false);
+    resized();
+    closeWizardAfterReboot();
+}
 
+void MainContentComponent::closeWizardAfterReboot()
+{
     // A synth identified while the wizard shows is the one that rebooted after its update.
     if (updateWizard.isVisible())
     {
@@ -145,22 +136,58 @@ void MainContentComponent::deviceIdentified (int model, const juce::Array<int>& 
 void MainContentComponent::deviceRemoved (int deviceIndex)
 {
     logToConsole ("[MainContentComponent] Removed device: Removing tab for device " + juce::String (deviceIndex));
-    const juce::MessageManagerLock lock;
 
     for (size_t position = 0; position < tabs.size(); ++position)
         if (tabs[position]->deviceIndex == deviceIndex)
         {
-            tabBar.removeDeviceButton (deviceIndex);
-            logToConsole ("[MainContentComponent] Removing tab index " + juce::String ((int)position));
-            removeChildComponent (tabs[position]->component);
-            tabs.erase (tabs.begin() + (std::ptrdiff_t)position);
+            removeTab (position);
             break;
         }
+}
+
+void MainContentComponent::removeTab (size_t position)
+{
+    auto& tab = *tabs[position];
+    tabBar.removeButtonAt ((int)position);
+    logToConsole ("[MainContentComponent] Removing tab index " + juce::String ((int)position));
+    removeChildComponent (tab.component);
+    tabs.erase (tabs.begin() + (std::ptrdiff_t)position);
 
     // The tabs cover the caption; it is hidden while there is any, so that no
     // gap in a tab's pages ever shows it.
     connectCaption.setVisible (tabs.empty());
     resized();
+}
+
+void MainContentComponent::rebindTabs()
+{
+    for (size_t position = 0; position < tabs.size();)
+    {
+        auto& tab = *tabs[position];
+        if (!manager.hasDeviceWithIdentity (tab.deviceIdentity))
+        {
+            // Its synth went while the list was rebuilt: nothing will answer for it.
+            removeTab (position);
+            continue;
+        }
+
+        const int index = manager.findIdentifiedDevice (tab.deviceIdentity);
+        if (index != tab.deviceIndex)
+        {
+            tab.deviceIndex = index;
+            tab.setDeviceIndex (index);
+        }
+        ++position;
+    }
+    updateTabBarIndices();
+}
+
+void MainContentComponent::updateTabBarIndices()
+{
+    juce::Array<int> indices;
+    for (const auto& tab : tabs)
+        indices.add (tab->deviceIndex);
+    tabBar.setDeviceIndices (indices);
 }
 
 void MainContentComponent::deviceMessage (int deviceIndex, const juce::MidiMessage& message, int byteCount)
@@ -179,7 +206,7 @@ void MainContentComponent::firmwareInfo (int deviceIndex, const juce::String& de
 
 juce::String MainContentComponent::portNameOf (int deviceIndex) const
 {
-    const auto* device = getDevice (deviceIndex);
+    const auto* device = manager.getDevice (deviceIndex);
     return device != nullptr ? device->inputName : juce::String();
 }
 
@@ -187,7 +214,7 @@ void MainContentComponent::updateProgress (int percent) { updateWizard.setProgre
 
 void MainContentComponent::showUpdateWizard()
 {
-    enterUpdateMode();
+    manager.enterUpdateMode();
     updateWizard.setVisible (true);
     updateWizard.toFront (true);
     updateWizard.setModelAndRefresh();
@@ -216,6 +243,10 @@ DeviceUiTab* MainContentComponent::findTabForDevice (int deviceIndex) const
 
 void MainContentComponent::showTabForDevice (int deviceIndex)
 {
+    // A tab whose synth is being identified again has no index to be found by.
+    if (deviceIndex < 0)
+        return;
+
     for (const auto& tab : tabs)
         tab->component->setVisible (tab->deviceIndex == deviceIndex);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/LoggerComponent.h"
+#include "device/DeviceEvents.h"
 #include "device/DeviceUiTab.h"
 #include "device/PeltoManager.h"
 #include "ui/DeviceSender.h"
@@ -16,13 +17,16 @@
 #include <memory>
 #include <vector>
 
-// The window's one content component, and the device manager: the manager's
-// callbacks land here. It owns everything the user sees: one tab per
-// identified synth under a strip of tab buttons, the logo, the connect
-// caption and the console.
+class LocalPatchManager;
+
+// The window's one content component. It owns the device manager, whose
+// reports land here, and everything the user sees: one tab per identified
+// synth under a strip of tab buttons, the logo, the connect caption and the
+// console. A tab belongs to its synth's identity (its paired port names), so a
+// rebuilt device list gives every synth its own tab back.
 class MainContentComponent final : public juce::Component,
                                    public juce::Button::Listener,
-                                   public PeltoManager,
+                                   public DeviceEvents,
                                    public DeviceSender,
                                    public TabBarOwner
 {
@@ -30,12 +34,16 @@ public:
     using LoggerComponent = ::LoggerComponent;
 
     // The ports the device manager watches (the system's, or virtual ones in demo
-    // mode and tests) and the folder that holds the patch library's PeltoApp folder.
-    MainContentComponent (MidiPortSystem& ports, const juce::File& patchLibraryFolder);
+    // mode and tests), the patch library the pages use and the firmware updater
+    // (null: no firmware updates). All three outlive the component.
+    MainContentComponent (MidiPortSystem& ports, LocalPatchManager& library, FirmwareService* firmware);
     ~MainContentComponent() override;
 
+    PeltoManager& getManager() { return manager; }
+    LocalPatchManager& getPatchLibrary() { return library; }
+
     //==============================================================================
-    // The device manager's callbacks.
+    // DeviceEvents: the device manager's reports.
     void devicesRenumbered (const juce::Array<int>& deviceIndices) override;
     void deviceIdentified (int model, const juce::Array<int>& deviceIndices, const juce::String& typeText) override;
     void deviceRemoved (int deviceIndex) override;
@@ -47,7 +55,7 @@ public:
     // The tab bar sends through the device manager.
     void sendToDevice (int deviceIndex, const juce::MidiMessage& message) override
     {
-        PeltoManager::sendToDevice (deviceIndex, message);
+        manager.sendToDevice (deviceIndex, message);
     }
 
     // Shows the tab of that device and hides every other one.
@@ -96,8 +104,18 @@ private:
         PeltoLookAndFeel look;
     };
 
-    // Members go in the reverse of this order: the console first, the look last.
+    // Binds every tab to the index its synth has now, or to none while the
+    // synth is being identified again; a tab whose synth is gone goes.
+    void rebindTabs();
+    void closeWizardAfterReboot();
+    void removeTab (size_t position);
+    void updateTabBarIndices();
+
+    // Members go in the reverse of this order: the console first, then the tabs
+    // (which may still send as they go), the manager, and the look last.
     DefaultLook lookAndFeel;
+    LocalPatchManager& library;
+    PeltoManager manager;
     juce::Label connectCaption;
     std::vector<std::unique_ptr<DeviceUiTab>> tabs;
     PeltoImageButton logoButton;

@@ -4,7 +4,6 @@
 #include "presets/LibraryFileCheck.h"
 
 #include <BinaryData.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
 #include <climits>
@@ -92,7 +91,7 @@ std::unique_ptr<juce::XmlElement> makePatch (int patch, const juce::String& name
 
 LocalPatchManager::LocalPatchManager (const juce::File& applicationDataFolder, NoticePresenter presenter)
     : root (std::make_unique<juce::XmlElement> ("localPatches"))
-    , presentNotice (presenter ? std::move (presenter) : NoticePresenter (showNoticeIfDisplayExists))
+    , presentNotice (presenter ? std::move (presenter) : NoticePresenter (logNotice))
 {
     for (size_t i = 0; i < initialPatchValues.size(); ++i)
         initialPatchValues[i] = (juce::uint8)PatchParameters::initialPatchValues[i];
@@ -365,14 +364,9 @@ void LocalPatchManager::timerCallback()
     stopTimer();
 }
 
-void LocalPatchManager::showNoticeIfDisplayExists (const juce::String& title, const juce::String& text)
+void LocalPatchManager::logNotice (const juce::String& title, const juce::String& text)
 {
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-    {
-        logToConsole ("No display to show the notice \"" + title + "\" on");
-        return;
-    }
-    juce::NativeMessageBox::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, title, text);
+    logToConsole (title + ": " + text);
 }
 
 juce::XmlElement* LocalPatchManager::getBank (int bank) const

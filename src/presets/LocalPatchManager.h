@@ -23,8 +23,8 @@ public:
 
     using PatchValues = std::array<juce::uint16, PatchParameters::count>;
 
-    // Shows the notice about a rebuilt library (title, text). The default shows a
-    // non-blocking message box when there is a display and only logs otherwise.
+    // Shows the notice about a rebuilt library (title, text). The program shows a
+    // message box; without a presenter the notice is only logged.
     using NoticePresenter = std::function<void (const juce::String& title, const juce::String& text)>;
 
     // applicationDataFolder is the folder that holds the PeltoApp folder; tests give a
@@ -83,7 +83,7 @@ public:
     // the start-up check must not mistake the name for a missing one.
     static juce::String toStorableName (const juce::String& name);
 
-    static void showNoticeIfDisplayExists (const juce::String& title, const juce::String& text);
+    static void logNotice (const juce::String& title, const juce::String& text);
 
     static const juce::String errorDialogTitle;
     static const juce::String errorDialogText;

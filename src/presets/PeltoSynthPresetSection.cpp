@@ -1,7 +1,7 @@
 #include "presets/PeltoSynthPresetSection.h"
 
 #include "BinaryData.h"
-#include "app/PeltoAppLayoutHelper.h"
+#include "ui/PeltoAppLayoutHelper.h"
 #include "console/ConsoleLog.h"
 #include "device/PeltoManager.h"
 #include "presets/BankReceiveTransfer.h"

@@ -2,9 +2,9 @@
 
 #include "device/UiSection.h"
 #include "presets/PeltoSynthPresetListSection.h"
-#include "presets/PresetSlotSelector.h"
 #include "presets/PresetTransfer.h"
 #include "synth/PageBits.h"
+#include "synth/PresetSlotSelector.h"
 #include "synth/SynthPageHost.h"
 #include "ui/PeltoBoxSlider.h"
 #include "ui/PeltoImageButton.h"

@@ -14,17 +14,9 @@ namespace
 constexpr size_t receivedKept = 4096;
 constexpr int allSlots = 0x7F; // patch number 0x7F asks for the names of all 16 slots
 
-// Messages the instrument sends. The program's protocol code only builds what
-// the program sends, so the instrument's side is framed here from the same
-// constants.
 juce::MidiMessage fromSynth (juce::uint8 command, const std::vector<juce::uint8>& payload)
 {
-    std::vector<juce::uint8> data (std::begin (PeltoProtocol::manufacturer), std::end (PeltoProtocol::manufacturer));
-    data.push_back (PeltoProtocol::modelSynth);
-    data.push_back (command);
-    for (auto b : payload)
-        data.push_back ((juce::uint8) (b & 0x7F));
-    return juce::MidiMessage::createSysExMessage (data.data(), (int)data.size());
+    return PeltoProtocol::synthMessage (command, payload);
 }
 
 juce::MidiMessage raw (std::initializer_list<juce::uint8> bytes)

@@ -10,11 +10,7 @@ namespace
 {
 juce::MidiMessage framed (juce::uint8 command, const std::vector<juce::uint8>& payload)
 {
-    std::vector<juce::uint8> data (std::begin (PeltoProtocol::manufacturer), std::end (PeltoProtocol::manufacturer));
-    data.push_back (PeltoProtocol::modelSynth);
-    data.push_back (command);
-    data.insert (data.end(), payload.begin(), payload.end());
-    return juce::MidiMessage::createSysExMessage (data.data(), (int)data.size());
+    return PeltoProtocol::synthMessage (command, payload);
 }
 
 juce::String hexOf (int byte) { return "0x" + juce::String::toHexString (byte).paddedLeft ('0', 2).toUpperCase(); }

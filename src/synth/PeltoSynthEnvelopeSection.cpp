@@ -1,9 +1,9 @@
 #include "synth/PeltoSynthEnvelopeSection.h"
 
-#include "app/PeltoAppLayoutHelper.h"
 #include "device/PeltoProtocol.h"
 #include "synth/SynthPageParts.h"
 #include "synth/SynthParameterMap.h"
+#include "ui/PeltoAppLayoutHelper.h"
 
 namespace Map = SynthParameterMap;
 namespace Parts = SynthPageParts;

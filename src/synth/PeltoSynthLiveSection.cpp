@@ -1,10 +1,10 @@
 #include "synth/PeltoSynthLiveSection.h"
 
 #include "BinaryData.h"
-#include "app/PeltoAppLayoutHelper.h"
 #include "device/PeltoProtocol.h"
 #include "synth/SynthPageParts.h"
 #include "synth/SynthParameterMap.h"
+#include "ui/PeltoAppLayoutHelper.h"
 
 namespace Map = SynthParameterMap;
 namespace Parts = SynthPageParts;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "device/UiSection.h"
-#include "presets/PresetSlotSelector.h"
 #include "synth/PageBits.h"
 #include "synth/PeltoSynthAegSection.h"
 #include "synth/PeltoSynthFegSection.h"
 #include "synth/PeltoSynthSection.h"
+#include "synth/PresetSlotSelector.h"
 #include "synth/SynthPageHost.h"
 #include "ui/PeltoImageTextButton.h"
 #include "ui/PeltoLivePageSlider.h"

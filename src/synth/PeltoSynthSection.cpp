@@ -1,20 +1,10 @@
 #include "synth/PeltoSynthSection.h"
 
 #include "BinaryData.h"
-#include "app/PeltoAppLayoutHelper.h"
 #include "device/PeltoManager.h"
 #include "device/PeltoProtocol.h"
-#include "presets/PeltoSynthPresetSection.h"
-#include "synth/PeltoSynthAegSection.h"
-#include "synth/PeltoSynthFegSection.h"
-#include "synth/PeltoSynthFilterSection.h"
-#include "synth/PeltoSynthFxSection.h"
-#include "synth/PeltoSynthKeybSection.h"
-#include "synth/PeltoSynthLfoSection.h"
-#include "synth/PeltoSynthLiveSection.h"
-#include "synth/PeltoSynthOscSection.h"
-#include "synth/PeltoSynthSettingsSection.h"
 #include "synth/SynthParameterMap.h"
+#include "ui/PeltoAppLayoutHelper.h"
 #include "ui/PeltoColours.h"
 
 namespace
@@ -66,47 +56,11 @@ bool isSmallScreen() { return PeltoAppLayoutHelper::getInstance()->isSmallScreen
 } // namespace
 
 //==============================================================================
-PeltoSynthSection::Page PeltoSynthSection::createStandardPage (Slot slot, PeltoSynthSection& tab, int deviceIndex)
-{
-    switch (slot)
-    {
-        case oscSlot:
-            return Page::of (std::make_unique<PeltoSynthOscSection> (tab, deviceIndex));
-        case lfoSlot:
-            return Page::of (std::make_unique<PeltoSynthLfoSection> (tab, deviceIndex));
-        case filterSlot:
-            return Page::of (std::make_unique<PeltoSynthFilterSection> (tab, deviceIndex));
-        case fegSlot:
-            return Page::of (std::make_unique<PeltoSynthFegSection> (tab, deviceIndex));
-        case aegSlot:
-            return Page::of (std::make_unique<PeltoSynthAegSection> (tab, deviceIndex));
-        case fxSlot:
-            return Page::of (std::make_unique<PeltoSynthFxSection> (tab, deviceIndex));
-        case settingsSlot:
-            return Page::of (std::make_unique<PeltoSynthSettingsSection> (tab.getManager(), tab.owner, deviceIndex));
-        case presetSlot:
-            return Page::of (
-                std::make_unique<PeltoSynthPresetSection> (tab.getManager(), tab, tab.getPatchLibrary(), deviceIndex));
-        case keybSlot:
-            return Page::of (std::make_unique<PeltoSynthKeybSection> (tab, deviceIndex));
-        case liveSlot:
-        {
-            // The PRESET page is made before the LIVE page, and goes after it.
-            auto live = std::make_unique<PeltoSynthLiveSection> (
-                tab, dynamic_cast<PresetSlotSelector*> (tab.getPageComponent (presetSlot)), deviceIndex);
-            live->onEditor = [&tab] { tab.closeLivePage(); };
-            return Page::of (std::move (live));
-        }
-        case slotCount:
-            break;
-    }
-    return {};
-}
-
-PeltoSynthSection::PeltoSynthSection (PeltoManager& managerToUse, MainContentComponent* content, int index,
+PeltoSynthSection::PeltoSynthSection (PeltoManager& managerToUse, LocalPatchManager& libraryToUse, int index,
                                       const PageFactory& createPage)
-    : DeviceUiTab (content, index)
+    : DeviceUiTab (index)
     , manager (managerToUse)
+    , library (libraryToUse)
     , liveButton (juce::ImageCache::getFromMemory (BinaryData::keyb_png, BinaryData::keyb_pngSize))
     , setupButton (juce::ImageCache::getFromMemory (BinaryData::setup_png, BinaryData::setup_pngSize))
 {
@@ -157,8 +111,6 @@ PeltoSynthSection::PeltoSynthSection (PeltoManager& managerToUse, MainContentCom
     addPage (presetSlot, createPage, true);
     addPage (liveSlot, createPage, false);
 }
-
-LocalPatchManager& PeltoSynthSection::getPatchLibrary() { return manager.getPatchLibrary(); }
 
 PeltoSynthSection::~PeltoSynthSection()
 {

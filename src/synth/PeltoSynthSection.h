@@ -99,7 +99,7 @@ public:
     // The program's pages.
     static Page createStandardPage (Slot slot, PeltoSynthSection& tab, int deviceIndex);
 
-    PeltoSynthSection (PeltoManager& manager, MainContentComponent* content, int deviceIndex,
+    PeltoSynthSection (PeltoManager& manager, LocalPatchManager& library, int deviceIndex,
                        const PageFactory& createPage = createStandardPage);
     ~PeltoSynthSection() override;
 
@@ -112,6 +112,14 @@ public:
     // SynthPageHost: the one way a page sends.
     void sendFromPage (int pageBit, const juce::MidiMessage& message) override;
 
+    // The settings page's way to the update wizard, which the window shows.
+    std::function<void()> onUpdateWizardRequested;
+    void requestUpdateWizard()
+    {
+        if (onUpdateWizardRequested)
+            onUpdateWizardRequested();
+    }
+
     // The LIVE page's way back to the editor.
     void closeLivePage();
 
@@ -123,8 +131,7 @@ public:
 
     //==============================================================================
     PeltoManager& getManager() { return manager; }
-    // The patch library the PRESET page works on.
-    LocalPatchManager& getPatchLibrary();
+    LocalPatchManager& getPatchLibrary() { return library; }
     int getDeviceIndex() const { return deviceIndex; }
 
     // The page in a slot, or nullptr while the slot is empty.
@@ -159,6 +166,7 @@ private:
     void placePage (Slot s, juce::Rectangle<int> bounds);
 
     PeltoManager& manager;
+    LocalPatchManager& library;
 
     std::array<Page, slotCount> pages;
 

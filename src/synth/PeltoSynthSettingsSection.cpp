@@ -1,11 +1,10 @@
 #include "synth/PeltoSynthSettingsSection.h"
 
-#include "app/PeltoAppLayoutHelper.h"
 #include "console/ConsoleLog.h"
 #include "device/PeltoManager.h"
 #include "device/PeltoProtocol.h"
-#include "main/MainContentComponent.h"
 #include "synth/SynthPageParts.h"
+#include "ui/PeltoAppLayoutHelper.h"
 
 namespace Parts = SynthPageParts;
 
@@ -24,10 +23,10 @@ void placeLabel (juce::Label& label, juce::Rectangle<int> bounds, float fontProp
 }
 } // namespace
 
-PeltoSynthSettingsSection::PeltoSynthSettingsSection (PeltoManager& managerToUse, MainContentComponent* contentToUse,
-                                                      int index)
+PeltoSynthSettingsSection::PeltoSynthSettingsSection (PeltoManager& managerToUse,
+                                                      std::function<void()> openUpdateWizardToUse, int index)
     : manager (managerToUse)
-    , content (contentToUse)
+    , openUpdateWizard (std::move (openUpdateWizardToUse))
     , deviceIndex (index)
 {
     Parts::setUpCaption (title, "SETTINGS", PeltoColours::darkest);
@@ -127,8 +126,8 @@ void PeltoSynthSettingsSection::updateButtonClicked()
 {
     if (updateAvailable)
     {
-        if (content != nullptr)
-            content->showUpdateWizard();
+        if (openUpdateWizard)
+            openUpdateWizard();
         return;
     }
 
@@ -137,7 +136,7 @@ void PeltoSynthSettingsSection::updateButtonClicked()
         return;
 
     tickCount = 0;
-    if (manager.getUpdater().isServerReachable())
+    if (manager.isFirmwareServerReachable())
     {
         firmwareCheckRequested = true;
         updateButton.setButtonText (checkingText);

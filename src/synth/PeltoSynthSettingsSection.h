@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "synth/PeltoSynthSection.h"
 #include "ui/Ticker.h"
 
@@ -8,7 +10,6 @@
 #include <array>
 
 class PeltoManager;
-class MainContentComponent;
 
 // The overlay that the tab's SETUP button opens: the synth's MIDI receive
 // channel, its firmware version, and the check for a newer firmware that leads
@@ -26,8 +27,9 @@ public:
     static constexpr int statusTicks = 3;
     static constexpr int answerTicks = 10;
 
-    // content opens the update wizard; without one (a tab on its own) the update button only checks.
-    PeltoSynthSettingsSection (PeltoManager& manager, MainContentComponent* content, int deviceIndex);
+    // openUpdateWizard shows the wizard when an update is offered; empty (a tab on
+    // its own), the update button only checks.
+    PeltoSynthSettingsSection (PeltoManager& manager, std::function<void()> openUpdateWizard, int deviceIndex);
     ~PeltoSynthSettingsSection() override;
 
     void setDeviceIndex (int index) { deviceIndex = index; }
@@ -64,7 +66,7 @@ private:
     void layOut (int w, int h, bool small);
 
     PeltoManager& manager;
-    MainContentComponent* content;
+    std::function<void()> openUpdateWizard;
     int deviceIndex;
 
     juce::Label title;

@@ -66,13 +66,14 @@ void PeltoButtonBar::setDeviceDetails (int deviceIndex, const juce::String& port
     buttons[(size_t)position]->setTooltip (text);
 }
 
-void PeltoButtonBar::removeDeviceButton (int deviceIndex)
+void PeltoButtonBar::removeDeviceButton (int deviceIndex) { removeButtonAt (deviceIndices.indexOf (deviceIndex)); }
+
+void PeltoButtonBar::removeButtonAt (int position)
 {
-    const int position = deviceIndices.indexOf (deviceIndex);
-    if (position >= 0)
+    if (juce::isPositiveAndBelow (position, getNumButtons()))
     {
         logToConsole ("[PeltoButtonBar] Removing tab index " + juce::String (position) + ", Device Index " +
-                      juce::String (deviceIndex));
+                      juce::String (deviceIndices[position]));
         removeChildComponent (buttons[(size_t)position].get());
         buttons.erase (buttons.begin() + position);
         deviceIndices.remove (position);

@@ -19,6 +19,8 @@ public:
     // Only synthesisers get a button; other models are ignored.
     void addDeviceButton (const juce::String& captionText, int model, int deviceIndex);
     void removeDeviceButton (int deviceIndex);
+    // The button at a position, whatever its index (a tab waiting to be bound has none).
+    void removeButtonAt (int position);
 
     // Renumbering: position k takes indices[k], or 0 where the list is shorter.
     void setDeviceIndices (const juce::Array<int>& indices);

@@ -1,9 +1,9 @@
 #include "update/PeltoAppVersionCheck.h"
 
-#include "app/PeltoApp.h"
-#include "app/UrlLauncher.h"
-#include "app/VersionNumber.h"
+#include "common/UrlLauncher.h"
+#include "common/VersionNumber.h"
 #include "console/ConsoleLog.h"
+#include "ui/PeltoAppLayoutHelper.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -77,7 +77,7 @@ void PeltoAppVersionCheck::handleAsyncUpdate()
 
 void PeltoAppVersionCheck::showUpdateBox (std::function<void (bool)> answer)
 {
-    if (!PeltoApp::hasDisplay())
+    if (!PeltoAppLayoutHelper::hasDisplay())
         return;
 
     juce::AlertWindow::showOkCancelBox (

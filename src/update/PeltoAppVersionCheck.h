@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Endpoints.h"
+#include "common/Endpoints.h"
 #include "update/WebFetcher.h"
 
 #include <juce_events/juce_events.h>

@@ -1,6 +1,6 @@
 #include "update/PeltoUpdateSection.h"
 
-#include "app/PeltoAppLayoutHelper.h"
+#include "ui/PeltoAppLayoutHelper.h"
 #include "console/ConsoleLog.h"
 #include "device/PeltoManager.h"
 #include "ui/PeltoColours.h"
@@ -31,10 +31,8 @@ void setUpPad (PeltoTouchPad& pad, const juce::String& text)
 }
 } // namespace
 
-PeltoUpdateSection::PeltoUpdateSection (PeltoManager& managerToUse, PeltoUpdater& updaterToUse,
-                                        std::function<void()> hideToUse)
+PeltoUpdateSection::PeltoUpdateSection (PeltoManager& managerToUse, std::function<void()> hideToUse)
     : manager (managerToUse)
-    , updater (updaterToUse)
     , hide (std::move (hideToUse))
 {
     setLookAndFeel (&lookAndFeel);
@@ -93,7 +91,7 @@ void PeltoUpdateSection::setModelAndRefresh()
 
 void PeltoUpdateSection::refreshCaption()
 {
-    const auto latest = updater.getLatestFirmwareVersion (model);
+    const auto latest = manager.getLatestFirmwareVersion();
     if (latest.isNotEmpty())
     {
         nextButton1.setEnabled (true);
@@ -364,7 +362,7 @@ void PeltoUpdateSection::tick()
         }
     }
 
-    if (waitingForVersion && updater.getLatestFirmwareVersion (model).isNotEmpty())
+    if (waitingForVersion && manager.getLatestFirmwareVersion().isNotEmpty())
     {
         waitingForVersion = false;
         refreshCaption();
@@ -386,7 +384,7 @@ juce::String PeltoUpdateSection::instructionFor (int stepNumber) const
             return "AFTER THE TOP AND BOTTOM LED'S ON THE PELTO DEVICE ARE FLASHING PLEASE SELECT IT FROM THE MIDI "
                    "DEVICE LIST BELOW";
         case 4:
-            return "PLEASE CONFIRM YOU WANT TO INSTALL VERSION " + updater.getLatestFirmwareVersion (model) + " ONTO " +
+            return "PLEASE CONFIRM YOU WANT TO INSTALL VERSION " + manager.getLatestFirmwareVersion() + " ONTO " +
                    selectedName;
         default:
             return {};

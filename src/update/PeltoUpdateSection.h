@@ -2,8 +2,8 @@
 
 #include "ui/PeltoGlobalLookAndFeel.h"
 #include "ui/PeltoTouchPad.h"
+#include "ui/PeltoUpdateProgressBar.h"
 #include "ui/Ticker.h"
-#include "update/PeltoUpdateProgressBar.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,7 +12,6 @@
 #include <vector>
 
 class PeltoManager;
-class PeltoUpdater;
 
 // The firmware update wizard, over the whole window: the user unplugs every
 // Pelto synth (step 1), plugs the one to update back in its update mode (2),
@@ -29,7 +28,7 @@ public:
     static constexpr int detectionTicks = 12;
     static constexpr int rebootTicks = 60;
 
-    PeltoUpdateSection (PeltoManager& manager, PeltoUpdater& updater, std::function<void()> hide);
+    PeltoUpdateSection (PeltoManager& manager, std::function<void()> hide);
     ~PeltoUpdateSection() override;
 
     // Shown: the synth model to update, and the caption for the latest version.
@@ -79,7 +78,6 @@ private:
     void leave();
 
     PeltoManager& manager;
-    PeltoUpdater& updater;
     std::function<void()> hide;
 
     PeltoGlobalLookAndFeel lookAndFeel;

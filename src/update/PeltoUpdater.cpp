@@ -1,7 +1,7 @@
 #include "update/PeltoUpdater.h"
 
-#include "app/Endpoints.h"
-#include "app/VersionNumber.h"
+#include "common/Endpoints.h"
+#include "common/VersionNumber.h"
 #include "console/ConsoleLog.h"
 #include "update/FirmwareImage.h"
 #include "update/TransferPacer.h"
@@ -14,14 +14,13 @@ const char* const synthFirmwareBase = "Synth/peltosynth";
 juce::String withTrailingSlash (const juce::String& url) { return url.endsWithChar ('/') ? url : url + "/"; }
 } // namespace
 
-PeltoUpdater::PeltoUpdater (Owner& ownerToUse)
-    : PeltoUpdater (ownerToUse, Endpoints::firmwareBaseUrl(), defaultTempFolder())
+PeltoUpdater::PeltoUpdater()
+    : PeltoUpdater (Endpoints::firmwareBaseUrl(), defaultTempFolder())
 {
 }
 
-PeltoUpdater::PeltoUpdater (Owner& ownerToUse, const juce::String& base, const juce::File& temp, int networkTimeoutMs)
+PeltoUpdater::PeltoUpdater (const juce::String& base, const juce::File& temp, int networkTimeoutMs)
     : juce::Thread ("PeltoUpdateThread")
-    , owner (ownerToUse)
     , serverBase (withTrailingSlash (base))
     , tempFolder (temp)
     , fetcher (networkTimeoutMs)
@@ -48,6 +47,43 @@ juce::File PeltoUpdater::defaultTempFolder()
 juce::String PeltoUpdater::firmwareUrlFor (const juce::String& base, const juce::String& version)
 {
     return withTrailingSlash (base) + synthFirmwareBase + "_" + version + ".syx";
+}
+
+//==============================================================================
+void PeltoUpdater::setListener (Listener* newListener)
+{
+    listener = newListener;
+    if (listener == nullptr)
+    {
+        const juce::ScopedLock sl (resultLock);
+        results.clear();
+    }
+}
+
+void PeltoUpdater::post (std::function<void (Listener&)> result)
+{
+    {
+        const juce::ScopedLock sl (resultLock);
+        results.push_back (std::move (result));
+    }
+    triggerAsyncUpdate();
+}
+
+void PeltoUpdater::handleAsyncUpdate()
+{
+    std::deque<std::function<void (Listener&)>> ready;
+    {
+        const juce::ScopedLock sl (resultLock);
+        ready.swap (results);
+    }
+    for (auto& result : ready)
+        if (listener != nullptr)
+            result (*listener);
+}
+
+bool PeltoUpdater::isFirmwareUpdateAvailable (const juce::String& deviceVersion) const
+{
+    return PeltoProtocol::isUpdateAvailable (deviceVersion, getLatestFirmwareVersion (synthModel));
 }
 
 //==============================================================================
@@ -95,6 +131,11 @@ bool PeltoUpdater::isServerReachable() const
 
 bool PeltoUpdater::isBusy() const
 {
+    {
+        const juce::ScopedLock sl (resultLock);
+        if (!results.empty())
+            return true;
+    }
     const juce::ScopedLock sl (stateLock);
     return jobRunning || runTransfer || runStartupCheck || !pendingReports.empty();
 }
@@ -196,13 +237,9 @@ void PeltoUpdater::reportFirmwareInfo (const ReportRequest& request)
     // Read the server before taking the lock, so the UI never waits for the network.
     fetchLatestVersions();
     const auto latest = getLatestFirmwareVersion (synthModel);
-
-    const juce::MessageManagerLock mml (this);
-    if (!mml.lockWasGained())
-        return;
-
-    owner.firmwareInfo (request.deviceIndex, request.deviceVersion, latest,
-                        owner.isFirmwareUpdateAvailable (request.deviceVersion));
+    const bool available = isFirmwareUpdateAvailable (request.deviceVersion);
+    post ([request, latest, available] (Listener& l)
+          { l.firmwareInfo (request.deviceIndex, request.deviceVersion, latest, available); });
 }
 
 //==============================================================================
@@ -265,7 +302,7 @@ void PeltoUpdater::transferFirmware()
         const auto percent = (int)(bytesSent * 100 / image->totalBytes);
         if (percent > lastPercent)
         {
-            owner.updateProgress (percent);
+            post ([percent] (Listener& l) { l.updateProgress (percent); });
             lastPercent = percent;
         }
     }
@@ -275,7 +312,7 @@ void PeltoUpdater::transferFirmware()
         output = nullptr;
     }
     logToConsole ("[UPDATER] Update Complete!");
-    triggerAsyncUpdate();
+    post ([] (Listener& l) { l.firmwareTransferFinished(); });
 }
 
 void PeltoUpdater::downloadLatestFirmware()
@@ -316,7 +353,7 @@ void PeltoUpdater::downloadLatestFirmware()
 void PeltoUpdater::failTransfer (const juce::String& logLine)
 {
     logToConsole (logLine);
-    owner.updateProgress (-1);
+    post ([] (Listener& l) { l.updateProgress (-1); });
 }
 
 bool PeltoUpdater::sendToBorrowedOutput (const juce::MidiMessage& message)
@@ -327,5 +364,3 @@ bool PeltoUpdater::sendToBorrowedOutput (const juce::MidiMessage& message)
     output->sendMessageNow (message);
     return true;
 }
-
-void PeltoUpdater::handleAsyncUpdate() { owner.firmwareTransferFinished(); }

@@ -1,77 +1,52 @@
 #pragma once
 
+#include "device/FirmwareService.h"
 #include "device/MidiPorts.h"
+#include "device/PeltoProtocol.h"
 #include "update/WebFetcher.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
 #include <deque>
+#include <functional>
 
 // Learns the latest synth firmware version from the firmware server, downloads
 // a firmware image (a file of System Exclusive messages) and plays it to a
 // device in its update mode. Network, file and MIDI work all happen on the
 // updater's own thread, "PeltoUpdateThread", which stays idle between jobs.
-class PeltoUpdater final : private juce::Thread, private juce::AsyncUpdater
+class PeltoUpdater final : public FirmwareService, private juce::Thread, private juce::AsyncUpdater
 {
 public:
-    static constexpr int synthModel = 100;
+    static constexpr int synthModel = PeltoProtocol::modelSynth;
     static constexpr double messageIntervalSeconds = 0.005;
-
-    // What the updater needs from the device manager.
-    class Owner
-    {
-    public:
-        virtual ~Owner() = default;
-
-        // Transfer progress, 1 to 100, each value at most once per transfer, or -1
-        // when the transfer failed. Raised on the updater thread without any lock:
-        // whoever touches components takes the MessageManagerLock itself.
-        virtual void updateProgress (int percent) = 0;
-
-        // The answer to requestFirmwareInfo. Raised on the updater thread while it
-        // holds the MessageManagerLock.
-        virtual void firmwareInfo (int deviceIndex, const juce::String& deviceVersion,
-                                   const juce::String& latestVersion, bool updateAvailable) = 0;
-
-        // Asked while the updater holds the MessageManagerLock, just before firmwareInfo.
-        virtual bool isFirmwareUpdateAvailable (const juce::String& deviceVersion) = 0;
-
-        // The whole firmware image has been sent and the device reboots. Called on the
-        // message thread, after the last updateProgress (100). The owner rebuilds its
-        // device records (clearDevices), leaves update mode and keeps sending handshakes
-        // until the rebooted device answers (handshakeRetryMode).
-        virtual void firmwareTransferFinished() = 0;
-    };
+    using Listener = FirmwareService::Listener; // not juce::Thread's
 
     // Talks to Endpoints::firmwareBaseUrl () and downloads into defaultTempFolder ().
-    explicit PeltoUpdater (Owner& owner);
+    PeltoUpdater();
     // The same with another server and download folder (tests, mirrors).
-    PeltoUpdater (Owner& owner, const juce::String& serverBase, const juce::File& tempFolder,
+    PeltoUpdater (const juce::String& serverBase, const juce::File& tempFolder,
                   int networkTimeoutMs = WebFetcher::defaultTimeoutMs);
     // Stops the thread, aborting a network read in progress; never waits for a server.
     ~PeltoUpdater() override;
 
-    // Fetches the latest version and answers through Owner::firmwareInfo. Nothing is
-    // answered when the server cannot be reached.
-    void requestFirmwareInfo (int deviceIndex, const juce::String& deviceVersion);
+    // FirmwareService. Results reach the listener on the message thread, so it
+    // never needs the MessageManagerLock, and a listener that has gone is never called.
+    void setListener (Listener* listener) override;
+    void requestFirmwareInfo (int deviceIndex, const juce::String& deviceVersion) override;
+    void startFirmwareUpdate (int model, MidiOutputPort& output) override;
 
-    // Downloads the latest firmware and plays it to the port. The port stays the
-    // caller's: it is only borrowed until the transfer ends or forgetOutput is called.
-    void startFirmwareUpdate (int model, MidiOutputPort& output);
+    // Once it returns the updater never touches that port again (a send in
+    // progress is waited for); a transfer that still needs the port ends with progress -1.
+    void forgetOutput (const MidiOutputPort& output) override;
 
-    // The owner calls this before it closes a port. Once it returns the updater
-    // never touches that port again (a send in progress is waited for); a transfer
-    // that still needs the port ends with progress -1.
-    void forgetOutput (const MidiOutputPort& output);
+    juce::String getLatestFirmwareVersion (int model) const override;
+    bool isFirmwareUpdateAvailable (const juce::String& deviceVersion) const override;
 
-    // The latest version read from the server ("" until one was read). Any thread.
-    juce::String getLatestFirmwareVersion (int model) const;
+    bool isServerReachable() const override;
 
-    // Result of the last connection check.
-    bool isServerReachable() const;
-
-    // True while a job is waiting or running (tests wait for the thread to go idle).
+    // True while a job is waiting or running, or its results wait for the message
+    // thread (tests wait for the updater to go idle).
     bool isBusy() const;
 
     // The application data folder + "/PeltoApp/temp/".
@@ -107,7 +82,16 @@ private:
     void failTransfer (const juce::String& logLine);
     bool sendToBorrowedOutput (const juce::MidiMessage& message);
 
-    Owner& owner;
+    // Any thread: queues a call to the listener for the message thread.
+    void post (std::function<void (Listener&)> result);
+
+    // Message thread only.
+    Listener* listener = nullptr;
+
+    // Results waiting for the message thread, in the order they happened.
+    mutable juce::CriticalSection resultLock;
+    std::deque<std::function<void (Listener&)>> results;
+
     const juce::String serverBase;
     const juce::File tempFolder;
     WebFetcher fetcher;

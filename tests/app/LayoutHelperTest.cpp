@@ -1,7 +1,8 @@
 #include "app/CommandLineOptions.h"
-#include "app/PeltoAppLayoutHelper.h"
+#include "app/UserNotice.h"
 #include "console/ConsoleLog.h"
 #include "console/LoggerComponent.h"
+#include "ui/PeltoAppLayoutHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -95,4 +96,14 @@ TEST (CommandLineOptionsTest, HelpVersionAndUnknownOptionsAreAnsweredWithoutRunn
          { "--demo [N]", "--log-stderr", "--help", "--version", "PELTO_LOG_STDERR", "PELTO_FIRMWARE_URL",
            "PELTO_APP_VERSION_URL", "PELTO_DOWNLOAD_PAGE_URL", "PELTO_SUPPORT_EMAIL", "logs" })
         EXPECT_TRUE (help.contains (item)) << item;
+TEST (UserNoticeTest, WithoutADisplayTheNoticeIsOnlyLogged)
+{
+    if (PeltoAppLayoutHelper::hasDisplay())
+        GTEST_SKIP() << "a display is present";
+    LoggerComponent console;
+    ConsoleLog::setTarget (&console);
+    UserNotice::show ("Local Patch File Error", "text");
+    console.flushPending();
+    EXPECT_TRUE (console.getText().contains ("No display to show the notice \"Local Patch File Error\" on"));
+    ConsoleLog::setTarget (nullptr);
 }

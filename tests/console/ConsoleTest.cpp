@@ -1,4 +1,4 @@
-#include "app/UrlLauncher.h"
+#include "common/UrlLauncher.h"
 #include "console/ConsoleLog.h"
 #include "console/LoggerComponent.h"
 #include "support/MessagePump.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "console/ConsoleLog.h"
-#include "console/LoggerComponent.h"
 #include "device/PeltoManager.h"
 #include "device/PeltoProtocol.h"
 #include "sim/PeltoSynthSimulator.h"
@@ -46,16 +45,16 @@ inline juce::MidiMessage synthSysEx (std::vector<int> commandAndPayload)
 }
 
 // Collects every console line while it exists.
-class ConsoleCapture final
+class ConsoleCapture final : private LogSink
 {
 public:
-    ConsoleCapture() { ConsoleLog::setTarget (&console); }
-    ~ConsoleCapture() { ConsoleLog::setTarget (nullptr); }
+    ConsoleCapture() { ConsoleLog::addSink (*this); }
+    ~ConsoleCapture() override { ConsoleLog::removeSink (*this); }
 
     juce::String text()
     {
-        console.flushPending();
-        return console.getText();
+        const std::lock_guard<std::mutex> guard (mutex);
+        return lines.joinIntoString ("\n");
     }
 
     bool contains (const juce::String& line) { return text().contains (line); }
@@ -70,12 +69,19 @@ public:
     }
 
 private:
-    LoggerComponent console;
+    void logLine (int, const juce::String& line) override
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        lines.add (line);
+    }
+
+    std::mutex mutex;
+    juce::StringArray lines;
 };
 
-// The device manager with its six callbacks recorded. The tick timer is
-// stopped: tests call timerCallback themselves.
-class RecordingManager final : public PeltoManager
+// The device manager (link) with its reports recorded. The tick timer is
+// stopped: tests call tick themselves.
+class RecordingManager final : public DeviceEvents
 {
 public:
     struct Identified
@@ -97,12 +103,11 @@ public:
         bool updateAvailable;
     };
 
-    RecordingManager (MidiPortSystem& ports, const juce::File& folder)
-        : PeltoManager (ports, folder)
+    explicit RecordingManager (MidiPortSystem& ports, FirmwareService* firmwareService = nullptr)
+        : link (ports, *this, firmwareService)
     {
-        stopTimer();
+        link.stopTimer();
     }
-    ~RecordingManager() override { shutdownDevices(); }
 
     void devicesRenumbered (const juce::Array<int>& indices) override { renumbered.push_back (indices); }
 
@@ -117,7 +122,7 @@ public:
     {
         if (!juce::MessageManager::existsAndIsCurrentThread())
             ++offMessageThread;
-        if (getDevice (deviceIndex) == nullptr)
+        if (link.getDevice (deviceIndex) == nullptr)
             ++forMissingDevice;
         if (onDeviceMessage)
             onDeviceMessage (deviceIndex, message, byteCount);
@@ -137,7 +142,7 @@ public:
         progress.push_back (percent);
     }
 
-    void tick() { timerCallback(); }
+    void tick() { link.timerCallback(); }
 
     // Messages for one device, optionally only those with a given status byte.
     std::vector<Message> messagesFor (int deviceIndex) const
@@ -161,9 +166,12 @@ public:
     int offMessageThread = 0;
     int forMissingDevice = 0;
     std::function<void (int, const juce::MidiMessage&, int)> onDeviceMessage;
+
+    // Last, so it goes first: nothing it does on the way out can reach a recording that has gone.
+    PeltoManager link;
 };
 
-// Virtual ports, simulated synths and a recording manager on a scratch library.
+// Virtual ports, simulated synths and a recording manager.
 class DeviceFixture : public ::testing::Test
 {
 protected:
@@ -181,7 +189,7 @@ protected:
 
     RecordingManager& makeManager()
     {
-        manager = std::make_unique<RecordingManager> (ports, folder);
+        manager = std::make_unique<RecordingManager> (ports);
         return *manager;
     }
 
@@ -199,9 +207,9 @@ protected:
             for (auto& synth : synths)
                 ASSERT_TRUE (synth->waitUntilIdle());
             ASSERT_TRUE (ports.waitUntilDelivered());
-            if (manager->getQueuedMessageCount() == 0)
+            if (manager->link.getQueuedMessageCount() == 0)
                 return;
-            manager->handlePendingMessages();
+            manager->link.handlePendingMessages();
         }
         FAIL() << "the conversation did not come to rest";
     }

@@ -1,7 +1,6 @@
 #include "DeviceTestSupport.h"
 
 #include "device/PatchParameters.h"
-#include "presets/LocalPatchManager.h"
 
 #include <algorithm>
 #include <numeric>
@@ -157,10 +156,10 @@ TEST_F (PairingTest, PortsArePairedByNameAndOnlyPairsAreAskedForAHandshake)
         { "Keys In 1", "Keys Out 1", true, false, 0 },
         { "Drum In 1", "Drum Out 1", false, true, 0 },
     };
-    ASSERT_EQ (manager->getNumDevices(), (int)expected.size());
+    ASSERT_EQ (manager->link.getNumDevices(), (int)expected.size());
     for (int i = 0; i < (int)expected.size(); ++i)
     {
-        const auto& device = *manager->getDevice (i);
+        const auto& device = *manager->link.getDevice (i);
         const auto& e = expected[(size_t)i];
         EXPECT_EQ (device.inputName, e.input) << i;
         EXPECT_EQ (device.outputName, e.output) << i;
@@ -170,8 +169,8 @@ TEST_F (PairingTest, PortsArePairedByNameAndOnlyPairsAreAskedForAHandshake)
         EXPECT_EQ (device.complete, e.handshakes == 1) << i;
     }
 
-    EXPECT_EQ (manager->getIdentifiedCount(), 3);
-    auto order = manager->getIdentifiedOrder();
+    EXPECT_EQ (manager->link.getIdentifiedCount(), 3);
+    auto order = manager->link.getIdentifiedOrder();
     order.sort();
     EXPECT_EQ (order, juce::Array<int> ({ 0, 1, 2 }));
     EXPECT_TRUE (drums.getReceived().empty());
@@ -185,7 +184,7 @@ TEST_F (PairingTest, PortsArePairedByNameAndOnlyPairsAreAskedForAHandshake)
     const auto created = log.count ("MidiDevice: ");
     tickAndSettle();
     EXPECT_EQ (log.count ("MidiDevice: "), created);
-    EXPECT_EQ (manager->getIdentifiedCount(), 3);
+    EXPECT_EQ (manager->link.getIdentifiedCount(), 3);
 }
 
 TEST_F (PairingTest, ADeviceWhosePortsAppearAScanApartIsStillPairedAndAsked)
@@ -194,34 +193,34 @@ TEST_F (PairingTest, ADeviceWhosePortsAppearAScanApartIsStillPairedAndAsked)
     auto lateOut = std::make_unique<ScriptedDevice> (ports, juce::String(), "Late Synth Out 1");
     makeManager();
     tickAndSettle();
-    ASSERT_EQ (manager->getNumDevices(), 1);
-    EXPECT_FALSE (manager->getDevice (0)->hasInput);
+    ASSERT_EQ (manager->link.getNumDevices(), 1);
+    EXPECT_FALSE (manager->link.getDevice (0)->hasInput);
     EXPECT_TRUE (lateOut->getReceived().empty());
 
     auto lateIn = std::make_unique<ScriptedDevice> (ports, "Late Synth In 1", juce::String());
     tickAndSettle();
-    ASSERT_EQ (manager->getNumDevices(), 1);
-    EXPECT_TRUE (manager->getDevice (0)->hasInput && manager->getDevice (0)->hasOutput);
+    ASSERT_EQ (manager->link.getNumDevices(), 1);
+    EXPECT_TRUE (manager->link.getDevice (0)->hasInput && manager->link.getDevice (0)->hasOutput);
     EXPECT_EQ (lateOut->getReceived(), std::vector<std::vector<int>> ({ bytesOf (P::handshakeRequest()) }));
     lateIn->send (handshakeReply);
     settle();
-    EXPECT_EQ (manager->getIdentifiedCount(), 1);
+    EXPECT_EQ (manager->link.getIdentifiedCount(), 1);
 
     // Input first: an input-only record, then its output is opened and asked at once.
     ScriptedDevice earlyIn (ports, "Early Synth In 1", {});
     tickAndSettle();
-    ASSERT_EQ (manager->getNumDevices(), 2);
-    EXPECT_FALSE (manager->getDevice (1)->hasOutput);
+    ASSERT_EQ (manager->link.getNumDevices(), 2);
+    EXPECT_FALSE (manager->link.getDevice (1)->hasOutput);
 
     ScriptedDevice earlyOut (ports, {}, "Early Synth Out 1");
     tickAndSettle();
-    ASSERT_EQ (manager->getNumDevices(), 2);
-    EXPECT_TRUE (manager->getDevice (1)->hasOutput);
-    EXPECT_NE (manager->getDevice (1)->output, nullptr);
+    ASSERT_EQ (manager->link.getNumDevices(), 2);
+    EXPECT_TRUE (manager->link.getDevice (1)->hasOutput);
+    EXPECT_NE (manager->link.getDevice (1)->output, nullptr);
     EXPECT_EQ (earlyOut.getReceived(), std::vector<std::vector<int>> ({ bytesOf (P::handshakeRequest()) }));
     earlyIn.send (handshakeReply);
     settle();
-    EXPECT_TRUE (manager->getDevice (1)->replied);
+    EXPECT_TRUE (manager->link.getDevice (1)->replied);
 }
 
 //==============================================================================
@@ -241,7 +240,7 @@ TEST_F (IdentificationTest, HandshakeDataRequestModeAnswerAndNameIdentifyASynth)
     EXPECT_EQ (manager->identified[0].indices, juce::Array<int> ({ 0 }));
     EXPECT_EQ (manager->identified[0].typeText, "SYNTH");
 
-    const auto& device = *manager->getDevice (0);
+    const auto& device = *manager->link.getDevice (0);
     EXPECT_TRUE (device.replied);
     EXPECT_TRUE (device.complete);
     EXPECT_FALSE (device.foreign);
@@ -303,20 +302,20 @@ TEST_F (IdentificationTest, RepliesAreTakenOnceAndOnlyWithTheSynthModelByte)
     fake.send (synthSysEx ({ 0x01, 0x05 }));
     settle();
     EXPECT_TRUE (manager->identified.empty());
-    EXPECT_TRUE (manager->getDevice (0)->foreign);
+    EXPECT_TRUE (manager->link.getDevice (0)->foreign);
     EXPECT_TRUE (log.contains ("SysEx from 0 is Pelto handshake: 5"));
 
     fake.send (handshakeReply);
     fake.send (handshakeReply); // before completion: logged and ignored
     settle();
     EXPECT_EQ (manager->identified.size(), 1u);
-    EXPECT_EQ (manager->getIdentifiedCount(), 1);
+    EXPECT_EQ (manager->link.getIdentifiedCount(), 1);
     EXPECT_EQ (log.count ("SysEx from 0 is Pelto handshake: 2"), 2);
     EXPECT_EQ (log.count ("Sending Device Data request to: Fake Synth"), 1);
 
     fake.send (patchName (0, "FAKE"));
     settle();
-    EXPECT_TRUE (manager->getDevice (0)->complete);
+    EXPECT_TRUE (manager->link.getDevice (0)->complete);
 
     fake.send (handshakeReply); // after completion: not even logged
     settle();
@@ -330,41 +329,44 @@ TEST_F (IdentificationTest, UnpluggingOneOfTwoSynthsRemovesItAndTheOtherIsBoundA
     auto& second = addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", 2));
     makeManager();
     tickAndSettle();
-    ASSERT_EQ (manager->getIdentifiedCount(), 2);
+    ASSERT_EQ (manager->link.getIdentifiedCount(), 2);
 
     manager->identified.clear();
     manager->messages.clear();
     first.unplug();
     tickAndSettle();
 
+    // Renumbered after the removal, and again by the rebuild, after which no
+    // record is a synth until it has answered again.
     EXPECT_EQ (manager->removed, std::vector<int> ({ 0 }));
-    ASSERT_EQ (manager->renumbered.size(), 1u);
+    ASSERT_EQ (manager->renumbered.size(), 2u);
     EXPECT_EQ (manager->renumbered[0], juce::Array<int> ({ 0 }));
+    EXPECT_EQ (manager->renumbered[1], juce::Array<int>());
     EXPECT_TRUE (log.contains ("0 - Pelto Synth In 1+Pelto Synth Out 1 Was unplugged"));
     EXPECT_TRUE (log.contains ("Closing: Pelto Synth In 1+Pelto Synth Out 1"));
     EXPECT_TRUE (log.contains ("[CUD] Removed Device..."));
 
     // The list changed, so it was rebuilt: the remaining synth is identified again at index 0.
-    ASSERT_EQ (manager->getNumDevices(), 1);
-    EXPECT_EQ (manager->getDevice (0)->inputName, "Pelto Synth In 2");
-    EXPECT_TRUE (manager->getDevice (0)->complete);
+    ASSERT_EQ (manager->link.getNumDevices(), 1);
+    EXPECT_EQ (manager->link.getDevice (0)->inputName, "Pelto Synth In 2");
+    EXPECT_TRUE (manager->link.getDevice (0)->complete);
     ASSERT_EQ (manager->identified.size(), 1u);
     EXPECT_EQ (manager->identified[0].indices, juce::Array<int> ({ 0 }));
-    EXPECT_EQ (manager->getIdentifiedCount(), 1);
+    EXPECT_EQ (manager->link.getIdentifiedCount(), 1);
 
     manager->messages.clear();
     second.turnKnob (34, 77);
     settle();
     ASSERT_EQ (manager->messages.size(), 1u);
     EXPECT_EQ (manager->messages[0].deviceIndex, 0);
-    EXPECT_EQ (manager->getDeviceState (0)->values[(size_t)positionOf (34)], 77);
+    EXPECT_EQ (manager->link.getDeviceState (0)->values[(size_t)positionOf (34)], 77);
 
     // Plugged in again, it comes back after the other one.
     first.plugIn();
     tickAndSettle();
-    ASSERT_EQ (manager->getNumDevices(), 2);
-    EXPECT_EQ (manager->getDevice (1)->inputName, "Pelto Synth In 1");
-    EXPECT_EQ (manager->getIdentifiedCount(), 2);
+    ASSERT_EQ (manager->link.getNumDevices(), 2);
+    EXPECT_EQ (manager->link.getDevice (1)->inputName, "Pelto Synth In 1");
+    EXPECT_EQ (manager->link.getIdentifiedCount(), 2);
     EXPECT_EQ (manager->forMissingDevice, 0);
     EXPECT_EQ (manager->offMessageThread, 0);
 }
@@ -381,11 +383,11 @@ TEST_F (RoutingTest, AForeignKeyboardPlaysEverySynthUnchanged)
     ScriptedDevice keyboard (ports, "Keys", {});
     makeManager();
     tickAndSettle();
-    ASSERT_EQ (manager->getIdentifiedCount(), 2);
-    ASSERT_TRUE (manager->getDevice (2)->foreign);
+    ASSERT_EQ (manager->link.getIdentifiedCount(), 2);
+    ASSERT_TRUE (manager->link.getDevice (2)->foreign);
 
-    manager->setDeviceChannel (1, 5); // pass-through never rewrites the channel
-    const auto before = toVector (manager->getDeviceState (0)->values);
+    manager->link.setDeviceChannel (1, 5); // pass-through never rewrites the channel
+    const auto before = toVector (manager->link.getDeviceState (0)->values);
     first.clearReceived();
     second.clearReceived();
     manager->messages.clear();
@@ -418,7 +420,7 @@ TEST_F (RoutingTest, AForeignKeyboardPlaysEverySynthUnchanged)
         }
     }
     EXPECT_TRUE (manager->messagesFor (2).empty());
-    EXPECT_EQ (toVector (manager->getDeviceState (0)->values), before);
+    EXPECT_EQ (toVector (manager->link.getDeviceState (0)->values), before);
 }
 
 TEST_F (RoutingTest, ControlChangesAreRecordedIntoCurrentOrAlternateValues)
@@ -426,7 +428,7 @@ TEST_F (RoutingTest, ControlChangesAreRecordedIntoCurrentOrAlternateValues)
     auto& synth = addSynth();
     makeManager();
     tickAndSettle();
-    const auto& state = *manager->getDeviceState (0);
+    const auto& state = *manager->link.getDeviceState (0);
     manager->messages.clear();
 
     struct Row
@@ -447,7 +449,7 @@ TEST_F (RoutingTest, ControlChangesAreRecordedIntoCurrentOrAlternateValues)
     };
     for (const auto& row : rows)
     {
-        manager->setCompareMode (0, row.compare);
+        manager->link.setCompareMode (0, row.compare);
         const auto values = state.values;
         const auto alternate = state.alternateValues;
         manager->messages.clear();
@@ -455,7 +457,7 @@ TEST_F (RoutingTest, ControlChangesAreRecordedIntoCurrentOrAlternateValues)
         if (row.fromDevice)
             synth.turnKnob (row.controller, row.value);
         else
-            manager->sendToDevice (0, P::controlChange (row.controller, row.value));
+            manager->link.sendToDevice (0, P::controlChange (row.controller, row.value));
         settle();
 
         auto expectedValues = values;
@@ -482,9 +484,9 @@ TEST_F (RoutingTest, SendingPutsTheSynthsChannelIntoChannelMessagesOnly)
     makeManager();
     tickAndSettle();
 
-    manager->sendToDevice (0, P::setChannel (5));
-    manager->setDeviceChannel (0, 5);
-    manager->setDeviceChannel (1, 5);
+    manager->link.sendToDevice (0, P::setChannel (5));
+    manager->link.setDeviceChannel (0, 5);
+    manager->link.setDeviceChannel (1, 5);
     settle();
     synth.clearReceived();
 
@@ -495,7 +497,7 @@ TEST_F (RoutingTest, SendingPutsTheSynthsChannelIntoChannelMessagesOnly)
         { P::tabSelected(), bytesOf (P::tabSelected()) },
     };
     for (const auto& row : rows)
-        manager->sendToDevice (0, row.first);
+        manager->link.sendToDevice (0, row.first);
     settle();
 
     const auto received = synth.getReceived();
@@ -505,8 +507,8 @@ TEST_F (RoutingTest, SendingPutsTheSynthsChannelIntoChannelMessagesOnly)
     EXPECT_EQ (synth.getControllerValue (34), 90); // the synth listens on channel 5 now
 
     // A device not known as a synth gets the message as built.
-    manager->sendToDevice (1, P::controlChange (34, 90));
-    manager->sendToDevice (7, P::controlChange (34, 90)); // no such device: nothing
+    manager->link.sendToDevice (1, P::controlChange (34, 90));
+    manager->link.sendToDevice (7, P::controlChange (34, 90)); // no such device: nothing
     ASSERT_TRUE (ports.waitUntilDelivered());
     EXPECT_EQ (drums.getReceived(), std::vector<std::vector<int>> ({ { 0xB0, 34, 90 } }));
 }
@@ -516,11 +518,11 @@ TEST_F (RoutingTest, StoredValuesAreShownRestoredAndInitialised)
     auto& synth = addSynth();
     makeManager();
     tickAndSettle();
-    manager->setCompareMode (0, true);
+    manager->link.setCompareMode (0, true);
     synth.turnKnob (34, 11);
     settle();
-    manager->setCompareMode (0, false);
-    const auto& state = *manager->getDeviceState (0);
+    manager->link.setCompareMode (0, false);
+    const auto& state = *manager->link.getDeviceState (0);
     const auto values = toVector (state.values);
     const auto alternate = toVector (state.alternateValues);
 
@@ -541,8 +543,8 @@ TEST_F (RoutingTest, StoredValuesAreShownRestoredAndInitialised)
 
     manager->messages.clear();
     synth.clearReceived();
-    manager->refreshTabFromState (0);
-    manager->showAlternateValues (0);
+    manager->link.refreshTabFromState (0);
+    manager->link.showAlternateValues (0);
     settle();
     EXPECT_TRUE (synth.getReceived().empty());
     auto expectedShown = values;
@@ -550,7 +552,7 @@ TEST_F (RoutingTest, StoredValuesAreShownRestoredAndInitialised)
     EXPECT_EQ (shownValues(), expectedShown);
 
     manager->messages.clear();
-    manager->restoreDeviceValues (0, true);
+    manager->link.restoreDeviceValues (0, true);
     settle();
     // Shown first, then sent; sending CC 40 and 86 shows them once more.
     const auto shown = shownValues();
@@ -561,7 +563,7 @@ TEST_F (RoutingTest, StoredValuesAreShownRestoredAndInitialised)
 
     manager->messages.clear();
     synth.clearReceived();
-    manager->sendInitPatch (0);
+    manager->link.sendInitPatch (0);
     settle();
     const auto init = toVector (PatchParameters::initialPatchValues);
     EXPECT_EQ (sentValues(), init);
@@ -580,15 +582,15 @@ TEST_F (BankReceiveTest, WhileAReceiverIsSetDumpsAndNamesGoToItAndNotIntoTheSoun
     auto& synth = addSynth();
     makeManager();
     tickAndSettle();
-    const auto stateBefore = toVector (manager->getDeviceState (0)->values);
+    const auto stateBefore = toVector (manager->link.getDeviceState (0)->values);
     const auto libraryFile = folder.getChildFile ("PeltoApp/localSynthPatches.xml");
     const auto libraryBefore = libraryFile.loadFileAsString();
     manager->messages.clear();
 
     RecordingReceiver receiver;
-    manager->setBankReceiver (0, &receiver);
+    manager->link.setBankReceiver (0, &receiver);
     for (int p = 0; p < 16; ++p)
-        manager->sendToDevice (0, P::programChange (p));
+        manager->link.sendToDevice (0, P::programChange (p));
     settle();
 
     ASSERT_EQ (receiver.dumps.size(), 16u);
@@ -600,7 +602,7 @@ TEST_F (BankReceiveTest, WhileAReceiverIsSetDumpsAndNamesGoToItAndNotIntoTheSoun
         EXPECT_EQ (receiver.dumps[(size_t)p].second, toVector (slot.values)) << p;
         EXPECT_EQ (receiver.names[(size_t)p], std::make_pair (p, slot.name));
     }
-    EXPECT_EQ (toVector (manager->getDeviceState (0)->values), stateBefore) << "the current sound is kept";
+    EXPECT_EQ (toVector (manager->link.getDeviceState (0)->values), stateBefore) << "the current sound is kept";
     EXPECT_EQ (libraryFile.loadFileAsString(), libraryBefore) << "the manager stores nothing itself";
 
     int names = 0;
@@ -610,11 +612,11 @@ TEST_F (BankReceiveTest, WhileAReceiverIsSetDumpsAndNamesGoToItAndNotIntoTheSoun
     EXPECT_EQ (names, 16) << "the names still reach the tab";
 
     // Ended: a dump is the synth's current sound again.
-    manager->setBankReceiver (0, nullptr);
-    manager->sendToDevice (0, P::programChange (3));
+    manager->link.setBankReceiver (0, nullptr);
+    manager->link.sendToDevice (0, P::programChange (3));
     settle();
     EXPECT_EQ (receiver.dumps.size(), 16u);
-    EXPECT_EQ (toVector (manager->getDeviceState (0)->values), toVector (synth.getSlot (3).values));
+    EXPECT_EQ (toVector (manager->link.getDeviceState (0)->values), toVector (synth.getSlot (3).values));
 }
 
 //==============================================================================
@@ -626,21 +628,21 @@ TEST_F (UpdateModeTest, NewDevicesGetRecordsButNoHandshakes)
 {
     makeManager();
     auto& synth = addSynth();
-    manager->enterUpdateMode();
+    manager->link.enterUpdateMode();
     tickAndSettle (3);
 
-    ASSERT_EQ (manager->getNumDevices(), 1);
-    EXPECT_TRUE (manager->getDevice (0)->hasInput && manager->getDevice (0)->hasOutput);
-    EXPECT_EQ ((int)manager->getDevice (0)->handshakesSent, 0);
+    ASSERT_EQ (manager->link.getNumDevices(), 1);
+    EXPECT_TRUE (manager->link.getDevice (0)->hasInput && manager->link.getDevice (0)->hasOutput);
+    EXPECT_EQ ((int)manager->link.getDevice (0)->handshakesSent, 0);
     EXPECT_EQ (synth.getReceivedCount(), 0);
     EXPECT_FALSE (log.contains ("Sending Pelto Handshake"));
-    EXPECT_EQ (manager->countPeltoDevices(), 1); // a port called "Pelto..." counts
-    EXPECT_EQ (manager->getInputPortNames(), juce::StringArray ("Pelto Synth"));
+    EXPECT_EQ (manager->link.countPeltoDevices(), 1); // a port called "Pelto..." counts
+    EXPECT_EQ (manager->link.getInputPortNames(), juce::StringArray ("Pelto Synth"));
 
     synth.unplug();
     ScriptedDevice keys (ports, "Keys", "Keys");
     tickAndSettle();
-    EXPECT_EQ (manager->countPeltoDevices(), 0);
+    EXPECT_EQ (manager->link.countPeltoDevices(), 0);
 }
 
 TEST_F (UpdateModeTest, VersionsAreNotReportedInUpdateMode)
@@ -648,9 +650,9 @@ TEST_F (UpdateModeTest, VersionsAreNotReportedInUpdateMode)
     addSynth();
     makeManager();
     tickAndSettle();
-    EXPECT_EQ (manager->countPeltoDevices(), 1);
+    EXPECT_EQ (manager->link.countPeltoDevices(), 1);
     ASSERT_EQ (manager->firmware.size(), 1u);
-    manager->enterUpdateMode();
+    manager->link.enterUpdateMode();
     tickAndSettle (8);
     EXPECT_EQ (manager->firmware.size(), 1u);
 }
@@ -662,10 +664,10 @@ TEST_F (UpdateModeTest, AfterATransferASilentDeviceIsAskedEveryTenTicksAtMostFiv
     silent.silent = true;
     synth.setMisbehaviour (silent);
     makeManager();
-    manager->enterUpdateMode();
-    manager->firmwareTransferFinished();
-    EXPECT_FALSE (manager->isInUpdateMode());
-    EXPECT_TRUE (manager->isInHandshakeRetryMode());
+    manager->link.enterUpdateMode();
+    manager->link.firmwareTransferFinished();
+    EXPECT_FALSE (manager->link.isInUpdateMode());
+    EXPECT_TRUE (manager->link.isInHandshakeRetryMode());
 
     std::vector<int> askedOnTicks;
     for (int tick = 1; tick <= 80; ++tick)
@@ -676,21 +678,21 @@ TEST_F (UpdateModeTest, AfterATransferASilentDeviceIsAskedEveryTenTicksAtMostFiv
             askedOnTicks.push_back (tick);
     }
     EXPECT_EQ (askedOnTicks, std::vector<int> ({ 11, 21, 31, 41, 51 }));
-    EXPECT_EQ ((int)manager->getDevice (0)->handshakesSent, 5);
-    EXPECT_TRUE (manager->isInHandshakeRetryMode());
+    EXPECT_EQ ((int)manager->link.getDevice (0)->handshakesSent, 5);
+    EXPECT_TRUE (manager->link.isInHandshakeRetryMode());
 }
 
 TEST_F (UpdateModeTest, TheFirstReplyEndsTheRetries)
 {
     auto& synth = addSynth();
     makeManager();
-    manager->firmwareTransferFinished();
+    manager->link.firmwareTransferFinished();
     tickAndSettle (11);
 
     EXPECT_EQ (countReceived (synth, P::handshakeRequest()), 1);
-    EXPECT_FALSE (manager->isInHandshakeRetryMode());
-    EXPECT_TRUE (manager->getDevice (0)->complete);
-    EXPECT_EQ ((int)manager->getDevice (0)->handshakesSent, 0);
+    EXPECT_FALSE (manager->link.isInHandshakeRetryMode());
+    EXPECT_TRUE (manager->link.getDevice (0)->complete);
+    EXPECT_EQ ((int)manager->link.getDevice (0)->handshakesSent, 0);
     EXPECT_EQ (manager->identified.size(), 1u);
 
     tickAndSettle (30);
@@ -724,7 +726,7 @@ TEST_F (FaultTest, MalformedDeviceMessagesAreLoggedAndChangeNothing)
     auto& device = identifyFake();
     device.send (patchDump (4, 21));
     settle();
-    const auto& state = *manager->getDeviceState (0);
+    const auto& state = *manager->link.getDeviceState (0);
     const auto values = toVector (state.values);
     manager->messages.clear();
 
@@ -768,8 +770,8 @@ TEST_F (FaultTest, MalformedDeviceMessagesAreLoggedAndChangeNothing)
 
     EXPECT_EQ (toVector (state.values), values);
     EXPECT_EQ (state.patchNumber, 4);
-    EXPECT_EQ (manager->getDevice (0)->channel, 1);
-    EXPECT_FALSE (manager->getDevice (0)->complete); // a bad name completes nothing
+    EXPECT_EQ (manager->link.getDevice (0)->channel, 1);
+    EXPECT_FALSE (manager->link.getDevice (0)->complete); // a bad name completes nothing
     EXPECT_TRUE (manager->messages.empty());
 
     // The device goes on working.
@@ -777,17 +779,38 @@ TEST_F (FaultTest, MalformedDeviceMessagesAreLoggedAndChangeNothing)
     device.send (patchName (3, "GOOD"));
     device.send (synthSysEx ({ 0x0A, 16 }));
     settle();
-    EXPECT_TRUE (manager->getDevice (0)->complete);
+    EXPECT_TRUE (manager->link.getDevice (0)->complete);
     EXPECT_EQ (state.patchNumber, 3);
     EXPECT_EQ (state.values[0], 44);
     EXPECT_EQ (state.values[9], 44);
     EXPECT_EQ ((int)state.values[10], values[10]);
-    EXPECT_EQ (manager->getDevice (0)->channel, 16);
+    EXPECT_EQ (manager->link.getDevice (0)->channel, 16);
 
-    manager->setDeviceChannel (0, 0);
-    manager->setDeviceChannel (0, 99);
-    EXPECT_EQ (manager->getDevice (0)->channel, 16);
+    manager->link.setDeviceChannel (0, 0);
+    manager->link.setDeviceChannel (0, 99);
+    EXPECT_EQ (manager->link.getDevice (0)->channel, 16);
     EXPECT_TRUE (log.contains ("Ignored MIDI channel 99 for device 0: channels are 1 to 16"));
+}
+
+TEST_F (BankReceiveTest, TheReceiverEndsWhenItsDeviceGoes)
+{
+    auto& synth = addSynth();
+    makeManager();
+    tickAndSettle();
+    RecordingReceiver receiver;
+    manager->link.setBankReceiver (0, &receiver);
+
+    synth.unplug();
+    tickAndSettle();
+    EXPECT_EQ (manager->link.getNumDevices(), 0);
+
+    // Plugged again it is a new record: its dumps are its sound, not the receiver's.
+    synth.plugIn();
+    tickAndSettle();
+    manager->link.sendToDevice (0, P::programChange (3));
+    settle();
+    EXPECT_TRUE (receiver.dumps.empty());
+    EXPECT_EQ (manager->link.getDeviceState (0)->patchNumber, 3);
 }
 
 TEST_F (FaultTest, ABankReceiverIsNeverHandedASlotOutOfRange)
@@ -797,7 +820,7 @@ TEST_F (FaultTest, ABankReceiverIsNeverHandedASlotOutOfRange)
     settle();
 
     RecordingReceiver receiver;
-    manager->setBankReceiver (0, &receiver);
+    manager->link.setBankReceiver (0, &receiver);
     device.send (patchDump (20, 99));
     device.send (patchName (20, "OUT OF RANGE"));
     device.send (patchDump (0x7F, 99));
@@ -823,14 +846,14 @@ TEST_F (FaultTest, AnotherSynthsPatchDuringABankReceiveIsItsOwnSoundNotForTheRec
     tickAndSettle();
 
     RecordingReceiver receiver;
-    manager->setBankReceiver (0, &receiver);
-    manager->sendToDevice (1, P::programChange (2)); // the other synth changes its sound meanwhile
+    manager->link.setBankReceiver (0, &receiver);
+    manager->link.sendToDevice (1, P::programChange (2)); // the other synth changes its sound meanwhile
     settle();
 
     EXPECT_TRUE (receiver.dumps.empty());
     EXPECT_TRUE (receiver.names.empty());
-    EXPECT_EQ (manager->getDeviceState (1)->patchNumber, 2);
-    EXPECT_EQ (toVector (manager->getDeviceState (1)->values), toVector (other.getSlot (2).values));
+    EXPECT_EQ (manager->link.getDeviceState (1)->patchNumber, 2);
+    EXPECT_EQ (toVector (manager->link.getDeviceState (1)->values), toVector (other.getSlot (2).values));
 }
 
 TEST_F (FaultTest, CompareModeBelongsToItsDevice)
@@ -839,18 +862,18 @@ TEST_F (FaultTest, CompareModeBelongsToItsDevice)
     auto& second = addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", 2));
     makeManager();
     tickAndSettle();
-    manager->setCompareMode (0, true);
-    EXPECT_TRUE (manager->isInCompareMode (0));
-    EXPECT_FALSE (manager->isInCompareMode (1));
-    EXPECT_FALSE (manager->isInCompareMode (7));
+    manager->link.setCompareMode (0, true);
+    EXPECT_TRUE (manager->link.isInCompareMode (0));
+    EXPECT_FALSE (manager->link.isInCompareMode (1));
+    EXPECT_FALSE (manager->link.isInCompareMode (7));
 
-    const auto alternateOfSecond = toVector (manager->getDeviceState (1)->alternateValues);
+    const auto alternateOfSecond = toVector (manager->link.getDeviceState (1)->alternateValues);
     first.turnKnob (34, 21);
     second.turnKnob (34, 22);
     settle();
-    EXPECT_EQ (manager->getDeviceState (0)->alternateValues[(size_t)positionOf (34)], 21);
-    EXPECT_EQ (manager->getDeviceState (1)->values[(size_t)positionOf (34)], 22);
-    EXPECT_EQ (toVector (manager->getDeviceState (1)->alternateValues), alternateOfSecond)
+    EXPECT_EQ (manager->link.getDeviceState (0)->alternateValues[(size_t)positionOf (34)], 21);
+    EXPECT_EQ (manager->link.getDeviceState (1)->values[(size_t)positionOf (34)], 22);
+    EXPECT_EQ (toVector (manager->link.getDeviceState (1)->alternateValues), alternateOfSecond)
         << "an edit never lands in another synth's alternate values";
 }
 
@@ -860,8 +883,8 @@ TEST_F (RoutingTest, MalformedMessagesAreNeitherPassedOnNorSent)
     ScriptedDevice keyboard (ports, "Keys", {});
     makeManager();
     tickAndSettle();
-    ASSERT_EQ (manager->getIdentifiedCount(), 1);
-    const auto before = toVector (manager->getDeviceState (0)->values);
+    ASSERT_EQ (manager->link.getIdentifiedCount(), 1);
+    const auto before = toVector (manager->link.getDeviceState (0)->values);
     synth.clearReceived();
     manager->messages.clear();
 
@@ -876,16 +899,16 @@ TEST_F (RoutingTest, MalformedMessagesAreNeitherPassedOnNorSent)
 
     EXPECT_TRUE (synth.getReceived().empty());
     EXPECT_TRUE (manager->messages.empty());
-    EXPECT_EQ (toVector (manager->getDeviceState (0)->values), before);
+    EXPECT_EQ (toVector (manager->link.getDeviceState (0)->values), before);
     EXPECT_TRUE (log.contains ("Ignored a malformed MIDI message from device 1: 90 40 f7"));
 
     // Nothing malformed leaves through the send path either, whoever built it.
-    manager->sendToDevice (0, fromBytes ({ 0xC0, 0x85 }));
-    manager->sendToDevice (0, fromBytes ({ 0xB0, 34, 90, 1 }));
+    manager->link.sendToDevice (0, fromBytes ({ 0xC0, 0x85 }));
+    manager->link.sendToDevice (0, fromBytes ({ 0xB0, 34, 90, 1 }));
     settle();
     EXPECT_TRUE (synth.getReceived().empty());
     EXPECT_TRUE (log.contains ("Refused to send a malformed MIDI message to device 0: c0 85"));
-    EXPECT_EQ (toVector (manager->getDeviceState (0)->values), before);
+    EXPECT_EQ (toVector (manager->link.getDeviceState (0)->values), before);
 
     // Well-formed messages still pass.
     keyboard.send (fromBytes ({ 0x90, 0x40, 0x7F }));

@@ -1,4 +1,4 @@
-#include "app/VersionNumber.h"
+#include "common/VersionNumber.h"
 #include "device/PeltoProtocol.h"
 
 #include <gtest/gtest.h>

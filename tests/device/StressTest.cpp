@@ -43,7 +43,8 @@ protected:
                     {
                         synths[(size_t)k]->turnKnob (firstController + k, value++ & 0x7F);
                         std::this_thread::yield();
-                        while (streaming.load() && limitBacklog.load() && manager->getQueuedMessageCount() > maxBacklog)
+                        while (streaming.load() && limitBacklog.load() &&
+                               manager->link.getQueuedMessageCount() > maxBacklog)
                             std::this_thread::sleep_for (std::chrono::milliseconds (1));
                     }
                 });
@@ -80,7 +81,7 @@ TEST_F (StressTest, StreamingSynthsSurviveHundredsOfReplugsWithoutAMisroutedMess
         if (!juce::isPositiveAndBelow (synth, synthCount))
             return;
         ++streamed;
-        const auto* device = manager->getDevice (index);
+        const auto* device = manager->link.getDevice (index);
         if (device == nullptr || device->foreign)
         {
             ++misrouted;
@@ -90,9 +91,9 @@ TEST_F (StressTest, StreamingSynthsSurviveHundredsOfReplugsWithoutAMisroutedMess
             return;
 
         const MidiDevice* source = nullptr;
-        for (int i = 0; i < manager->getNumDevices(); ++i)
-            if (manager->getDevice (i)->inputName == inputNameOf (synth))
-                source = manager->getDevice (i);
+        for (int i = 0; i < manager->link.getNumDevices(); ++i)
+            if (manager->link.getDevice (i)->inputName == inputNameOf (synth))
+                source = manager->link.getDevice (i);
         if (source != nullptr && source->foreign)
             ++passedThrough;
         else
@@ -100,7 +101,7 @@ TEST_F (StressTest, StreamingSynthsSurviveHundredsOfReplugsWithoutAMisroutedMess
     };
 
     tickAndSettle();
-    ASSERT_EQ (manager->getIdentifiedCount(), synthCount);
+    ASSERT_EQ (manager->link.getIdentifiedCount(), synthCount);
 
     startStreaming();
     std::atomic<bool> churnDone { false };
@@ -136,7 +137,7 @@ TEST_F (StressTest, StreamingSynthsSurviveHundredsOfReplugsWithoutAMisroutedMess
     {
         manager->tick();
         ++ticks;
-        manager->handlePendingMessages();
+        manager->link.handlePendingMessages();
     }
     const bool finishedInTime = churnDone.load();
     givenUp = true;
@@ -146,12 +147,12 @@ TEST_F (StressTest, StreamingSynthsSurviveHundredsOfReplugsWithoutAMisroutedMess
 
     // Once the cables stay put, every synth is found and identified again.
     tickAndSettle (2);
-    EXPECT_EQ (manager->getNumDevices(), synthCount);
-    EXPECT_EQ (manager->getIdentifiedCount(), synthCount);
-    if (manager->getIdentifiedCount() != synthCount)
-        for (int i = 0; i < manager->getNumDevices(); ++i)
+    EXPECT_EQ (manager->link.getNumDevices(), synthCount);
+    EXPECT_EQ (manager->link.getIdentifiedCount(), synthCount);
+    if (manager->link.getIdentifiedCount() != synthCount)
+        for (int i = 0; i < manager->link.getNumDevices(); ++i)
         {
-            const auto& d = *manager->getDevice (i);
+            const auto& d = *manager->link.getDevice (i);
             EXPECT_TRUE (d.complete) << i << " " << d.inputName << " handshakes " << (int)d.handshakesSent
                                      << " replied " << d.replied << " input " << (d.input != nullptr) << " output "
                                      << (d.output != nullptr);
@@ -161,10 +162,14 @@ TEST_F (StressTest, StreamingSynthsSurviveHundredsOfReplugsWithoutAMisroutedMess
     EXPECT_EQ (misrouted, 0);
     EXPECT_EQ (manager->forMissingDevice, 0);
     EXPECT_EQ (manager->offMessageThread, 0);
-    EXPECT_GT (manager->getDroppedMessageCount(), 0); // the removal path was taken
+    EXPECT_GT (manager->link.getDroppedMessageCount(), 0); // the removal path was taken
+
+    // The streams wait while the backlog is full, so the queue stays bounded:
+    // by the backlog, what each stream sends before it looks again, and replies.
+    EXPECT_LE (manager->link.getQueueHighWaterMark(), maxBacklog + 1000);
     std::cout << "[ stress   ] " << ticks.load() << " ticks, " << streamed << " streamed messages handled, "
-              << passedThrough << " of them passed through, " << manager->getDroppedMessageCount()
-              << " dropped with their records, queue peak " << manager->getQueueHighWaterMark() << std::endl;
+              << passedThrough << " of them passed through, " << manager->link.getDroppedMessageCount()
+              << " dropped with their records, queue peak " << manager->link.getQueueHighWaterMark() << std::endl;
 }
 
 TEST_F (StressTest, TheManagerGoesWhileSynthsStream)
@@ -174,16 +179,24 @@ TEST_F (StressTest, TheManagerGoesWhileSynthsStream)
     makeManager();
     manager->recordMessages = false;
     tickAndSettle();
-    ASSERT_EQ (manager->getIdentifiedCount(), synthCount);
+    ASSERT_EQ (manager->link.getIdentifiedCount(), synthCount);
 
     limitBacklog = false; // the streams must not look at a manager that goes
     startStreaming();
     for (int i = 0; i < 20; ++i)
     {
         manager->tick();
-        manager->handlePendingMessages();
+        manager->link.handlePendingMessages();
     }
+    EXPECT_EQ (manager->forMissingDevice, 0);
+    EXPECT_EQ (manager->offMessageThread, 0);
     manager.reset(); // closes every port while callbacks are arriving
     stopStreaming();
-    SUCCEED();
+
+    // Ports closed mid-callback leave nothing wedged: a new manager finds and
+    // identifies every synth again.
+    makeManager();
+    tickAndSettle (2);
+    EXPECT_EQ (manager->link.getNumDevices(), synthCount);
+    EXPECT_EQ (manager->link.getIdentifiedCount(), synthCount);
 }

@@ -4,12 +4,13 @@
 #include "support/TestScreen.h"
 
 #include "PeltoJuceHeaders.h"
-#include "app/PeltoAppLayoutHelper.h"
 #include "main/MainContentComponent.h"
+#include "presets/LocalPatchManager.h"
 #include "sim/PeltoSynthSimulator.h"
 #include "sim/VirtualMidiPorts.h"
 #include "support/MessagePump.h"
 #include "synth/PeltoSynthSection.h"
+#include "ui/PeltoAppLayoutHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,15 @@ struct ContentFixture : ::testing::Test
     explicit ContentFixture (Screen screen = Screen::normal)
     {
         useScreen (screen);
-        content = std::make_unique<MainContentComponent> (ports, folder);
-        content->stopTimer();
+        patchLibrary = std::make_unique<LocalPatchManager> (folder);
+        content = std::make_unique<MainContentComponent> (ports, *patchLibrary, nullptr);
+        content->getManager().stopTimer();
     }
 
     ~ContentFixture() override
     {
         content = nullptr;
+        patchLibrary = nullptr;
         synths.clear();
         PeltoAppLayoutHelper::deleteInstance();
         PeltoAppLayoutHelper::setDisplaySizeForTesting (std::nullopt);
@@ -59,7 +62,7 @@ struct ContentFixture : ::testing::Test
                 if (synth->isPlugged())
                     synth->waitUntilIdle();
             ports.waitUntilDelivered();
-            content->handlePendingMessages();
+            content->getManager().handlePendingMessages();
             testing_support::pumpFor (5);
         }
     }
@@ -67,14 +70,14 @@ struct ContentFixture : ::testing::Test
     // One tick, then waits until `count` synths have finished their identification.
     bool tickUntilIdentified (int count)
     {
-        content->timerCallback();
+        content->getManager().timerCallback();
         const bool done = testing_support::pumpUntil (
             [&]
             {
                 settle();
                 int complete = 0;
-                for (int i = 0; i < content->getNumDevices(); ++i)
-                    if (const auto* device = content->getDevice (i); device != nullptr && device->complete)
+                for (int i = 0; i < content->getManager().getNumDevices(); ++i)
+                    if (const auto* device = content->getManager().getDevice (i); device != nullptr && device->complete)
                         ++complete;
                 return complete == count && content->getNumTabs() == count;
             });
@@ -98,6 +101,7 @@ struct ContentFixture : ::testing::Test
     juce::File folder = makeScratchFolder();
     VirtualMidiPorts ports;
     std::vector<std::unique_ptr<PeltoSynthSimulator>> synths;
+    std::unique_ptr<LocalPatchManager> patchLibrary;
     std::unique_ptr<MainContentComponent> content;
 };
 } // namespace content_test

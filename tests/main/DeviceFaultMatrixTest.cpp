@@ -16,8 +16,8 @@ struct DeviceFaults : ContentFixture
     {
         synth.turnKnob (34, value);
         settle();
-        ASSERT_NE (content->getDeviceState (deviceIndex), nullptr);
-        EXPECT_EQ (content->getDeviceState (deviceIndex)->values[7], value) << "CC 34 is position 7";
+        ASSERT_NE (content->getManager().getDeviceState (deviceIndex), nullptr);
+        EXPECT_EQ (content->getManager().getDeviceState (deviceIndex)->values[7], value) << "CC 34 is position 7";
 
         content->sendToDevice (deviceIndex, PeltoProtocol::controlChange (16, value / 2));
         settle();
@@ -45,14 +45,14 @@ TEST_F (DeviceFaults, ASynthUnpluggedDuringItsIdentificationGoesAndTheOtherStays
     faults.disappearAfterMessages = 1; // answers the handshake, vanishes on the data request
     leaving.setMisbehaviour (faults);
 
-    content->timerCallback();
+    content->getManager().timerCallback();
     settle();
     ASSERT_FALSE (leaving.isPlugged());
 
     ASSERT_TRUE (tickUntilIdentified (1)) << consoleText();
     EXPECT_TRUE (consoleText().contains ("Pelto Synth In 2+Pelto Synth Out 2 Was unplugged"));
     EXPECT_EQ (content->getNumTabs(), 1);
-    EXPECT_EQ (content->getDevice (0)->inputName, "Pelto Synth In 1");
+    EXPECT_EQ (content->getManager().getDevice (0)->inputName, "Pelto Synth In 1");
     expectUsable (steady, 0, 90);
 
     // Plugged in again and well-behaved, it gets its tab back.
@@ -74,12 +74,12 @@ TEST_F (DeviceFaults, ASilentSynthIsAskedOnceAndNeverGetsATab)
     ASSERT_TRUE (tickUntilIdentified (1));
     for (int i = 0; i < 12; ++i)
     {
-        content->timerCallback();
+        content->getManager().timerCallback();
         settle();
     }
 
     EXPECT_EQ (content->getNumTabs(), 1);
-    EXPECT_TRUE (content->getDevice (0)->foreign) << "never answered: nothing more is expected of it";
+    EXPECT_TRUE (content->getManager().getDevice (0)->foreign) << "never answered: nothing more is expected of it";
     EXPECT_EQ (countTimesAsked (silent), 1);
     EXPECT_TRUE (consoleText().contains ("Sending Pelto Handshake to: 0 - Pelto Synth Out 1"));
     expectUsable (normal, 1, 33);
@@ -95,7 +95,7 @@ TEST_F (DeviceFaults, ASynthThatSendsGarbageIsStillIdentifiedAndNothingOfItIsTak
     ASSERT_TRUE (tickUntilIdentified (1)) << consoleText();
     EXPECT_TRUE (consoleText().contains ("Ignored a patch dump without a patch number from device 0"));
 
-    const auto* state = content->getDeviceState (0);
+    const auto* state = content->getManager().getDeviceState (0);
     ASSERT_NE (state, nullptr);
     const auto sound = noisy.getSound();
     for (size_t i = 0; i < sound.size(); ++i)

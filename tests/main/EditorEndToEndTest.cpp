@@ -123,7 +123,7 @@ TEST_F (Editor, AKnobTurnedOnTheSynthMovesTheControlAndItsGraphAndSendsNothingBa
     testing_support::pumpFor (50);
     settle();
     EXPECT_EQ (synth.getReceivedCount(), 0) << "a change from the synth is not echoed to it";
-    EXPECT_EQ (content->getDeviceState (0)->values[PatchParameters::positionOf (34)], 90);
+    EXPECT_EQ (content->getManager().getDeviceState (0)->values[PatchParameters::positionOf (34)], 90);
 }
 
 TEST_F (Editor, AControlMovedOnAPageChangesTheSynthsSoundOnItsOwnChannel)
@@ -133,7 +133,7 @@ TEST_F (Editor, AControlMovedOnAPageChangesTheSynthsSoundOnItsOwnChannel)
 
     // As the settings page does: the synth moves to channel 5 and the editor follows.
     content->sendToDevice (0, PeltoProtocol::setChannel (5));
-    content->setDeviceChannel (0, 5);
+    content->getManager().setDeviceChannel (0, 5);
     settle();
     ASSERT_EQ (synth.getChannel(), 5);
     synth.clearReceived();
@@ -186,7 +186,7 @@ TEST_F (Editor, OfTwoSynthsTheOneUnpluggedLosesItsTabAndTheOtherKeepsWorking)
     // The synths answer in any order: find the tab of the one that stays.
     PeltoSynthSection* secondTab = nullptr;
     for (int t = 0; t < 2; ++t)
-        if (content->getDevice (tab (t).deviceIndex)->inputName == second.getPortNames().input)
+        if (content->getManager().getDevice (tab (t).deviceIndex)->inputName == second.getPortNames().input)
             secondTab = &tab (t);
     ASSERT_NE (secondTab, nullptr);
 
@@ -216,7 +216,7 @@ TEST_F (Editor, OfTwoSynthsTheOneUnpluggedLosesItsTabAndTheOtherKeepsWorking)
     EXPECT_EQ (second.getControllerValue (33), 5);
 
     second.unplug();
-    content->timerCallback();
+    content->getManager().timerCallback();
     settle();
     EXPECT_EQ (content->getNumTabs(), 0);
     EXPECT_EQ (content->getTabBar().getNumButtons(), 0);

@@ -141,27 +141,6 @@ TEST_F (Content, AFiveSecondPressOnTheLogoTogglesTheConsoleAndAShortOneOnlyLogs)
     EXPECT_FALSE (content->getConsole().isVisible());
 }
 
-TEST_F (Content, ARenumberingThatDoesNotMatchTheTabsIsLoggedAndIgnored)
-{
-    addSynth (1);
-    content->timerCallback();
-    ASSERT_TRUE (testing_support::pumpUntil (
-        [&]
-        {
-            settle();
-            return content->getNumTabs() == 1;
-        }));
-
-    content->devicesRenumbered ({ 3, 4 });
-    EXPECT_EQ (content->getTab (0)->deviceIndex, 0);
-    EXPECT_TRUE (consoleText().contains ("[MainContentComponent] ERROR: "));
-
-    content->devicesRenumbered ({ 2 });
-    EXPECT_EQ (content->getTab (0)->deviceIndex, 2);
-    EXPECT_EQ (content->getTabBar().getDeviceIndexAt (0), 2);
-    EXPECT_EQ (dynamic_cast<PeltoSynthSection*> (content->getTab (0))->getDeviceIndex(), 2);
-}
-
 TEST_F (Content, ShowTabForDeviceShowsExactlyThatTab)
 {
     addSynth (1);
@@ -185,7 +164,7 @@ TEST_F (Content, ShowTabForDeviceShowsExactlyThatTab)
     ASSERT_TRUE (testing_support::pumpUntil ([&] { return second->component->isVisible(); }));
     EXPECT_FALSE (first->component->isVisible());
     settle();
-    const auto secondName = content->getDevice (second->deviceIndex)->inputName;
+    const auto secondName = content->getManager().getDevice (second->deviceIndex)->inputName;
     for (auto& synth : synths)
     {
         const auto received = synth->getReceived();

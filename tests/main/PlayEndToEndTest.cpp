@@ -121,7 +121,7 @@ TEST_F (Play, APadPlaysItsNoteOnTheChannelTheSynthReports)
     // The synth moves to channel 5 and says so when asked for its data.
     content->sendToDevice (0, PeltoProtocol::setChannel (5));
     content->sendToDevice (0, PeltoProtocol::deviceDataRequest());
-    waitFor ([&] { return content->getDevice (0)->channel == 5; });
+    waitFor ([&] { return content->getManager().getDevice (0)->channel == 5; });
     synth.clearReceived();
 
     press (1);

@@ -688,11 +688,11 @@ TEST_F (LibraryFixture, WritesToPositionsOutOfRangeAreLoggedAndIgnored)
     EXPECT_EQ (library->getBankName (31), "BANK 31");
 }
 
-TEST (LocalPatchManagerNotice, WithoutADisplayTheNoticeIsOnlyLogged)
+TEST_F (LibraryFixture, WithoutAPresenterTheNoticeIsLogged)
 {
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
-        GTEST_SKIP() << "a display is present";
-    LocalPatchManager::showNoticeIfDisplayExists ("Local Patch File Error", "text");
+    LocalPatchManager::logNotice ("Local Patch File Error", "the file was rebuilt");
+    console.flushPending();
+    EXPECT_TRUE (console.getText().contains ("Local Patch File Error: the file was rebuilt"));
 }
 
 #if JUCE_LINUX || JUCE_MAC

@@ -199,7 +199,7 @@ TEST_F (PresetPage, AUserPatchSendsIts32ControlChangesInTheLibrarysOrderAndThenT
     EXPECT_EQ (page.getPresetDisplay().getNameText(), library().getPatchName (1, 3));
     EXPECT_EQ (page.getPeltoList().getSelectedRow(), -1);
     EXPECT_EQ (asVector (synth.getSound()), asVector (library().getPatchValues (1, 3)));
-    const auto* state = content->getDeviceState (0);
+    const auto* state = content->getManager().getDeviceState (0);
     EXPECT_EQ (state->values, state->alternateValues) << "the loaded sound is the one COMPARE goes back to";
 }
 
@@ -244,7 +244,7 @@ TEST_F (PresetPage, SaveToALibrarySlotLandsInTheFileAndSurvivesARestart)
     auto& synth = identifiedSynth();
     openLibraryView();
     editCutoff (33);
-    const auto sound = content->getDeviceState (0)->values;
+    const auto sound = content->getManager().getDeviceState (0)->values;
 
     auto& page = preset();
     click (page.getSaveMoveButton());
@@ -263,8 +263,9 @@ TEST_F (PresetPage, SaveToALibrarySlotLandsInTheFileAndSurvivesARestart)
     // A restart: the same folder, a new window.
     content = nullptr;
     synths.clear();
-    content = std::make_unique<MainContentComponent> (ports, folder);
-    content->stopTimer();
+    patchLibrary = std::make_unique<LocalPatchManager> (folder);
+    content = std::make_unique<MainContentComponent> (ports, *patchLibrary, nullptr);
+    content->getManager().stopTimer();
     EXPECT_EQ (library().getPatchName (6, 9), "KEEPER");
     const auto stored = library().getPatchValues (6, 9);
     EXPECT_TRUE (std::equal (stored.begin(), stored.end(), sound.begin()));
@@ -359,7 +360,7 @@ TEST_F (PresetPage, CompareSwitchesBetweenTheEditedAndTheLoadedSoundAndBack)
 
     synth.clearReceived();
     click (page.getCompareButton());
-    EXPECT_TRUE (content->isInCompareMode (0));
+    EXPECT_TRUE (content->getManager().isInCompareMode (0));
     EXPECT_FALSE (page.getSaveMoveButton().isVisible());
     EXPECT_EQ (asVector (synth.getSound()), asVector (loaded));
     std::vector<Bytes> received;
@@ -368,7 +369,7 @@ TEST_F (PresetPage, CompareSwitchesBetweenTheEditedAndTheLoadedSoundAndBack)
     EXPECT_EQ (received, controlChangesOf (loaded));
 
     click (page.getCompareButton());
-    EXPECT_FALSE (content->isInCompareMode (0));
+    EXPECT_FALSE (content->getManager().isInCompareMode (0));
     EXPECT_TRUE (page.getSaveMoveButton().isVisible());
     EXPECT_EQ (synth.getSound(), edited);
     EXPECT_EQ (cutoff().getValue(), 5.0);
@@ -377,7 +378,7 @@ TEST_F (PresetPage, CompareSwitchesBetweenTheEditedAndTheLoadedSoundAndBack)
     click (page.getCompareButton());
     click (page.getUserList().getButton (4));
     EXPECT_FALSE (page.getCompareButton().getToggleState());
-    EXPECT_FALSE (content->isInCompareMode (0));
+    EXPECT_FALSE (content->getManager().isInCompareMode (0));
     EXPECT_TRUE (page.getSaveMoveButton().isVisible());
 }
 
@@ -479,7 +480,7 @@ TEST_F (PresetPage, ASynthUnpluggedMidBankSendEndsTheSendWithoutAHang)
     click (page.getSaveButton());
     ASSERT_TRUE (settleUntil ([&] { return !synth.isPlugged(); }));
 
-    content->timerCallback(); // the scan finds it gone: its tab goes
+    content->getManager().timerCallback(); // the scan finds it gone: its tab goes
     settle();
     EXPECT_EQ (content->getNumTabs(), 0);
     EXPECT_TRUE (
@@ -506,7 +507,7 @@ TEST_F (PresetPage, ASynthUnpluggedMidBankReceiveKeepsTheCompletedSlotsAndABacku
     click (page.getBankReceiveButton());
     click (page.getSaveButton());
     ASSERT_TRUE (settleUntil ([&] { return !synth.isPlugged(); }));
-    content->timerCallback();
+    content->getManager().timerCallback();
     settle();
     EXPECT_EQ (content->getNumTabs(), 0);
     EXPECT_TRUE (
@@ -548,7 +549,7 @@ TEST_F (PresetPage, ASilentSynthEndsABankReceiveAfterThreeSecondsAndAShortDumpAt
     EXPECT_EQ (page.getTransferStatus(),
                "BANK RECEIVE FAILED: NO ANSWER FROM THE SYNTH FOR SLOT 0 WITHIN 3 S - LAST SLOT DONE: NONE");
     EXPECT_EQ (library().getPatchNames (8), namesBefore);
-    EXPECT_EQ (content->getDevice (0)->bankReceiver, nullptr) << "the synth's dumps are its sound again";
+    EXPECT_EQ (content->getManager().getDevice (0)->bankReceiver, nullptr) << "the synth's dumps are its sound again";
 
     // The names are asked for again, once; a silent synth fails that too, and nothing is retried.
     ASSERT_TRUE (waitForTransferEnd (6000));
@@ -764,7 +765,7 @@ TEST_F (PresetPage, CompareModeBelongsToItsSynthAndEndsWithItsTab)
     auto tabOf = [&] (PeltoSynthSimulator& synth) -> PeltoSynthSection&
     {
         for (int t = 0; t < 2; ++t)
-            if (content->getDevice (tab (t).deviceIndex)->inputName == synth.getPortNames().input)
+            if (content->getManager().getDevice (tab (t).deviceIndex)->inputName == synth.getPortNames().input)
                 return tab (t);
         return tab (0);
     };
@@ -772,15 +773,15 @@ TEST_F (PresetPage, CompareModeBelongsToItsSynthAndEndsWithItsTab)
     const int firstIndex = tabOf (first).deviceIndex, secondIndex = tabOf (second).deviceIndex;
 
     click (firstPage.getCompareButton());
-    EXPECT_TRUE (content->isInCompareMode (firstIndex));
-    EXPECT_FALSE (content->isInCompareMode (secondIndex));
-    const auto alternate = content->getDeviceState (secondIndex)->alternateValues;
+    EXPECT_TRUE (content->getManager().isInCompareMode (firstIndex));
+    EXPECT_FALSE (content->getManager().isInCompareMode (secondIndex));
+    const auto alternate = content->getManager().getDeviceState (secondIndex)->alternateValues;
     second.turnKnob (34, 3);
     settle();
-    EXPECT_EQ (content->getDeviceState (secondIndex)->alternateValues, alternate);
+    EXPECT_EQ (content->getManager().getDeviceState (secondIndex)->alternateValues, alternate);
 
     // Its tab goes with it; the other synth was never comparing.
     first.unplug();
     ASSERT_TRUE (tickUntilIdentified (1));
-    EXPECT_FALSE (content->isInCompareMode (0));
+    EXPECT_FALSE (content->getManager().isInCompareMode (0));
 }

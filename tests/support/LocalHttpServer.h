@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PeltoJuceHeaders.h"
+#include "PeltoCoreHeaders.h"
 
 namespace testing_support
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PeltoJuceHeaders.h"
+#include "PeltoCoreHeaders.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PeltoAppLayoutHelper.h"
+#include "ui/PeltoAppLayoutHelper.h"
 
 namespace testing_support
 {

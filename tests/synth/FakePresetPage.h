@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presets/PresetSlotSelector.h"
+#include "synth/PresetSlotSelector.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

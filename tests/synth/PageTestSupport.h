@@ -1,10 +1,10 @@
 #pragma once
 
 #include "PeltoJuceHeaders.h"
-#include "app/PeltoAppLayoutHelper.h"
 #include "device/UiSection.h"
 #include "support/MessagePump.h"
 #include "synth/SynthPageHost.h"
+#include "ui/PeltoAppLayoutHelper.h"
 #include "ui/PeltoLookAndFeel.h"
 
 #include <gtest/gtest.h>

@@ -38,7 +38,7 @@ struct PlayInTab : ::testing::Test
     void makeTab (bool withPresetPage)
     {
         tab = std::make_unique<PeltoSynthSection> (
-            manager, nullptr, 0,
+            manager.link, manager.library, 0,
             [this, withPresetPage] (PeltoSynthSection::Slot slot, PeltoSynthSection& t, int index)
             {
                 if (slot != PeltoSynthSection::presetSlot)

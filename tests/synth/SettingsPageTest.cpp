@@ -78,7 +78,7 @@ TEST_F (SettingsPage, AChannelReportSelectsItsButtonAndOneOutsideOneToSixteenCha
     }
     EXPECT_TRUE (logged ("[Settings] Ignored MIDI channel report 17 from synth 0: channels are 1 to 16"));
     EXPECT_TRUE (logged ("[Settings] Ignored MIDI channel report 0 from synth 0: channels are 1 to 16"));
-    EXPECT_EQ (content->getDevice (0)->channel, 5);
+    EXPECT_EQ (content->getManager().getDevice (0)->channel, 5);
 }
 
 TEST_F (SettingsPage, ACheckWithTheSameVersionShowsUpToDateUntilTheCountReachesThree)
@@ -123,7 +123,7 @@ TEST_F (SettingsPage, ACheckThatFindsANewerVersionOffersItAndTheNextClickOpensTh
     EXPECT_FALSE (wizard().isVisible());
     press (settings().getUpdateButton());
     EXPECT_TRUE (wizard().isVisible());
-    EXPECT_TRUE (content->isInUpdateMode());
+    EXPECT_TRUE (content->getManager().isInUpdateMode());
     EXPECT_FALSE (content->getTabBar().isVisible());
     EXPECT_EQ (caption(), "UPDATE SYNTH TO VERSION 1.3");
 }
@@ -137,7 +137,7 @@ TEST_F (SettingsPage, ACheckWithTheServerDownFailsOnTheEleventhTickAndTheButtonC
 
     pressNow (settings().getUpdateButton());
     EXPECT_EQ (updateButtonText(), "CHECKING...");
-    ASSERT_TRUE (pumpUntil ([&] { return !content->getUpdater().isServerReachable(); }, 20000));
+    ASSERT_TRUE (pumpUntil ([&] { return !updater->isServerReachable(); }, 20000));
 
     fireSettings (10);
     EXPECT_EQ (updateButtonText(), "CHECKING...");
@@ -161,8 +161,8 @@ TEST_F (SettingsPage, ACheckWhileTheServerWasUnreachableAtStartStillAsksItAgain)
     server.setBehaviour ("firmware/", "404");
     publish (1, 3);
     restartContent();
-    ASSERT_TRUE (pumpUntil ([&] { return !content->getUpdater().isBusy(); }, 20000));
-    ASSERT_FALSE (content->getUpdater().isServerReachable());
+    ASSERT_TRUE (pumpUntil ([&] { return !updater->isBusy(); }, 20000));
+    ASSERT_FALSE (updater->isServerReachable());
     identifiedSynth();
 
     server.setBehaviour ("firmware/", {});

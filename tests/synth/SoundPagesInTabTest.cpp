@@ -46,7 +46,7 @@ struct SoundPagesInTab : ::testing::Test
         plug = ports.plug ("Tab Test Synth", "Tab Test Synth", device.receiver());
         manager.tick();
         device.take();
-        tab = std::make_unique<PeltoSynthSection> (manager, nullptr, 0, soundPage);
+        tab = std::make_unique<PeltoSynthSection> (manager.link, manager.library, 0, soundPage);
         tab->setSize (1092, 700);
     }
 

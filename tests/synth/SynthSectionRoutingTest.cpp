@@ -144,7 +144,7 @@ TEST_F (TabRouting, EmptySlotsArePassedOver)
 {
     // As before the keyboard and live pages exist.
     PageList bare {};
-    PeltoSynthSection tabWithGaps (manager, nullptr, 0, recordingPages (bare, { KEYB, LIVE }));
+    PeltoSynthSection tabWithGaps (manager.link, manager.library, 0, recordingPages (bare, { KEYB, LIVE }));
 
     tabWithGaps.handleDeviceMessage (fromBytes ({ 0x90, 60, 100 }), 3);
     tabWithGaps.handleDeviceMessage (cc (40, 66), 3);

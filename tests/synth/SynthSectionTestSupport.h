@@ -4,10 +4,11 @@
 #include "support/TestScreen.h"
 
 #include "PeltoJuceHeaders.h"
-#include "app/PeltoAppLayoutHelper.h"
 #include "device/PeltoManager.h"
+#include "presets/LocalPatchManager.h"
 #include "sim/VirtualMidiPorts.h"
 #include "synth/PeltoSynthSection.h"
+#include "ui/PeltoAppLayoutHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -99,16 +100,16 @@ private:
 
 // The device manager with one device plugged into a virtual port, found by
 // one tick; it is never identified, so the manager sends the tab's messages
-// unchanged and raises no callbacks of its own for them.
-class OneDeviceManager final : public PeltoManager
+// unchanged and reports nothing of its own for them. Tabs get its library.
+class OneDeviceManager final : public DeviceEvents
 {
 public:
     OneDeviceManager (VirtualMidiPorts& ports, const juce::File& folder)
-        : PeltoManager (ports, folder)
+        : library (folder)
+        , link (ports, *this, nullptr)
     {
-        stopTimer();
+        link.stopTimer();
     }
-    ~OneDeviceManager() override { shutdownDevices(); }
 
     void devicesRenumbered (const juce::Array<int>&) override {}
     void deviceIdentified (int, const juce::Array<int>&, const juce::String&) override {}
@@ -117,7 +118,10 @@ public:
     void firmwareInfo (int, const juce::String&, const juce::String&, bool) override {}
     void updateProgress (int) override {}
 
-    void tick() { timerCallback(); }
+    void tick() { link.timerCallback(); }
+
+    LocalPatchManager library;
+    PeltoManager link;
 };
 
 // What reaches the far end of the device's port.
@@ -191,7 +195,7 @@ struct TabFixture : ::testing::Test
         manager.tick(); // finds the device and sends it the handshake
         device.take();
 
-        tab = std::make_unique<PeltoSynthSection> (manager, nullptr, 0, recordingPages (pages));
+        tab = std::make_unique<PeltoSynthSection> (manager.link, manager.library, 0, recordingPages (pages));
     }
 
     ~TabFixture() override

@@ -5,10 +5,10 @@
 #include "sim/VirtualMidiPorts.h"
 #include "support/LocalHttpServer.h"
 #include "support/MessagePump.h"
+#include "update/PeltoUpdater.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <mutex>
 
 using testing_support::LocalHttpServer;
@@ -16,9 +16,9 @@ using testing_support::pumpUntil;
 
 namespace
 {
-// The device manager with the callbacks this test looks at; its 500 ms tick runs
-// as in the program.
-class UpdatingManager final : public PeltoManager
+// The device manager and an updater on the test server, with the reports this
+// test looks at; the manager's 500 ms tick runs as in the program.
+class UpdatingManager final : public DeviceEvents
 {
 public:
     struct Info
@@ -28,11 +28,11 @@ public:
         bool updateAvailable;
     };
 
-    UpdatingManager (MidiPortSystem& ports, const juce::File& folder)
-        : PeltoManager (ports, folder)
+    UpdatingManager (MidiPortSystem& ports, const juce::String& serverUrl, const juce::File& folder)
+        : updater (serverUrl, folder.getChildFile ("PeltoApp/temp"))
+        , link (ports, *this, &updater)
     {
     }
-    ~UpdatingManager() override { shutdownDevices(); }
 
     void devicesRenumbered (const juce::Array<int>&) override {}
     void deviceIdentified (int, const juce::Array<int>&, const juce::String&) override { ++identifications; }
@@ -69,6 +69,8 @@ public:
     }
 
     std::atomic<int> identifications { 0 };
+    PeltoUpdater updater;
+    PeltoManager link;
 
 private:
     std::mutex mutex;
@@ -76,20 +78,6 @@ private:
     std::vector<int> progressValues;
 };
 
-// The firmware server address is read when the manager creates its updater.
-class ScopedFirmwareUrl final
-{
-public:
-    explicit ScopedFirmwareUrl (const juce::String& url)
-        : previous (juce::SystemStats::getEnvironmentVariable ("PELTO_FIRMWARE_URL", {}))
-    {
-        setenv ("PELTO_FIRMWARE_URL", url.toRawUTF8(), 1);
-    }
-    ~ScopedFirmwareUrl() { setenv ("PELTO_FIRMWARE_URL", previous.toRawUTF8(), 1); }
-
-private:
-    const juce::String previous;
-};
 } // namespace
 
 TEST (FirmwareUpdateEndToEnd, ASynthInUpdateModeTakesTheImageRebootsAndIsIdentifiedWithTheNewVersion)
@@ -100,25 +88,25 @@ TEST (FirmwareUpdateEndToEnd, ASynthInUpdateModeTakesTheImageRebootsAndIsIdentif
     const auto image = SynthFirmware::build (1, 3);
     server.writeFile ("firmware/Synth/peltosynth_1.3.syx", image.getData(), image.getSize());
 
-    const ScopedFirmwareUrl firmwareUrl (server.url ("firmware/"));
     const auto folder = update_tests::scratchFolder ("pelto-update-e2e");
     update_tests::LogCapture log;
     VirtualMidiPorts ports;
     PeltoSynthSimulator synth (ports);
     {
-        UpdatingManager manager (ports, folder);
+        UpdatingManager manager (ports, server.url ("firmware/"), folder);
 
         // Identified with its old firmware; the settings page would offer the update.
-        ASSERT_TRUE (pumpUntil ([&] { return manager.getUpdater().getLatestFirmwareVersion (100) == "1.3"; }, 20000));
+        ASSERT_TRUE (pumpUntil ([&] { return manager.updater.getLatestFirmwareVersion (100) == "1.3"; }, 20000));
         ASSERT_TRUE (pumpUntil ([&] { return manager.reported ("1.0", true); }, 20000));
 
         // The wizard's part: update mode, the synth restarted in its update mode, its port chosen.
-        manager.enterUpdateMode();
+        manager.link.enterUpdateMode();
         synth.enterUpdateMode();
-        ASSERT_TRUE (pumpUntil ([&] { return manager.getInputPortNames().contains ("Pelto Synth Updater"); }, 20000));
-        const int updatePort = manager.getInputPortNames().indexOf ("Pelto Synth Updater");
+        ASSERT_TRUE (
+            pumpUntil ([&] { return manager.link.getInputPortNames().contains ("Pelto Synth Updater"); }, 20000));
+        const int updatePort = manager.link.getInputPortNames().indexOf ("Pelto Synth Updater");
         const int identifiedBefore = manager.identifications;
-        manager.startFirmwareUpdate (100, updatePort);
+        manager.link.startFirmwareUpdate (100, updatePort);
 
         ASSERT_TRUE (pumpUntil ([&] { return !manager.progress().empty() && manager.progress().back() == 100; }, 30000))
             << log.lines().joinIntoString ("\n");
@@ -129,7 +117,7 @@ TEST (FirmwareUpdateEndToEnd, ASynthInUpdateModeTakesTheImageRebootsAndIsIdentif
         ASSERT_TRUE (pumpUntil ([&] { return manager.identifications > identifiedBefore; }, 30000))
             << log.lines().joinIntoString ("\n");
         ASSERT_TRUE (pumpUntil ([&] { return manager.reported ("1.3", false); }, 20000));
-        EXPECT_FALSE (manager.isInUpdateMode());
+        EXPECT_FALSE (manager.link.isInUpdateMode());
 
         const auto progress = manager.progress();
         EXPECT_TRUE (std::is_sorted (progress.begin(), progress.end()));
@@ -147,28 +135,28 @@ TEST (FirmwareUpdateEndToEnd, ASynthUnpluggedMidTransferEndsItWithAnError)
     const auto image = SynthFirmware::build (1, 3, 400, 64);
     server.writeFile ("firmware/Synth/peltosynth_1.3.syx", image.getData(), image.getSize());
 
-    const ScopedFirmwareUrl firmwareUrl (server.url ("firmware/"));
     const auto folder = update_tests::scratchFolder ("pelto-update-e2e");
     update_tests::LogCapture log;
     VirtualMidiPorts ports;
     PeltoSynthSimulator synth (ports);
     {
-        UpdatingManager manager (ports, folder);
-        ASSERT_TRUE (pumpUntil ([&] { return manager.getUpdater().getLatestFirmwareVersion (100) == "1.3"; }, 20000));
+        UpdatingManager manager (ports, server.url ("firmware/"), folder);
+        ASSERT_TRUE (pumpUntil ([&] { return manager.updater.getLatestFirmwareVersion (100) == "1.3"; }, 20000));
 
-        manager.enterUpdateMode();
+        manager.link.enterUpdateMode();
         synth.enterUpdateMode();
         PeltoSynthSimulator::Misbehaviour faults;
         faults.disappearAfterMessages = 20;
         synth.setMisbehaviour (faults);
-        ASSERT_TRUE (pumpUntil ([&] { return manager.getInputPortNames().contains ("Pelto Synth Updater"); }, 20000));
-        manager.startFirmwareUpdate (100, manager.getInputPortNames().indexOf ("Pelto Synth Updater"));
+        ASSERT_TRUE (
+            pumpUntil ([&] { return manager.link.getInputPortNames().contains ("Pelto Synth Updater"); }, 20000));
+        manager.link.startFirmwareUpdate (100, manager.link.getInputPortNames().indexOf ("Pelto Synth Updater"));
 
         ASSERT_TRUE (pumpUntil ([&] { return !manager.progress().empty() && manager.progress().back() == -1; }, 30000))
             << log.lines().joinIntoString ("\n");
         EXPECT_TRUE (log.contains ("[UPDATER] Error: Midi Port dissapeared!"));
         EXPECT_EQ (synth.getFirmwareVersion(), "1.0");
-        EXPECT_TRUE (manager.isInUpdateMode()) << "the wizard decides what happens next";
+        EXPECT_TRUE (manager.link.isInUpdateMode()) << "the wizard decides what happens next";
     }
     folder.deleteRecursively();
 }

@@ -1,6 +1,6 @@
 #include "update/PeltoAppVersionCheck.h"
 #include "UpdateTestSupport.h"
-#include "app/UrlLauncher.h"
+#include "common/UrlLauncher.h"
 #include "support/LocalHttpServer.h"
 #include "support/MessagePump.h"
 

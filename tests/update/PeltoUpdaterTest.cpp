@@ -32,9 +32,9 @@ struct UpdaterFixture : ::testing::Test
 
     std::unique_ptr<PeltoUpdater> makeUpdater (const juce::String& base = {}, int timeoutMs = 3000)
     {
-        auto updater = std::make_unique<PeltoUpdater> (owner, base.isEmpty() ? server.url ("firmware/") : base,
-                                                       tempFolder, timeoutMs);
-        owner.updater = updater.get();
+        auto updater =
+            std::make_unique<PeltoUpdater> (base.isEmpty() ? server.url ("firmware/") : base, tempFolder, timeoutMs);
+        updater->setListener (&owner);
         return updater;
     }
 
@@ -135,7 +135,7 @@ TEST_F (UpdaterFixture, OnlyAPlainVersionNumberIsTakenFromTheVersionFile)
     }
 }
 
-TEST_F (UpdaterFixture, ReportsEachRequestedDeviceUnderTheMessageLock)
+TEST_F (UpdaterFixture, ReportsEachRequestedDeviceOnTheMessageThread)
 {
     auto updater = makeUpdater();
     // Asked while the start-up check may still run: served right after it.
@@ -157,7 +157,7 @@ TEST_F (UpdaterFixture, ReportsEachRequestedDeviceUnderTheMessageLock)
         EXPECT_EQ (reports[(size_t)i].deviceVersion, expected[i].first);
         EXPECT_EQ (reports[(size_t)i].latestVersion, "1.3");
         EXPECT_EQ (reports[(size_t)i].updateAvailable, expected[i].second);
-        EXPECT_TRUE (reports[(size_t)i].heldMessageLock);
+        EXPECT_TRUE (reports[(size_t)i].onMessageThread);
     }
 }
 
@@ -319,8 +319,8 @@ TEST_F (UpdaterFixture, ASilentFirmwareServerIsGivenUpOnWithAnError)
         LogCapture caseLog;
         RecordingOwner caseOwner;
         RecordingOutputPort casePort;
-        auto updater = std::make_unique<PeltoUpdater> (caseOwner, server.url ("firmware/"), tempFolder, 1500);
-        caseOwner.updater = updater.get();
+        auto updater = std::make_unique<PeltoUpdater> (server.url ("firmware/"), tempFolder, 1500);
+        updater->setListener (&caseOwner);
         ASSERT_TRUE (waitUntilIdle (*updater));
 
         updater->startFirmwareUpdate (100, casePort);

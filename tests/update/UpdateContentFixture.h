@@ -8,7 +8,7 @@
 #include "synth/PeltoSynthSettingsSection.h"
 #include "update/PeltoUpdateSection.h"
 
-#include <cstdlib>
+#include "update/PeltoUpdater.h"
 
 // The whole content component against simulated synths on virtual ports and a
 // firmware server on 127.0.0.1. Every timer that measures seconds (the
@@ -19,17 +19,10 @@ using testing_support::LocalHttpServer;
 using testing_support::pumpFor;
 using testing_support::pumpUntil;
 
-// The firmware server's address is read when the content creates its updater,
-// so it is set before the content fixture builds one.
+// The firmware server; the content's updater is pointed at it.
 struct FirmwareServer
 {
-    FirmwareServer()
-        : previousUrl (juce::SystemStats::getEnvironmentVariable ("PELTO_FIRMWARE_URL", {}))
-    {
-        setenv ("PELTO_FIRMWARE_URL", server.url ("firmware/").toRawUTF8(), 1);
-        server.writeFile ("firmware/Synth/README", "firmware for the tests\n");
-    }
-    ~FirmwareServer() { setenv ("PELTO_FIRMWARE_URL", previousUrl.toRawUTF8(), 1); }
+    FirmwareServer() { server.writeFile ("firmware/Synth/README", "firmware for the tests\n"); }
 
     void publish (int major, int minor, const juce::MemoryBlock& image)
     {
@@ -41,11 +34,13 @@ struct FirmwareServer
     void publish (int major, int minor) { publish (major, minor, SynthFirmware::build (major, minor)); }
 
     LocalHttpServer server;
-    const juce::String previousUrl;
 };
 
 struct UpdateContentFixture : FirmwareServer, content_test::ContentFixture
 {
+    // The content borrows the updater: it goes first.
+    ~UpdateContentFixture() override { content = nullptr; }
+
     PeltoUpdateSection& wizard() { return content->getUpdateWizard(); }
 
     PeltoSynthSettingsSection& settings (int position = 0)
@@ -57,8 +52,9 @@ struct UpdateContentFixture : FirmwareServer, content_test::ContentFixture
     void restartContent()
     {
         content = nullptr;
-        content = std::make_unique<MainContentComponent> (ports, folder);
-        content->stopTimer();
+        updater = std::make_unique<PeltoUpdater> (server.url ("firmware/"), folder.getChildFile ("PeltoApp/temp"));
+        content = std::make_unique<MainContentComponent> (ports, *patchLibrary, updater.get());
+        content->getManager().stopTimer();
         content->getUpdateWizard().getTicker().setManual();
     }
 
@@ -73,7 +69,7 @@ struct UpdateContentFixture : FirmwareServer, content_test::ContentFixture
 
     bool latestVersionIs (const juce::String& version, int timeoutMs = 20000)
     {
-        return pumpUntil ([&] { return content->getUpdater().getLatestFirmwareVersion (100) == version; }, timeoutMs);
+        return pumpUntil ([&] { return updater->getLatestFirmwareVersion (100) == version; }, timeoutMs);
     }
 
     // One synth plugged and identified, its settings page ticking by hand.
@@ -89,7 +85,7 @@ struct UpdateContentFixture : FirmwareServer, content_test::ContentFixture
     {
         for (int i = 0; i < ticks; ++i)
         {
-            content->timerCallback();
+            content->getManager().timerCallback();
             settle();
         }
     }
@@ -119,6 +115,8 @@ struct UpdateContentFixture : FirmwareServer, content_test::ContentFixture
 
     bool logged (const juce::String& line) { return consoleText().contains (line); }
 
-    UpdateContentFixture() { content->getUpdateWizard().getTicker().setManual(); }
+    UpdateContentFixture() { restartContent(); }
+
+    std::unique_ptr<PeltoUpdater> updater;
 };
 } // namespace update_content_test

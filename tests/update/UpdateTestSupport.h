@@ -76,8 +76,8 @@ private:
     std::vector<juce::MidiMessage> messages;
 };
 
-// The device manager's side, recording every call.
-class RecordingOwner final : public PeltoUpdater::Owner
+// The device manager's side, recording every result.
+class RecordingOwner final : public FirmwareService::Listener
 {
 public:
     struct Info
@@ -85,7 +85,7 @@ public:
         int deviceIndex;
         juce::String deviceVersion, latestVersion;
         bool updateAvailable;
-        bool heldMessageLock;
+        bool onMessageThread;
     };
 
     void updateProgress (int percent) override
@@ -97,15 +97,9 @@ public:
     void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
                        bool updateAvailable) override
     {
-        const bool locked = juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager();
+        const bool locked = juce::MessageManager::getInstance()->isThisTheMessageThread();
         const std::lock_guard<std::mutex> guard (mutex);
         infos.push_back ({ deviceIndex, deviceVersion, latestVersion, updateAvailable, locked });
-    }
-
-    bool isFirmwareUpdateAvailable (const juce::String& deviceVersion) override
-    {
-        return updater != nullptr &&
-               PeltoProtocol::isUpdateAvailable (deviceVersion, updater->getLatestFirmwareVersion (100));
     }
 
     void firmwareTransferFinished() override
@@ -126,7 +120,6 @@ public:
         return infos;
     }
 
-    PeltoUpdater* updater = nullptr;
     std::atomic<int> finishedCount { 0 };
     std::atomic<bool> finishedOnMessageThread { false };
 

@@ -103,7 +103,7 @@ TEST_F (UpdateWizard, TheWholeUpdateFromTheSettingsPageToTheSynthBackWithItsNewV
 
     press (settings().getUpdateButton());
     ASSERT_TRUE (wizard().isVisible());
-    EXPECT_TRUE (content->isInUpdateMode());
+    EXPECT_TRUE (content->getManager().isInUpdateMode());
     EXPECT_EQ (caption(), "UPDATE SYNTH TO VERSION 1.3");
 
     // Step 1 waits for every synth to go.
@@ -150,7 +150,7 @@ TEST_F (UpdateWizard, TheWholeUpdateFromTheSettingsPageToTheSynthBackWithItsNewV
     // The keyboard goes: the list the user chose from is stale, the port is found by its name.
     ports.unplug (keys);
     tickManager (1);
-    ASSERT_EQ (content->getInputPortNames(), juce::StringArray (updatePort));
+    ASSERT_EQ (content->getManager().getInputPortNames(), juce::StringArray (updatePort));
 
     synth.clearReceived();
     press (wizard().getInstallButton());
@@ -182,7 +182,7 @@ TEST_F (UpdateWizard, TheWholeUpdateFromTheSettingsPageToTheSynthBackWithItsNewV
     ASSERT_TRUE (runUntil ([&] { return content->getNumTabs() == 1 && !wizard().isVisible(); })) << consoleText();
     EXPECT_TRUE (logged ("[UpdateSection] Pelto Reboot Occurred"));
     EXPECT_TRUE (content->getTabBar().isVisible());
-    EXPECT_FALSE (content->isInUpdateMode());
+    EXPECT_FALSE (content->getManager().isInUpdateMode());
     EXPECT_EQ (synth.getFirmwareVersion(), "1.3");
     settle();
     EXPECT_EQ (settings().getVersionLabel().getText(), "1.3");
@@ -211,7 +211,7 @@ TEST_F (UpdateWizard, ASynthUnpluggedMidTransferEndsInTheErrorCaptionWithExitEna
 
     press (wizard().getExitButton());
     EXPECT_FALSE (wizard().isVisible());
-    EXPECT_FALSE (content->isInUpdateMode());
+    EXPECT_FALSE (content->getManager().isInUpdateMode());
 }
 
 // A firmware file the server does not give whole: nothing reaches the synth.
@@ -262,7 +262,7 @@ TEST_F (UpdateWizard, NoRebootGivesTheErrorCaptionOnTheSixtyFirstTickAfterTheTra
     fireWizard (1);
     EXPECT_EQ (caption(), "ERROR DURING UPDATE! PLEASE RESTART PROCESS");
     EXPECT_TRUE (logged ("[UpdateSection] Error: Wait time elapsed; No reboot."));
-    EXPECT_TRUE (content->isInUpdateMode());
+    EXPECT_TRUE (content->getManager().isInUpdateMode());
     EXPECT_TRUE (wizard().getExitButton().isEnabled());
     EXPECT_FALSE (wizard().isInstalling());
     EXPECT_FALSE (wizard().getTicker().isRunning());
@@ -281,7 +281,7 @@ TEST_F (UpdateWizard, ExitAtDoneForgetsTheRebootWaitSoASynthPluggedTwentySeconds
     // Twenty seconds: eighty of the wizard's ticks and forty of the manager's.
     fireWizard (80);
     tickManager (40);
-    EXPECT_FALSE (content->isInUpdateMode());
+    EXPECT_FALSE (content->getManager().isInUpdateMode());
     EXPECT_FALSE (logged ("[UpdateSection] Error: Wait time elapsed; No reboot."));
 
     addSynth (2);
@@ -312,7 +312,7 @@ TEST_F (UpdateWizard, ExitLetsTheUserOutBeforeInstallAndTheSecondNextStopsTheDet
     ASSERT_TRUE (wizard().getExitButton().isEnabled());
     press (wizard().getExitButton());
     EXPECT_FALSE (wizard().isVisible());
-    EXPECT_FALSE (content->isInUpdateMode());
+    EXPECT_FALSE (content->getManager().isInUpdateMode());
 
     synth.unplug();
     synth.plugIn();
@@ -326,7 +326,7 @@ TEST_F (UpdateWizard, ExitLetsTheUserOutBeforeInstallAndTheSecondNextStopsTheDet
 
     // The second time through, the list holds each port once.
     walkFromStepOne (synth);
-    EXPECT_EQ (wizard().getDeviceList().getNumItems(), content->getInputPortNames().size());
+    EXPECT_EQ (wizard().getDeviceList().getNumItems(), content->getManager().getInputPortNames().size());
     EXPECT_EQ (wizard().getDeviceList().getItemText (0), updatePort);
 }
 
@@ -344,7 +344,7 @@ TEST_F (UpdateWizard, InstallWithTheChosenSynthGoneShowsTheErrorCaptionInsteadOf
     EXPECT_TRUE (wizard().getExitButton().isEnabled());
     EXPECT_TRUE (wizard().getProgressReceived().empty());
     pumpFor (200);
-    EXPECT_FALSE (content->getUpdater().isBusy());
+    EXPECT_FALSE (updater->isBusy());
     EXPECT_TRUE (logged ("[UpdateSection] Error: Pelto Synth Updater is gone or has no output!"));
 }
 
@@ -352,8 +352,8 @@ TEST_F (UpdateWizard, WaitsForTheLatestVersionWithNextDisabledAndPollsUntilItIsK
 {
     server.setBehaviour ("firmware/Synth/VERSION", "404");
     serve (1, 3);
-    ASSERT_TRUE (pumpUntil ([&] { return !content->getUpdater().isBusy(); }, 20000));
-    ASSERT_TRUE (content->getUpdater().getLatestFirmwareVersion (100).isEmpty());
+    ASSERT_TRUE (pumpUntil ([&] { return !updater->isBusy(); }, 20000));
+    ASSERT_TRUE (updater->getLatestFirmwareVersion (100).isEmpty());
 
     content->showUpdateWizard();
     EXPECT_EQ (caption(), "WAITING FOR LATEST FIRMWARE VERSION. . .");
@@ -363,7 +363,7 @@ TEST_F (UpdateWizard, WaitsForTheLatestVersionWithNextDisabledAndPollsUntilItIsK
     EXPECT_EQ (caption(), "WAITING FOR LATEST FIRMWARE VERSION. . .");
 
     server.setBehaviour ("firmware/Synth/VERSION", {});
-    content->requestFirmwareInfo (0, "1.0");
+    content->getManager().requestFirmwareInfo (0, "1.0");
     ASSERT_TRUE (latestVersionIs ("1.3"));
     fireWizard (1);
     EXPECT_EQ (caption(), "UPDATE SYNTH TO VERSION 1.3");

@@ -1,4 +1,4 @@
-#include "app/Endpoints.h"
+#include "common/Endpoints.h"
 
 namespace
 {

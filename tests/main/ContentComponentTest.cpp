@@ -1,12 +1,13 @@
-#include "DeviceTestSupport.h"
+#include "device/DeviceTestSupport.h"
 
-#include "app/PeltoAppLayoutHelper.h"
 #include "main/MainContentComponent.h"
+#include "presets/LocalPatchManager.h"
+#include "ui/PeltoAppLayoutHelper.h"
 
 using namespace device_test;
 
-// The window's content is the device manager: built without a window on
-// virtual ports, it identifies a simulated synth and gives it a tab.
+// Built without a window on virtual ports, the content's device manager
+// identifies a simulated synth and the content gives it a tab.
 TEST (ContentComponentTest, IdentifiesASimulatedSynthWithoutAWindow)
 {
     PeltoAppLayoutHelper::setDisplaySizeForTesting (juce::Rectangle<int> (1920, 1080));
@@ -15,14 +16,17 @@ TEST (ContentComponentTest, IdentifiesASimulatedSynthWithoutAWindow)
     PeltoSynthSimulator synth (ports);
 
     {
-        MainContentComponent content (ports, folder);
-        content.stopTimer();
-        content.timerCallback();
-        for (int i = 0; i < 50 && !(content.getNumDevices() == 1 && content.getDevice (0)->complete); ++i)
+        LocalPatchManager library (folder);
+        MainContentComponent content (ports, library, nullptr);
+        content.getManager().stopTimer();
+        content.getManager().timerCallback();
+        for (int i = 0;
+             i < 50 && !(content.getManager().getNumDevices() == 1 && content.getManager().getDevice (0)->complete);
+             ++i)
         {
             ASSERT_TRUE (synth.waitUntilIdle());
             ASSERT_TRUE (ports.waitUntilDelivered());
-            content.handlePendingMessages();
+            content.getManager().handlePendingMessages();
         }
 
         content.getConsole().flushPending();
@@ -31,11 +35,11 @@ TEST (ContentComponentTest, IdentifiesASimulatedSynthWithoutAWindow)
         EXPECT_TRUE (text.contains ("Handshake Complete for device 0"));
 
         synth.unplug();
-        content.timerCallback();
+        content.getManager().timerCallback();
         content.getConsole().flushPending();
         EXPECT_TRUE (content.getConsole().getText().contains (
             "[MainContentComponent] Removed device: Removing tab for device 0"));
-        EXPECT_EQ (content.getNumDevices(), 0);
+        EXPECT_EQ (content.getManager().getNumDevices(), 0);
     }
 
     folder.deleteRecursively();

@@ -1,4 +1,4 @@
-#include "update/PeltoUpdateProgressBar.h"
+#include "ui/PeltoUpdateProgressBar.h"
 
 #include "ui/PeltoColours.h"
 

@@ -1,4 +1,4 @@
-#include "app/UrlLauncher.h"
+#include "common/UrlLauncher.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "app/PeltoAppLayoutHelper.h"
+#include "ui/PeltoAppLayoutHelper.h"
 
 #include "console/ConsoleLog.h"
 
@@ -48,4 +48,13 @@ void PeltoAppLayoutHelper::deleteInstance()
 void PeltoAppLayoutHelper::setDisplaySizeForTesting (std::optional<juce::Rectangle<int>> area)
 {
     displayOverride = area;
+}
+
+bool PeltoAppLayoutHelper::hasDisplay()
+{
+#if JUCE_LINUX || JUCE_BSD
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        return false;
+#endif
+    return !juce::Desktop::getInstance().getDisplays().displays.isEmpty();
 }

@@ -1,4 +1,4 @@
-#include "app/VersionNumber.h"
+#include "common/VersionNumber.h"
 
 VersionNumber::VersionNumber (const juce::String& text)
 {

@@ -18,6 +18,9 @@ public:
     // Takes effect for the next instance created.
     static void setDisplaySizeForTesting (std::optional<juce::Rectangle<int>> area);
 
+    // Without a display JUCE crashes on the first window or dialog; callers check first.
+    static bool hasDisplay();
+
     bool isSmallScreen() const { return smallScreen; }
     bool isLandscape() const { return landscape; }
     int getScreenWidth() const { return screenWidth; }

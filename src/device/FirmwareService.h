@@ -1,0 +1,54 @@
+#pragma once
+
+#include "device/MidiPorts.h"
+
+#include <juce_core/juce_core.h>
+
+// What the device link needs of the firmware updater: the latest version, and a
+// transfer to a port it lends for the time of the transfer.
+class FirmwareService
+{
+public:
+    // The updater's results, delivered on the message thread in the order they happened.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+
+        // The answer to requestFirmwareInfo.
+        virtual void firmwareInfo (int deviceIndex, const juce::String& deviceVersion,
+                                   const juce::String& latestVersion, bool updateAvailable) = 0;
+
+        // Transfer progress, 1 to 100, each value at most once per transfer, or -1
+        // when the transfer failed.
+        virtual void updateProgress (int percent) = 0;
+
+        // The whole firmware image has been sent and the device reboots; raised
+        // after the last updateProgress (100).
+        virtual void firmwareTransferFinished() = 0;
+    };
+
+    virtual ~FirmwareService() = default;
+
+    // One listener at a time; nullptr stops the results (those not yet delivered are dropped).
+    virtual void setListener (Listener* listener) = 0;
+
+    // Asks the server for the latest version; nothing is answered when it cannot be reached.
+    virtual void requestFirmwareInfo (int deviceIndex, const juce::String& deviceVersion) = 0;
+
+    // Downloads the latest firmware and plays it to the port, which is only borrowed
+    // until the transfer ends or forgetOutput is called.
+    virtual void startFirmwareUpdate (int model, MidiOutputPort& output) = 0;
+
+    // Called before a port is closed: once it returns the port is never touched again.
+    virtual void forgetOutput (const MidiOutputPort& output) = 0;
+
+    // "" until the server was read. Any thread.
+    virtual juce::String getLatestFirmwareVersion (int model) const = 0;
+
+    // The result of the last connection check (true before the first). Any thread.
+    virtual bool isServerReachable() const = 0;
+
+    // True when the latest firmware is newer than the device's. Any thread.
+    virtual bool isFirmwareUpdateAvailable (const juce::String& deviceVersion) const = 0;
+};

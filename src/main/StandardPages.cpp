@@ -1,0 +1,52 @@
+// The pages a synth tab is built with. They are made here, above both the
+// synth pages and the PRESET page, so that neither folder needs the other's
+// pages: the PRESET page knows the tab, and the tab knows pages only through Page.
+#include "presets/PeltoSynthPresetSection.h"
+#include "synth/PeltoSynthAegSection.h"
+#include "synth/PeltoSynthFegSection.h"
+#include "synth/PeltoSynthFilterSection.h"
+#include "synth/PeltoSynthFxSection.h"
+#include "synth/PeltoSynthKeybSection.h"
+#include "synth/PeltoSynthLfoSection.h"
+#include "synth/PeltoSynthLiveSection.h"
+#include "synth/PeltoSynthOscSection.h"
+#include "synth/PeltoSynthSection.h"
+#include "synth/PeltoSynthSettingsSection.h"
+
+PeltoSynthSection::Page PeltoSynthSection::createStandardPage (Slot slot, PeltoSynthSection& tab, int deviceIndex)
+{
+    switch (slot)
+    {
+        case oscSlot:
+            return Page::of (std::make_unique<PeltoSynthOscSection> (tab, deviceIndex));
+        case lfoSlot:
+            return Page::of (std::make_unique<PeltoSynthLfoSection> (tab, deviceIndex));
+        case filterSlot:
+            return Page::of (std::make_unique<PeltoSynthFilterSection> (tab, deviceIndex));
+        case fegSlot:
+            return Page::of (std::make_unique<PeltoSynthFegSection> (tab, deviceIndex));
+        case aegSlot:
+            return Page::of (std::make_unique<PeltoSynthAegSection> (tab, deviceIndex));
+        case fxSlot:
+            return Page::of (std::make_unique<PeltoSynthFxSection> (tab, deviceIndex));
+        case settingsSlot:
+            return Page::of (std::make_unique<PeltoSynthSettingsSection> (
+                tab.getManager(), [&tab] { tab.requestUpdateWizard(); }, deviceIndex));
+        case presetSlot:
+            return Page::of (
+                std::make_unique<PeltoSynthPresetSection> (tab.getManager(), tab, tab.getPatchLibrary(), deviceIndex));
+        case keybSlot:
+            return Page::of (std::make_unique<PeltoSynthKeybSection> (tab, deviceIndex));
+        case liveSlot:
+        {
+            // The PRESET page is made before the LIVE page, and goes after it.
+            auto live = std::make_unique<PeltoSynthLiveSection> (
+                tab, dynamic_cast<PresetSlotSelector*> (tab.getPageComponent (presetSlot)), deviceIndex);
+            live->onEditor = [&tab] { tab.closeLivePage(); };
+            return Page::of (std::move (live));
+        }
+        case slotCount:
+            break;
+    }
+    return {};
+}

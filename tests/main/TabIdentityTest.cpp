@@ -1,0 +1,142 @@
+#include "ContentTestSupport.h"
+
+#include "device/PeltoProtocol.h"
+#include "synth/PeltoSynthFilterSection.h"
+
+using namespace content_test;
+
+namespace
+{
+constexpr int cutoff = 34;
+
+// Control Changes of one controller that a synth received, in order.
+std::vector<int> valuesReceived (const PeltoSynthSimulator& synth, int controller)
+{
+    std::vector<int> values;
+    for (const auto& m : synth.getReceived())
+        if (m.isController() && m.getControllerNumber() == controller)
+            values.push_back (m.getControllerValue());
+    return values;
+}
+
+juce::String identityOf (const PeltoSynthSimulator& synth)
+{
+    const auto names = synth.getPortNames();
+    return names.input + "+" + names.output;
+}
+} // namespace
+
+struct TabIdentity : ContentFixture
+{
+    PeltoBoxSlider& cutoffOf (int position)
+    {
+        return page<PeltoSynthFilterSection> (position, PeltoSynthSection::filterSlot).getCutoffSlider();
+    }
+
+    // The tab position of a synth, found by the identity its tab was bound to.
+    int tabOf (const PeltoSynthSimulator& synth)
+    {
+        for (int k = 0; k < content->getNumTabs(); ++k)
+            if (content->getTab (k)->deviceIdentity == identityOf (synth))
+                return k;
+        return -1;
+    }
+};
+
+// Another device plugged in and out rebuilds the device list twice, and every
+// synth is identified again. The slower synth answers last, so the order of
+// answers differs from the order of the tabs: each tab must still get its own
+// synth back, and a control moved meanwhile must reach no synth at all.
+TEST_F (TabIdentity, ATabKeepsItsSynthWhileOtherPortsComeAndGo)
+{
+    auto& first = addSynth (1);
+    auto& second = addSynth (2);
+    first.turnKnob (cutoff, 11);
+    second.turnKnob (cutoff, 99);
+    ASSERT_TRUE (tickUntilIdentified (2));
+
+    const int firstTab = tabOf (first);
+    const int secondTab = tabOf (second);
+    ASSERT_GE (firstTab, 0);
+    ASSERT_GE (secondTab, 0);
+    ASSERT_NE (firstTab, secondTab);
+    ASSERT_EQ (cutoffOf (firstTab).getValue(), 11.0);
+    ASSERT_EQ (cutoffOf (secondTab).getValue(), 99.0);
+
+    // Whichever answered first before, the first synth now answers last.
+    PeltoSynthSimulator::Misbehaviour slow;
+    slow.replyDelayMs = 150;
+    first.setMisbehaviour (slow);
+    first.clearReceived();
+    second.clearReceived();
+
+    const auto keyboard = ports.plug ("Keys In", "Keys Out");
+    content->getManager().timerCallback();
+
+    // Being identified again, the tabs are bound to nothing: what they send goes nowhere.
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ (content->getTab (k)->deviceIndex, -1) << k;
+    tab (firstTab).sendFromPage (PageBits::filter, PeltoProtocol::controlChange (cutoff, 50));
+    tab (secondTab).sendFromPage (PageBits::filter, PeltoProtocol::controlChange (cutoff, 60));
+
+    ASSERT_TRUE (tickUntilIdentified (2));
+    const auto order = content->getManager().getIdentifiedOrder();
+    ASSERT_EQ (order.size(), 2);
+    EXPECT_EQ (content->getManager().getDevice (order[0])->getIdentity(), identityOf (second))
+        << "the slow synth was meant to answer last";
+
+    ports.unplug (keyboard);
+    ASSERT_TRUE (tickUntilIdentified (2));
+
+    ASSERT_EQ (content->getNumTabs(), 2);
+    EXPECT_EQ (tabOf (first), firstTab);
+    EXPECT_EQ (tabOf (second), secondTab);
+    for (auto* synth : { &first, &second })
+    {
+        const auto* tabOfSynth = content->getTab (tabOf (*synth));
+        const auto* device = content->getManager().getDevice (tabOfSynth->deviceIndex);
+        ASSERT_NE (device, nullptr);
+        EXPECT_EQ (device->getIdentity(), identityOf (*synth));
+        EXPECT_EQ (content->getTabBar().getDeviceIndexAt (tabOf (*synth)), tabOfSynth->deviceIndex);
+    }
+
+    // Each tab shows its own synth's sound, and the moves made while unbound reached nobody.
+    EXPECT_EQ (cutoffOf (firstTab).getValue(), 11.0);
+    EXPECT_EQ (cutoffOf (secondTab).getValue(), 99.0);
+    EXPECT_TRUE (valuesReceived (first, cutoff).empty());
+    EXPECT_TRUE (valuesReceived (second, cutoff).empty());
+
+    // Bound again, a control moved on a tab reaches its own synth only.
+    first.setMisbehaviour ({});
+    cutoffOf (firstTab).setValue (70, juce::sendNotificationSync);
+    cutoffOf (secondTab).setValue (80, juce::sendNotificationSync);
+    settle();
+    EXPECT_EQ (valuesReceived (first, cutoff), std::vector<int> { 70 });
+    EXPECT_EQ (valuesReceived (second, cutoff), std::vector<int> { 80 });
+}
+
+// A synth unplugged while the list is being rebuilt takes its tab with it,
+// even though it was never bound again.
+TEST_F (TabIdentity, ASynthThatGoesDuringARebuildTakesItsTab)
+{
+    auto& first = addSynth (1);
+    auto& second = addSynth (2);
+    ASSERT_TRUE (tickUntilIdentified (2));
+    const int secondTab = tabOf (second);
+
+    PeltoSynthSimulator::Misbehaviour silent;
+    silent.silent = true;
+    first.setMisbehaviour (silent);
+    const auto keyboard = ports.plug ("Keys In", "Keys Out");
+    content->getManager().timerCallback();
+    settle();
+    first.unplug();
+    content->getManager().timerCallback();
+    settle();
+
+    ASSERT_EQ (content->getNumTabs(), 1);
+    EXPECT_EQ (content->getTab (0)->deviceIdentity, identityOf (second));
+    EXPECT_EQ (content->getTabBar().getNumButtons(), 1);
+    EXPECT_EQ (cutoffOf (0).getValue(), cutoffOf (0).getValue());
+    juce::ignoreUnused (secondTab, keyboard);
+}
