@@ -227,11 +227,11 @@ static void BM_LoggedFloodThroughManager (benchmark::State& state)
     }
 
     const auto flooder = rig.ports.plug ("Flood Device In", "Flood Device Out");
-    for (int i = 0; i < 50 && rig.manager->getNumDevices() < 2; ++i)
+    for (int i = 0; i < 50 && rig.manager->link.getNumDevices() < 2; ++i)
     {
-        rig.manager->timerCallback();
+        rig.manager->link.timerCallback();
         rig.ports.waitUntilDelivered();
-        rig.manager->handlePendingMessages();
+        rig.manager->link.handlePendingMessages();
     }
 
     const juce::uint8 header[] = { 0x00, 0x2B, 0x45, 0x64 };
@@ -243,7 +243,7 @@ static void BM_LoggedFloodThroughManager (benchmark::State& state)
             rig.ports.sendToProgram (flooder, noCommand);
         while (ConsoleLog::getLineCounter() < target)
         {
-            rig.manager->handlePendingMessages();
+            rig.manager->link.handlePendingMessages();
             std::this_thread::yield();
         }
     }

@@ -12,7 +12,7 @@
 
 #include "FuzzSupport.h"
 
-#include "app/VersionNumber.h"
+#include "common/VersionNumber.h"
 #include "update/FirmwareImage.h"
 #include "update/PeltoUpdater.h"
 #include "update/WebFetcher.h"

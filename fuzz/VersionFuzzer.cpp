@@ -9,7 +9,7 @@
 
 #include "FuzzSupport.h"
 
-#include "app/VersionNumber.h"
+#include "common/VersionNumber.h"
 #include "device/PeltoProtocol.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "console/LoggerComponent.h"
 
-#include "app/Endpoints.h"
-#include "app/UrlLauncher.h"
+#include "common/Endpoints.h"
+#include "common/UrlLauncher.h"
 
 #include <atomic>
 

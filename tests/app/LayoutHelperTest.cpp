@@ -96,6 +96,8 @@ TEST (CommandLineOptionsTest, HelpVersionAndUnknownOptionsAreAnsweredWithoutRunn
          { "--demo [N]", "--log-stderr", "--help", "--version", "PELTO_LOG_STDERR", "PELTO_FIRMWARE_URL",
            "PELTO_APP_VERSION_URL", "PELTO_DOWNLOAD_PAGE_URL", "PELTO_SUPPORT_EMAIL", "logs" })
         EXPECT_TRUE (help.contains (item)) << item;
+}
+
 TEST (UserNoticeTest, WithoutADisplayTheNoticeIsOnlyLogged)
 {
     if (PeltoAppLayoutHelper::hasDisplay())

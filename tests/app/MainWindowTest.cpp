@@ -1,10 +1,11 @@
 #include "app/MainWindow.h"
-#include "app/PeltoAppLayoutHelper.h"
+#include "app/AppCore.h"
 #include "main/MainContentComponent.h"
 #include "sim/PeltoSynthSimulator.h"
 #include "sim/VirtualMidiPorts.h"
 #include "support/MessagePump.h"
 #include "support/ScratchFolder.h"
+#include "ui/PeltoAppLayoutHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -67,10 +68,9 @@ TEST (WindowOnScreen, TheWindowLiesInsideTheScreen)
 
     PeltoAppLayoutHelper::deleteInstance();
     const auto folder = testing_support::makeScratchFolder ("pelto-window");
-    VirtualMidiPorts ports;
-    PeltoSynthSimulator synth (ports);
     {
-        MainWindow window ("PeltoApp", ports, folder);
+        AppCore core (1, folder, {}); // one simulated synth, as in demo mode
+        MainWindow window ("PeltoApp", core);
         auto* content = dynamic_cast<MainContentComponent*> (window.getContentComponent());
         ASSERT_NE (content, nullptr);
         testing_support::pumpUntil ([content] { return content->getNumTabs() == 1; });

@@ -13,14 +13,14 @@ TEST_F (ContentFixture, EachTabButtonsTooltipNamesItsPortAndFirmware)
     auto& bar = content->getTabBar();
     ASSERT_EQ (bar.getNumButtons(), 2);
     const auto portOf = [this] (int position)
-    { return content->getDevice (content->getTabBar().getDeviceIndexAt (position))->inputName; };
+    { return content->getManager().getDevice (content->getTabBar().getDeviceIndexAt (position))->inputName; };
     EXPECT_EQ (bar.getButton (0)->getButtonText(), bar.getButton (1)->getButtonText());
     for (int k = 0; k < 2; ++k)
         EXPECT_TRUE (bar.getButton (k)->getTooltip().startsWith ("PORT: " + portOf (k)));
 
     for (int tick = 0; tick < 6; ++tick)
     {
-        content->timerCallback();
+        content->getManager().timerCallback();
         settle();
     }
 
