@@ -1,7 +1,6 @@
 #include "presets/PeltoSynthPresetSection.h"
 
 #include "BinaryData.h"
-#include "ui/PeltoAppLayoutHelper.h"
 #include "console/ConsoleLog.h"
 #include "device/PeltoManager.h"
 #include "presets/BankReceiveTransfer.h"
@@ -9,7 +8,9 @@
 #include "presets/LocalPatchManager.h"
 #include "presets/NameListFetch.h"
 #include "presets/PatchWriteTransfer.h"
+#include "synth/SynthPageParts.h"
 #include "synth/SynthParameterMap.h"
+#include "ui/PeltoAppLayoutHelper.h"
 #include "ui/PeltoColours.h"
 
 namespace
@@ -18,11 +19,7 @@ constexpr int slotCount = PeltoProtocol::slotCount;
 const juce::Colour moveSourceColour { PeltoColours::darkest };
 const juce::Colour normalColour { PeltoColours::panel };
 
-juce::Rectangle<int> area (double left, double top, double right, double bottom)
-{
-    return juce::Rectangle<int>::leftTopRightBottom (juce::roundToInt (left), juce::roundToInt (top),
-                                                     juce::roundToInt (right), juce::roundToInt (bottom));
-}
+using SynthPageParts::area;
 
 juce::Rectangle<int> square (double centreX, double centreY, double side)
 {

@@ -3,6 +3,7 @@
 #include "BinaryData.h"
 #include "device/PeltoManager.h"
 #include "device/PeltoProtocol.h"
+#include "synth/SynthPageParts.h"
 #include "synth/SynthParameterMap.h"
 #include "ui/PeltoAppLayoutHelper.h"
 #include "ui/PeltoColours.h"
@@ -28,13 +29,7 @@ constexpr PeltoSynthSection::Slot switchedPages[] { PeltoSynthSection::oscSlot, 
 
 constexpr int pageBitOf (PeltoSynthSection::Slot slot) { return 1 << (int)slot; }
 
-// A rectangle from its four edges, each rounded to whole pixels, so that
-// neighbouring areas share their edges exactly.
-juce::Rectangle<int> area (double left, double top, double right, double bottom)
-{
-    return juce::Rectangle<int>::leftTopRightBottom (juce::roundToInt (left), juce::roundToInt (top),
-                                                     juce::roundToInt (right), juce::roundToInt (bottom));
-}
+using SynthPageParts::area;
 
 void setUpCaption (juce::Label& caption, const juce::String& text)
 {
