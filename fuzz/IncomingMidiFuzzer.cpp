@@ -20,6 +20,7 @@
 #include "device/MidiPorts.h"
 #include "device/PeltoProtocol.h"
 #include "main/MainContentComponent.h"
+#include "presets/LocalPatchManager.h"
 
 #include <vector>
 
@@ -112,12 +113,12 @@ struct Harness
 {
     Harness()
     {
-        content = std::make_unique<MainContentComponent> (ports, fuzz_support::scratchFolder ("incoming"));
+        content = std::make_unique<MainContentComponent> (ports, library, nullptr);
         manager().stopTimer();
         identify();
     }
 
-    PeltoManager& manager() { return *content; }
+    PeltoManager& manager() { return content->getManager(); }
     void settle() { manager().handlePendingMessages(); }
 
     // Answers as a synth does: handshake reply, then its sound, mode, name and version.
@@ -253,6 +254,7 @@ struct Harness
     DirectPorts ports;
     CheckingReceiver receiver;
     bool receiving = false;
+    LocalPatchManager library { fuzz_support::scratchFolder ("incoming") };
     std::unique_ptr<MainContentComponent> content;
     fuzz_support::LogSink log;
 };

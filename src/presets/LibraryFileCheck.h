@@ -11,8 +11,4 @@ namespace LibraryFileCheck
 {
 // Why the bytes must not be parsed, or an empty text when they may be.
 juce::String findProblem (const void* data, size_t size);
-
-// The offset of the first byte that breaks UTF-8 (overlong forms, surrogates and
-// code points above U+10FFFF included), or -1 when all of it is valid.
-juce::int64 findInvalidUtf8 (const juce::uint8* bytes, size_t size);
 } // namespace LibraryFileCheck

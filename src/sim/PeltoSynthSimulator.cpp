@@ -219,7 +219,8 @@ struct PeltoSynthSimulator::Impl final
                 vanish = true;
             }
             else if ((isPatchWrite (item.message) && countsDown (faults.vanishAtPatchWrite)) ||
-                     (isProgramChangeOnChannel (item.message) && countsDown (faults.vanishAtProgramChange)))
+                     (isProgramChangeOnChannel (item.message) && countsDown (faults.vanishAtProgramChange)) ||
+                     (isNameListRequest (item.message) && countsDown (faults.vanishAtNameListRequest)))
             {
                 vanish = true;
             }
@@ -301,6 +302,12 @@ struct PeltoSynthSimulator::Impl final
     bool isProgramChangeOnChannel (const juce::MidiMessage& m) const
     {
         return m.isProgramChange() && m.getChannel() == channel;
+    }
+
+    static bool isNameListRequest (const juce::MidiMessage& m)
+    {
+        const auto parsed = PeltoProtocol::parse (m);
+        return parsed && parsed->command == PeltoProtocol::patchNumber && parsed->payloadByte (0) == allSlots;
     }
 
     static bool isPatchWrite (const juce::MidiMessage& m)

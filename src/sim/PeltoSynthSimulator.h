@@ -45,6 +45,7 @@ public:
         int dropAcknowledgement = 0;     // the n-th patch write from now (1 = the next) is stored, not acknowledged
         int vanishAtPatchWrite = 0;      // unplugs itself when the n-th patch write from now arrives (not stored)
         int vanishAtProgramChange = 0;   // unplugs itself when the n-th Program Change from now arrives
+        int vanishAtNameListRequest = 0; // unplugs itself when the n-th request for all 16 names arrives
     };
 
     struct Slot final

@@ -1,5 +1,7 @@
 #include "update/WebFetcher.h"
 
+#include "common/Utf8Text.h"
+
 WebFetcher::WebFetcher (int timeout)
     : timeoutMs (timeout)
 {
@@ -100,10 +102,7 @@ std::optional<juce::String> WebFetcher::fetchText (const juce::URL& url)
     return textFromBody (body.getData(), body.getDataSize());
 }
 
-juce::String WebFetcher::textFromBody (const void* data, size_t size)
-{
-    return juce::String::createStringFromData (data, (int)size);
-}
+juce::String WebFetcher::textFromBody (const void* data, size_t size) { return Utf8Text::decode (data, size); }
 
 WebFetcher::DownloadResult WebFetcher::download (const juce::URL& url, const juce::File& target, juce::String& problem)
 {

@@ -488,6 +488,58 @@ TEST_F (PresetPage, ASynthUnpluggedMidBankSendEndsTheSendWithoutAHang)
     EXPECT_EQ (library().getFile().loadFileAsString(), libraryBefore) << "a bank send changes no library patch";
 }
 
+namespace
+{
+// The two shorter exchanges of the page, the synth gone while the page waits:
+// each ends at once with a log line, the other synth keeps its names and its
+// page, and the library file is not touched.
+struct SynthGoneWhileAwaited : PresetPage
+{
+    void run (bool duringPatchWrite)
+    {
+        auto& other = identifiedSynth();
+        const auto libraryBefore = library().getFile().loadFileAsString();
+
+        PeltoSynthSimulator::Misbehaviour faults;
+        (duringPatchWrite ? faults.vanishAtPatchWrite : faults.vanishAtNameListRequest) = 1;
+        auto& leaving = addSynth (2);
+        leaving.setMisbehaviour (faults);
+        ASSERT_TRUE (tickUntilIdentified (2));
+
+        if (duringPatchWrite)
+        {
+            ASSERT_TRUE (settleUntil ([&] { return preset (1).isNameListComplete(); }));
+            auto& page = preset (1);
+            click (page.getSaveMoveButton());
+            click (page.getPeltoList().getButton (5));
+            click (page.getSaveButton());
+        }
+        ASSERT_TRUE (settleUntil ([&] { return !leaving.isPlugged(); }));
+        ASSERT_TRUE (preset (1).isTransferRunning()) << "the page waits for the synth";
+
+        content->getManager().timerCallback(); // the scan finds it gone: its tab goes
+        settle();
+        EXPECT_EQ (content->getNumTabs(), 1);
+        const auto expected = duringPatchWrite ? "[PresetSection] Patch write failed: the synth's tab was closed"
+                                               : "[PresetSection] Name list failed: the synth's tab was closed";
+        EXPECT_TRUE (consoleText().contains (expected)) << consoleText();
+        EXPECT_EQ (leaving.getSlot (5).name, "SIM PATCH 6") << "nothing was written into the slot";
+        EXPECT_EQ (library().getFile().loadFileAsString(), libraryBefore);
+
+        // The synth that stayed still answers its page.
+        auto& page = preset (0);
+        EXPECT_FALSE (page.isTransferRunning());
+        EXPECT_EQ (page.getPeltoList().getItemText (15), "SIM PATCH 16");
+        click (page.getPeltoList().getButton (3));
+        EXPECT_TRUE (settleUntil ([&] { return other.getPatchNumber() == 3; }));
+    }
+};
+} // namespace
+
+TEST_F (SynthGoneWhileAwaited, DuringTheNameList) { run (false); }
+
+TEST_F (SynthGoneWhileAwaited, DuringASinglePatchWrite) { run (true); }
+
 TEST_F (PresetPage, ASynthUnpluggedMidBankReceiveKeepsTheCompletedSlotsAndABackup)
 {
     auto& synth = identifiedSynth();

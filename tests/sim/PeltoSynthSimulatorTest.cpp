@@ -344,7 +344,7 @@ TEST (PeltoSynthSimulator, SendsAllSixteenNamesWhenAskedWithPatchNumber7F)
     EXPECT_EQ (rig.synth.getPatchNumber(), 4);
 }
 
-TEST (PeltoSynthSimulator, VanishesAtTheNthPatchWriteOrProgramChange)
+TEST (PeltoSynthSimulator, VanishesAtTheNthPatchWriteProgramChangeOrNameListRequest)
 {
     {
         Rig rig;
@@ -365,6 +365,16 @@ TEST (PeltoSynthSimulator, VanishesAtTheNthPatchWriteOrProgramChange)
         EXPECT_EQ (rig.exchange (programChange (0)).size(), 2u);
         EXPECT_EQ (rig.exchange (programChange (1)).size(), 2u);
         EXPECT_TRUE (rig.exchange (programChange (2)).empty());
+        EXPECT_FALSE (rig.synth.isPlugged());
+    }
+    {
+        Rig rig;
+        PeltoSynthSimulator::Misbehaviour faults;
+        faults.vanishAtNameListRequest = 1;
+        rig.synth.setMisbehaviour (faults);
+        EXPECT_TRUE (rig.exchange (patchNumberMessage (4)).empty()) << "one slot's number is not the request";
+        EXPECT_TRUE (rig.synth.isPlugged());
+        EXPECT_TRUE (rig.exchange (patchNumberMessage (0x7F)).empty());
         EXPECT_FALSE (rig.synth.isPlugged());
     }
 }

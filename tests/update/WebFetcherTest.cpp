@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 using testing_support::LocalHttpServer;
 
@@ -122,4 +124,36 @@ TEST_F (WebFetcherFixture, AFailedDownloadLeavesTheEarlierFileAndNoPartialFile)
     juce::MemoryBlock downloaded;
     target.loadFileAsData (downloaded);
     EXPECT_EQ (downloaded, image);
+}
+
+// A body of nothing but a byte order mark once made JUCE read one byte past the
+// buffer; bytes that are not UTF-8 are shown one character per byte.
+TEST (WebFetcherText, ABodyIsReadAsStrictUtf8OrOneCharacterPerByte)
+{
+    struct Row
+    {
+        std::string body;
+        juce::String text;
+        const char* what;
+    };
+    const Row rows[] = {
+        { "", {}, "an empty body" },
+        { "\xEF\xBB\xBF", {}, "only a byte order mark" },
+        { "\xEF\xBB\xBF"
+          "1.4\n",
+          "1.4\n", "a byte order mark before the version" },
+        { "1.4", "1.4", "plain ASCII" },
+        { "v\xC3\xA9", juce::String::fromUTF8 ("v\xC3\xA9"), "UTF-8" },
+        { "1\xFF", juce::String ("1") + juce::String::charToString ((juce::juce_wchar)0xFF),
+          "a byte that is not UTF-8" },
+        { "\xEF\xBB",
+          juce::String::charToString ((juce::juce_wchar)0xEF) + juce::String::charToString ((juce::juce_wchar)0xBB),
+          "a byte order mark cut short" },
+    };
+    for (const auto& row : rows)
+    {
+        // A copy on the heap of exactly the body's size, so an over-read is one AddressSanitizer sees.
+        std::vector<char> exact (row.body.begin(), row.body.end());
+        EXPECT_EQ (WebFetcher::textFromBody (exact.data(), exact.size()), row.text) << row.what;
+    }
 }
