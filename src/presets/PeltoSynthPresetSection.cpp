@@ -755,7 +755,8 @@ void PeltoSynthPresetSection::buttonClicked (juce::Button* button)
     {
         renaming = true;
         updateVisibility();
-        patchName.showEditor();
+        if (patchName.isShowing()) // the editor takes the keyboard focus, which only a component on screen can have
+            patchName.showEditor();
     }
     else if (button == &presetDisplay)
     {

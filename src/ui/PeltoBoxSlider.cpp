@@ -74,7 +74,8 @@ void PeltoBoxSlider::mouseDoubleClick (const MouseEvent& e)
 
     editor.setVisible (true);
     editor.setText (valueLabel.getText(), true);
-    editor.grabKeyboardFocus();
+    if (editor.isShowing()) // focus can only go to a component on screen
+        editor.grabKeyboardFocus();
     repaint();
 }
 

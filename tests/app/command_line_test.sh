@@ -23,7 +23,9 @@ done
 out=$(env -u DISPLAY "$app" --version 2>&1); status=$?
 check "--version" 0 $status "$out" "^PeltoApp $version$"
 
+# (A debug JUCE, as in the sanitizer build, first prints its own version.)
 out=$(env -u DISPLAY "$app" --demo --frobnicate 2>&1 >/dev/null); status=$?
+out=$(grep -v -E '^JUCE v[0-9.]+$' <<<"$out")
 check "unknown option" 2 $status "$out" "^PeltoApp: unknown option '--frobnicate' \(see PeltoApp --help\)$"
 [[ $(wc -l <<<"$out") -eq 1 ]] || { echo "FAIL: more than one line for an unknown option"; failed=1; }
 

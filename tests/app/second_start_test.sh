@@ -43,11 +43,13 @@ if [[ ${#logs[@]} -ne 1 ]]; then
     failed=1
 else
     # The file holds every line the console showed, numbered as there; stderr
-    # had the same lines without numbers.
+    # had the same lines without numbers (a debug JUCE adds its own lines there:
+    # its version and X errors it only reports).
     sed -E 's/^[0-9]+: //' "${logs[0]}" > "$home/file-lines"
-    if ! diff "$home/file-lines" "$home/first.err" >/dev/null; then
+    grep -v -E '^(JUCE v[0-9.]+|ERROR: X returned .*)$' "$home/first.err" > "$home/console-lines"
+    if ! diff "$home/file-lines" "$home/console-lines" >/dev/null; then
         echo "FAIL: the log file and the console differ"
-        diff "$home/file-lines" "$home/first.err" | head -20
+        diff "$home/file-lines" "$home/console-lines" | head -20
         failed=1
     fi
     grep -q "~MainContentComponent" "${logs[0]}" || { echo "FAIL: the shut-down is not in the log file"; failed=1; }

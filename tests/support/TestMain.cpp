@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PeltoCoreHeaders.h"
+#include "support/ExpectedJuceAssertions.h"
 
 #include <atomic>
 #include <cstdio>
@@ -39,7 +40,8 @@ class AssertionsFailTests final : public juce::Logger
     void logMessage (const juce::String& message) override
     {
         juce::Logger::outputDebugString (message);
-        if (!message.startsWith ("JUCE Assertion failure"))
+        if (!message.startsWith ("JUCE Assertion failure") ||
+            testing_support::ExpectedJuceAssertions::isExpected (message))
             return;
         if (testsFinished)
         {

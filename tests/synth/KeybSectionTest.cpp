@@ -1,6 +1,7 @@
 #include "synth/PeltoSynthKeybSection.h"
 #include "synth/SynthParameterMap.h"
 
+#include "support/ExpectedJuceAssertions.h"
 #include "synth/PageTestSupport.h"
 
 using namespace page_test;
@@ -198,7 +199,10 @@ TEST_F (KeybPageTest, IgnoresOtherMessages)
 {
     receive (page, SynthCC::filterCutoff, 90);
     page.handleDeviceMessage (juce::MidiMessage::pitchWheel (1, 0), 3);
-    page.handleDeviceMessage (juce::MidiMessage (0x90, 52), 2); // cut short
+    {
+        const testing_support::ExpectedJuceAssertions shortMessage ("juce_MidiMessage.cpp");
+        page.handleDeviceMessage (juce::MidiMessage (0x90, 52), 2); // cut short
+    }
     EXPECT_EQ (padLights(), (std::vector<bool> (5, false)));
     EXPECT_EQ (page.getScaleIndex(), 0);
     EXPECT_TRUE (host.messages.empty());

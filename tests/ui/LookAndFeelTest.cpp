@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 using namespace juce;
 using ui_test::sameColour;
 
@@ -64,13 +67,22 @@ struct LookAndFeels : ui_test::LookAndFeelFixture
 
 TEST_F (LookAndFeels, ColourIdsAreThePalette)
 {
+    // A colour a look leaves unset is compared as unset: JUCE asserts when asked for it.
+    const auto colourOf = [] (const LookAndFeel& look, int id)
+    { return look.isColourSpecified (id) ? std::optional<uint32> (look.findColour (id).getARGB()) : std::nullopt; };
+
     for (const auto& row : colourTable)
     {
         SCOPED_TRACE (row.name);
-        EXPECT_TRUE (sameColour (Colour (row.blue != 0 ? row.blue : v3.findColour (row.id).getARGB()),
-                                 lookAndFeel.findColour (row.id)));
-        EXPECT_TRUE (sameColour (Colour (row.grey != 0 ? row.grey : v3.findColour (row.id).getARGB()),
-                                 grey.findColour (row.id)));
+        for (const auto& [listed, look] : { std::pair<uint32, const LookAndFeel*> { row.blue, &lookAndFeel },
+                                            std::pair<uint32, const LookAndFeel*> { row.grey, &grey } })
+        {
+            const auto expected = listed != 0 ? std::optional<uint32> (listed) : colourOf (v3, row.id);
+            const auto actual = colourOf (*look, row.id);
+            ASSERT_EQ (expected.has_value(), actual.has_value());
+            if (expected)
+                EXPECT_TRUE (sameColour (Colour (*expected), Colour (*actual)));
+        }
     }
 }
 
