@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using namespace device_test;
 
@@ -108,9 +109,12 @@ TEST_F (StressTest, StreamingSynthsSurviveHundredsOfReplugsWithoutAMisroutedMess
     std::atomic<bool> givenUp { false };
     std::atomic<int> ticks { 0 };
     const int cycles = replugCycles();
+    // When each hundredth cycle ended: the time per cycle must not grow with the cycles already run.
+    std::vector<double> hundredsEndedMs;
     std::thread churn (
-        [this, cycles, &churnDone, &givenUp, &ticks]
+        [this, cycles, &churnDone, &givenUp, &ticks, &hundredsEndedMs]
         {
+            const auto started = juce::Time::getMillisecondCounterHiRes();
             // The port seam names ports but tells no replug apart from the same
             // port staying: a cable pulled and put back between two scans goes
             // unseen. So each pull lasts until a whole scan has seen it; the plug
@@ -126,6 +130,8 @@ TEST_F (StressTest, StreamingSynthsSurviveHundredsOfReplugsWithoutAMisroutedMess
                 std::this_thread::sleep_for (std::chrono::microseconds (random.nextInt (300)));
                 synth.plugIn();
                 std::this_thread::sleep_for (std::chrono::microseconds (random.nextInt (300)));
+                if ((cycle + 1) % 100 == 0)
+                    hundredsEndedMs.push_back (juce::Time::getMillisecondCounterHiRes() - started);
             }
             churnDone = true;
         });
@@ -170,6 +176,10 @@ TEST_F (StressTest, StreamingSynthsSurviveHundredsOfReplugsWithoutAMisroutedMess
     std::cout << "[ stress   ] " << ticks.load() << " ticks, " << streamed << " streamed messages handled, "
               << passedThrough << " of them passed through, " << manager->link.getDroppedMessageCount()
               << " dropped with their records, queue peak " << manager->link.getQueueHighWaterMark() << std::endl;
+    std::cout << "[ stress   ] " << cycles << " replug cycles, ms per cycle in each hundred:";
+    for (size_t i = 0; i < hundredsEndedMs.size(); ++i)
+        std::cout << " " << juce::String ((hundredsEndedMs[i] - (i > 0 ? hundredsEndedMs[i - 1] : 0.0)) / 100.0, 2);
+    std::cout << std::endl;
 }
 
 TEST_F (StressTest, TheManagerGoesWhileSynthsStream)
