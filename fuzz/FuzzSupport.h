@@ -42,12 +42,13 @@ public:
     // as a harness does: from then on nothing is a finding.
     static inline std::atomic<bool> exiting { false };
 
-    // JUCE 7's XmlDocument takes attribute names that its own XmlElement then
-    // asserts are not XML names; a release build keeps such an attribute and
-    // goes on, and the library never reads it. Known and harmless: not a finding.
+    // JUCE 7's XmlDocument takes tag and attribute names that its own
+    // XmlElement then asserts are not XML names; a release build keeps such an
+    // element and goes on. The library reads its elements by position, never by
+    // tag, and only its own attributes: known and harmless, not a finding.
     static bool isKnownParserAssertion (const juce::String& message)
     {
-        return message.endsWith ("juce_XmlElement.cpp:72");
+        return message.endsWith ("juce_XmlElement.cpp:72") || message.endsWith ("juce_XmlElement.cpp:103");
     }
 
     void logMessage (const juce::String& message) override
@@ -110,6 +111,8 @@ inline void initialise()
         setenv ("PELTO_FIRMWARE_URL", "http://127.0.0.1:9/firmware/", 1);
         setenv ("PELTO_APP_VERSION_URL", "http://127.0.0.1:9/app/", 1);
 
+        // PELTO_LOG_STDERR=1 shows the program's log while a crash input is replayed.
+        ConsoleLog::setMirrorToStderr (ConsoleLog::mirrorRequestedByEnvironment());
         juce::Logger::setCurrentLogger (new AssertionTrap());          // lives until the process ends
         static auto* juceLife = new juce::ScopedJuceInitialiser_GUI(); // likewise: never shut down
         juce::ignoreUnused (juceLife);

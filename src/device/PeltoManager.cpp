@@ -521,8 +521,18 @@ void PeltoManager::handleDeviceSysEx (int deviceIndex, const juce::MidiMessage& 
             if (device.complete)
                 return;
             logToConsole ("SysEx from " + juce::String (deviceIndex) + " is Pelto handshake: " + juce::String (b6));
-            if (b6 == PeltoProtocol::handshakeReplyCode && !device.replied)
-                handleHandshakeReply (deviceIndex, message);
+            if (b6 != PeltoProtocol::handshakeReplyCode || device.replied)
+                return;
+            // Only a port that was asked can answer: a keyboard, or any input
+            // without an output, replaying a synth's reply would get a tab that
+            // can send nothing.
+            if (!device.hasOutput || device.handshakesSent == 0)
+            {
+                logToConsole ("Ignored a handshake reply from device " + juce::String (deviceIndex) +
+                              ", which was not asked");
+                return;
+            }
+            handleHandshakeReply (deviceIndex, message);
             return;
 
         case PeltoProtocol::patchDump:

@@ -323,6 +323,31 @@ TEST_F (IdentificationTest, RepliesAreTakenOnceAndOnlyWithTheSynthModelByte)
     EXPECT_EQ (manager->identified.size(), 1u);
 }
 
+// Found by fuzzing: a keyboard replaying a synth's handshake reply got a tab
+// of its own, for a "synth" with no output that nobody had asked.
+TEST_F (IdentificationTest, AReplyFromAPortThatWasNotAskedIdentifiesNothing)
+{
+    ScriptedDevice synth (ports, "Fake Synth", "Fake Synth");
+    ScriptedDevice keyboard (ports, "Keys", {});
+    makeManager();
+    tickAndSettle();
+    ASSERT_EQ (manager->link.getNumDevices(), 2);
+    ASSERT_TRUE (keyboard.getReceived().empty()) << "an input alone is never asked";
+
+    keyboard.send (handshakeReply);
+    settle();
+    EXPECT_TRUE (manager->identified.empty());
+    EXPECT_TRUE (log.contains ("Ignored a handshake reply from device 1, which was not asked"));
+
+    synth.send (handshakeReply);
+    keyboard.send (handshakeReply);
+    settle();
+    EXPECT_EQ (manager->identified.size(), 1u);
+    EXPECT_EQ (manager->link.getIdentifiedCount(), 1);
+    EXPECT_TRUE (manager->link.getDevice (1)->foreign) << "the keyboard stays a foreign device";
+    EXPECT_EQ (log.count ("which was not asked"), 2);
+}
+
 TEST_F (IdentificationTest, UnpluggingOneOfTwoSynthsRemovesItAndTheOtherIsBoundAgain)
 {
     auto& first = addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", 1));
