@@ -540,9 +540,12 @@ void PeltoSynthLiveSection::showView (View view)
 //==============================================================================
 void PeltoSynthLiveSection::visibilityChanged()
 {
+    // A page out of sight (EDITOR) can no longer be let go of: what it holds ends now.
+    if (!isVisible())
+        keyboardState.allNotesOff (0);
     // The page opens ready to be played from the computer keyboard. (The
     // viewport around the keyboard would otherwise take the focus itself.)
-    if (keyboard.isShowing())
+    else if (keyboard.isShowing())
         keyboard.grabKeyboardFocus();
 }
 

@@ -218,6 +218,22 @@ TEST_F (LivePageTest, APageThatGoesReleasesItsHeldNotes)
     EXPECT_TRUE (slots.listeners.empty()) << "it stops listening to the PRESET page";
 }
 
+TEST_F (LivePageTest, APageHiddenByTheEditorReleasesItsHeldNotes)
+{
+    page->setVisible (true);
+    page->getKeyboardState().noteOn (1, 64, 0.5f);
+    host.takeAll();
+
+    page->setVisible (false);
+    const auto sent = host.takeAll();
+    ASSERT_EQ (sent.size(), 1u);
+    EXPECT_EQ (sent[0].bytes[0], 0x80);
+    EXPECT_EQ (sent[0].bytes[1], 64);
+
+    page->setVisible (true);
+    EXPECT_TRUE (host.takeAll().empty()) << "nothing is held any more";
+}
+
 TEST_F (LivePageTest, WhateverTheLiveChannelMessagesAreBuiltOnChannel1)
 {
     int step = 0;
