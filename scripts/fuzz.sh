@@ -5,6 +5,7 @@
 #   scripts/fuzz.sh [seconds]        each harness for that long (default 600)
 #   scripts/fuzz.sh --replay         only replays every committed corpus input
 #   PELTO_FUZZ_ONLY=library_file     one harness only
+#   PELTO_FUZZ_SEED=N                libFuzzer's seed (default 0: a new one each run)
 #
 # New inputs go to build-asan/fuzz/corpus/<name> (the committed seeds in
 # fuzz/corpus/<name> are only read); a crash leaves its input in
@@ -49,7 +50,7 @@ for name in "${harnesses[@]}"; do
   ((replay_only)) && continue
 
   echo "=== $name: fuzzing for ${seconds}s"
-  if ! nice -n 10 "$binary" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=4096 \
+  if ! nice -n 10 "$binary" -max_total_time="$seconds" -seed="${PELTO_FUZZ_SEED:-0}" -print_final_stats=1 -rss_limit_mb=4096 \
       -timeout=30 -artifact_prefix="$artifacts/$name-" "$work" "$seeds" >"$build_dir/fuzz/$name.log" 2>&1; then
     echo "*** $name: found a fault; see $build_dir/fuzz/$name.log and $artifacts"
     grep -E "ERROR|Invariant|Assertion|SUMMARY|Test unit written" "$build_dir/fuzz/$name.log" | head -20 || true
