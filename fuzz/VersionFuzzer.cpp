@@ -9,6 +9,7 @@
 
 #include "FuzzSupport.h"
 
+#include "common/Utf8Text.h"
 #include "common/VersionNumber.h"
 #include "device/PeltoProtocol.h"
 
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
 {
-    const auto all = juce::String::createStringFromData (data, (int)size);
+    // Read as the program reads a version file (JUCE's own createStringFromData reads past a bare byte order mark).
+    const auto all = Utf8Text::decode (data, size);
     auto texts = juce::StringArray::fromLines (all);
     while (texts.size() < 3)
         texts.add ({});
