@@ -10,7 +10,7 @@
 
 #include "FuzzSupport.h"
 
-#include "device/PatchParameters.h"
+#include "model/SynthParameterMap.h"
 #include "presets/LocalPatchManager.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "device/PeltoManager.h"
 
 #include "console/ConsoleLog.h"
-#include "device/PatchParameters.h"
+#include "model/SynthParameterMap.h"
 #include "device/PeltoProtocol.h"
 
 namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/PatchParameters.h"
+#include "model/SynthParameterMap.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

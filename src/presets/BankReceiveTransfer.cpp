@@ -1,7 +1,7 @@
 #include "presets/BankReceiveTransfer.h"
 
 #include "console/ConsoleLog.h"
-#include "device/PatchParameters.h"
+#include "model/SynthParameterMap.h"
 #include "presets/LocalPatchManager.h"
 
 BankReceiveTransfer::BankReceiveTransfer (Host& hostToUse, int bankToFill)

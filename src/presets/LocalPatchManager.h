@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/PatchParameters.h"
+#include "model/SynthParameterMap.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>

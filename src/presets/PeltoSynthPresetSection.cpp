@@ -9,7 +9,7 @@
 #include "presets/NameListFetch.h"
 #include "presets/PatchWriteTransfer.h"
 #include "synth/SynthPageParts.h"
-#include "synth/SynthParameterMap.h"
+#include "model/SynthParameterMap.h"
 #include "ui/PeltoAppLayoutHelper.h"
 #include "ui/PeltoColours.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/PatchParameters.h"
+#include "model/SynthParameterMap.h"
 #include "sim/VirtualMidiPorts.h"
 
 #include <array>

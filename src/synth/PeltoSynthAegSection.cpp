@@ -1,6 +1,6 @@
 #include "synth/PeltoSynthAegSection.h"
 
-#include "synth/SynthParameterMap.h"
+#include "model/SynthParameterMap.h"
 
 PeltoSynthAegSection::PeltoSynthAegSection (SynthPageHost& tab, int deviceIndex)
     : PeltoSynthEnvelopeSection (

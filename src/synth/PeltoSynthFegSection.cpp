@@ -1,6 +1,6 @@
 #include "synth/PeltoSynthFegSection.h"
 
-#include "synth/SynthParameterMap.h"
+#include "model/SynthParameterMap.h"
 
 PeltoSynthFegSection::PeltoSynthFegSection (SynthPageHost& tab, int deviceIndex)
     : PeltoSynthEnvelopeSection (tab, deviceIndex,

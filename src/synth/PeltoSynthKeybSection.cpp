@@ -2,7 +2,7 @@
 
 #include "device/PeltoProtocol.h"
 #include "synth/SynthPageParts.h"
-#include "synth/SynthParameterMap.h"
+#include "model/SynthParameterMap.h"
 #include "ui/PeltoAppLayoutHelper.h"
 
 namespace Map = SynthParameterMap;

@@ -3,7 +3,7 @@
 #include "BinaryData.h"
 #include "device/PeltoProtocol.h"
 #include "synth/SynthPageParts.h"
-#include "synth/SynthParameterMap.h"
+#include "model/SynthParameterMap.h"
 #include "ui/PeltoAppLayoutHelper.h"
 
 namespace Map = SynthParameterMap;

@@ -3,7 +3,7 @@
 #include "BinaryData.h"
 #include "device/PeltoProtocol.h"
 #include "synth/SynthPageParts.h"
-#include "synth/SynthParameterMap.h"
+#include "model/SynthParameterMap.h"
 
 namespace Map = SynthParameterMap;
 namespace Parts = SynthPageParts;

@@ -4,7 +4,7 @@
 #include "device/PeltoManager.h"
 #include "device/PeltoProtocol.h"
 #include "synth/SynthPageParts.h"
-#include "synth/SynthParameterMap.h"
+#include "model/SynthParameterMap.h"
 #include "ui/PeltoAppLayoutHelper.h"
 #include "ui/PeltoColours.h"
 

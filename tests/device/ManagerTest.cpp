@@ -1,6 +1,6 @@
 #include "DeviceTestSupport.h"
 
-#include "device/PatchParameters.h"
+#include "model/SynthParameterMap.h"
 
 #include <algorithm>
 #include <numeric>

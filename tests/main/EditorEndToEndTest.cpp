@@ -7,7 +7,7 @@
 #include "synth/PeltoSynthFxSection.h"
 #include "synth/PeltoSynthLfoSection.h"
 #include "synth/PeltoSynthOscSection.h"
-#include "synth/SynthParameterMap.h"
+#include "model/SynthParameterMap.h"
 
 using namespace content_test;
 using Slot = PeltoSynthSection::Slot;

@@ -7,7 +7,7 @@
 #include "synth/PeltoSynthFilterSection.h"
 #include "synth/PeltoSynthKeybSection.h"
 #include "synth/PeltoSynthLiveSection.h"
-#include "synth/SynthParameterMap.h"
+#include "model/SynthParameterMap.h"
 
 using namespace content_test;
 

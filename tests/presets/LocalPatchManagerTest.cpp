@@ -1,7 +1,7 @@
 #include "presets/LocalPatchManager.h"
 #include "console/ConsoleLog.h"
 #include "console/LoggerComponent.h"
-#include "device/PatchParameters.h"
+#include "model/SynthParameterMap.h"
 #include "support/FileSizeLimit.h"
 #include "support/MessagePump.h"
 #include "support/ScratchFolder.h"

@@ -1,6 +1,6 @@
 #include "synth/PeltoSynthAegSection.h"
 #include "synth/PeltoSynthFegSection.h"
-#include "synth/SynthParameterMap.h"
+#include "model/SynthParameterMap.h"
 
 #include "synth/PageTestSupport.h"
 

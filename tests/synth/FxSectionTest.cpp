@@ -1,6 +1,6 @@
 #include "synth/PeltoSynthFxSection.h"
 #include "synth/PeltoSynthLfoSection.h"
-#include "synth/SynthParameterMap.h"
+#include "model/SynthParameterMap.h"
 
 #include "synth/PageTestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "synth/PeltoSynthKeybSection.h"
-#include "synth/SynthParameterMap.h"
+#include "model/SynthParameterMap.h"
 
 #include "support/ExpectedJuceAssertions.h"
 #include "synth/PageTestSupport.h"

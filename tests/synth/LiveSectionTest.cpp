@@ -1,6 +1,6 @@
 #include "device/PeltoProtocol.h"
 #include "synth/PeltoSynthLiveSection.h"
-#include "synth/SynthParameterMap.h"
+#include "model/SynthParameterMap.h"
 
 #include "synth/FakePresetPage.h"
 #include "synth/PageTestSupport.h"

@@ -1,5 +1,5 @@
 #include "synth/PeltoSynthOscSection.h"
-#include "synth/SynthParameterMap.h"
+#include "model/SynthParameterMap.h"
 
 #include "synth/PageTestSupport.h"
 

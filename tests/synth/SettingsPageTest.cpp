@@ -1,6 +1,6 @@
 #include "update/UpdateContentFixture.h"
 
-#include "synth/SynthParameterMap.h"
+#include "model/SynthParameterMap.h"
 
 using namespace update_content_test;
 

@@ -4,7 +4,7 @@
 #include "synth/PeltoSynthFxSection.h"
 #include "synth/PeltoSynthLfoSection.h"
 #include "synth/PeltoSynthOscSection.h"
-#include "synth/SynthParameterMap.h"
+#include "model/SynthParameterMap.h"
 #include "synth/SynthSectionTestSupport.h"
 
 #include "synth/PageTestSupport.h"

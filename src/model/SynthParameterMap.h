@@ -1,12 +1,37 @@
 #pragma once
 
-#include "synth/PageBits.h"
-
 #include <juce_core/juce_core.h>
 
 #include <array>
 #include <cstddef>
 #include <optional>
+
+// The one table of what a Pelto synth holds: every Control Change it knows,
+// by number and name, with its range, choice zones, patch position and
+// default, and the codecs that turn control settings into values and back.
+
+// The 32 Control Changes that make up a synth sound, in the one order used by
+// patch dumps, the synth model, the library file and the preset page.
+namespace PatchParameters
+{
+constexpr int count = 32;
+
+constexpr std::array<int, count> patchParameterList { 16, 18, 30, 20, 36, 37, 35, 34, 12, 19, 31, 13, 39, 38, 14, 15,
+                                                      17, 26, 29, 22, 25, 32, 27, 28, 23, 24, 40, 41, 5,  33, 86, 42 };
+
+// The sound of a patch named "INIT" in a freshly made library.
+constexpr std::array<int, count> initialPatchValues { 0, 0, 65, 0, 0, 0, 0, 127, 0, 0,   63, 0, 0, 0, 0, 0,
+                                                      0, 2, 1,  3, 2, 0, 0, 127, 0, 127, 66, 0, 0, 0, 0, 0 };
+
+// Position of a Control Change in the list, or -1 when it is not a patch parameter.
+constexpr int positionOf (int controller)
+{
+    for (int i = 0; i < count; ++i)
+        if (patchParameterList[(std::size_t)i] == controller)
+            return i;
+    return -1;
+}
+} // namespace PatchParameters
 
 // The Control Change numbers of the synth, by what they do.
 namespace SynthCC
@@ -157,10 +182,10 @@ template <typename Item> struct TableView
 struct SynthParameter
 {
     int controller;
-    int pages; // the pages the tab routes it to (PageBits); the LIVE page gets every Control Change anyway
     const char* label;
     ParameterKind kind;
     TableView<ParameterChoice> choices {};
+    int defaultValue = 0; // what the synth holds before it says otherwise; a patch parameter's is its "INIT" value
 
     bool isPatchParameter() const { return patchPosition() >= 0; }
     int patchPosition() const;            // place in the patch parameter list, or -1
@@ -169,15 +194,34 @@ struct SynthParameter
 
 namespace SynthParameterMap
 {
-// Every parameter the editor knows, in controller order; CC 21 and the LIVE
-// page's performance controllers are not among them.
+// Every parameter the program knows, in controller order, the LIVE page's
+// performance controllers (modulation wheel, sustain, live channel) among them.
 TableView<SynthParameter> all();
 const SynthParameter* find (int controller);
 
-// The router's table: pages per Control Change 0 to 86. Higher numbers reach no page.
-constexpr int pageMaskSize = 87;
-const std::array<int, pageMaskSize>& ccPageMask();
-int pagesFor (int controller);
+// Control Change numbers run 0..127 and values 0..127.
+constexpr int controllerCount = 128;
+constexpr bool isController (int controller) { return controller >= 0 && controller < controllerCount; }
+constexpr bool isDataByte (int value) { return value >= 0 && value <= 127; }
+
+// What the program assumes a parameter holds before the synth said (0 for numbers it does not know).
+int defaultValue (int controller);
+
+// The LIVE page's eight knobs: each turns one parameter, or another while the
+// synth's page switch (or PAGE 2) shows its second set.
+struct LiveKnob
+{
+    const char* primaryName;
+    int primaryController;
+    const char* secondaryName;
+    int secondaryController;
+};
+constexpr int liveKnobCount = 8;
+const std::array<LiveKnob, liveKnobCount>& liveKnobs();
+
+// The modulation wheel's destination (CC 42) as the LIVE page's ASSIGN control
+// shows it: value / 16, halves rounded up, held to the eight destinations.
+int modWheelTargetIndex (int value);
 
 // Choice parameters (16, 17, 38, 39, 41, 42). A received value outside every
 // zone, or outside 0 to 127, gives no choice and must change nothing.
@@ -185,6 +229,10 @@ std::optional<int> decodeChoice (int controller, int value);
 int encodeChoice (int controller, int index); // -1 when there is no such choice
 juce::String choiceName (int controller, int index);
 juce::StringArray choiceNames (int controller);
+
+// The synth asks for the volume the editor holds by sending volume 0.
+constexpr int volumeRequestValue = 0;
+constexpr int volumeStart = 56;
 
 // Switches (CC 32).
 constexpr int switchValue (bool on) { return on ? 127 : 0; }

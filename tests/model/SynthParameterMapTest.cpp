@@ -1,5 +1,4 @@
-#include "synth/SynthParameterMap.h"
-#include "device/PatchParameters.h"
+#include "model/SynthParameterMap.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +9,9 @@ namespace Map = SynthParameterMap;
 
 namespace
 {
-constexpr int none = PageBits::none;
-constexpr int osc = PageBits::osc;
-constexpr int lfo = PageBits::lfo;
-constexpr int filter = PageBits::filter;
-constexpr int keyb = PageBits::keyb;
-constexpr int feg = PageBits::feg;
-constexpr int aeg = PageBits::aeg;
-constexpr int fx = PageBits::fx;
-
 struct Row
 {
     int cc;
-    int pages;
     const char* label;
     ParameterKind kind;
     int patchPosition; // -1: not stored in a patch
@@ -33,39 +22,42 @@ using K = ParameterKind;
 
 // The parameter table as the synth's documentation gives it.
 const std::vector<Row> parameterTable {
-    { 5, keyb, "GLIDE", K::continuous, 28, 0 },
-    { 7, none, "VOLUME", K::continuous, -1, -1 },
-    { 12, fx, "DISTORT", K::continuous, 8, 0 },
-    { 13, fx, "DELAY", K::continuous, 11, 0 },
-    { 14, fx, "TIME", K::continuous, 14, 0 },
-    { 15, fx, "FEEDBACK", K::continuous, 15, 0 },
-    { 16, osc, "OSC-1 WAVE", K::choice, 0, 0 },
-    { 17, osc, "OSC-2 WAVE", K::choice, 16, 0 },
-    { 18, osc, "MIX", K::continuous, 1, 0 },
-    { 19, osc, "FM", K::continuous, 9, 0 },
-    { 20, keyb, "SPREAD", K::steppedText, 3, 0 },
-    { 22, feg, "ATTACK", K::continuous, 19, 3 },
-    { 23, feg, "DECAY", K::continuous, 24, 0 },
-    { 24, feg, "SUSTAIN", K::continuous, 25, 127 },
-    { 25, feg, "RELEASE", K::continuous, 20, 2 },
-    { 26, aeg, "ATTACK", K::continuous, 17, 2 },
-    { 27, aeg, "DECAY", K::continuous, 22, 0 },
-    { 28, aeg, "SUSTAIN", K::continuous, 23, 127 },
-    { 29, aeg, "RELEASE", K::continuous, 18, 1 },
-    { 30, osc, "DETUNE", K::continuous, 2, 65 },
-    { 31, osc, "FINE", K::mapped, 10, 63 },
-    { 32, feg, "INV", K::onOffSwitch, 21, 0 },
-    { 33, filter, "MORPH", K::continuous, 29, 0 },
-    { 34, filter, "CUTOFF", K::continuous, 7, 127 },
-    { 35, filter, "RESO", K::continuous, 6, 0 },
-    { 36, lfo, "RATE", K::steppedText, 4, 0 },
-    { 37, lfo, "DEPTH", K::continuous, 5, 0 },
-    { 38, lfo, "DESTINATION", K::choice, 13, 0 },
-    { 39, lfo, "SHAPE", K::choice, 12, 0 },
-    { 40, 0x088, "OCTAVE", K::steppedText, 26, 66 },
-    { 41, keyb, "", K::choice, 27, 0 },
-    { 42, none, "ASSIGN", K::choice, 31, 0 },
-    { 86, 0x042, "SYNC", K::packed, 30, 0 },
+    { 1, "MODW", K::continuous, -1, -1 },
+    { 5, "GLIDE", K::continuous, 28, 0 },
+    { 7, "VOLUME", K::continuous, -1, -1 },
+    { 12, "DISTORT", K::continuous, 8, 0 },
+    { 13, "DELAY", K::continuous, 11, 0 },
+    { 14, "TIME", K::continuous, 14, 0 },
+    { 15, "FEEDBACK", K::continuous, 15, 0 },
+    { 16, "OSC-1 WAVE", K::choice, 0, 0 },
+    { 17, "OSC-2 WAVE", K::choice, 16, 0 },
+    { 18, "MIX", K::continuous, 1, 0 },
+    { 19, "FM", K::continuous, 9, 0 },
+    { 20, "SPREAD", K::steppedText, 3, 0 },
+    { 22, "ATTACK", K::continuous, 19, 3 },
+    { 23, "DECAY", K::continuous, 24, 0 },
+    { 24, "SUSTAIN", K::continuous, 25, 127 },
+    { 25, "RELEASE", K::continuous, 20, 2 },
+    { 26, "ATTACK", K::continuous, 17, 2 },
+    { 27, "DECAY", K::continuous, 22, 0 },
+    { 28, "SUSTAIN", K::continuous, 23, 127 },
+    { 29, "RELEASE", K::continuous, 18, 1 },
+    { 30, "DETUNE", K::continuous, 2, 65 },
+    { 31, "FINE", K::mapped, 10, 63 },
+    { 32, "INV", K::onOffSwitch, 21, 0 },
+    { 33, "MORPH", K::continuous, 29, 0 },
+    { 34, "CUTOFF", K::continuous, 7, 127 },
+    { 35, "RESO", K::continuous, 6, 0 },
+    { 36, "RATE", K::steppedText, 4, 0 },
+    { 37, "DEPTH", K::continuous, 5, 0 },
+    { 38, "DESTINATION", K::choice, 13, 0 },
+    { 39, "SHAPE", K::choice, 12, 0 },
+    { 40, "OCTAVE", K::steppedText, 26, 66 },
+    { 41, "", K::choice, 27, 0 },
+    { 42, "ASSIGN", K::choice, 31, 0 },
+    { 64, "SUSTAIN", K::onOffSwitch, -1, -1 },
+    { 85, "CHANNEL", K::continuous, -1, -1 },
+    { 86, "SYNC", K::packed, 30, 0 },
 };
 
 struct Zone
@@ -120,7 +112,6 @@ TEST (SynthParameterMapTest, EveryRowOfTheParameterTable)
         const auto* parameter = Map::find (row.cc);
         ASSERT_NE (parameter, nullptr);
         EXPECT_EQ (parameter->controller, row.cc);
-        EXPECT_EQ (parameter->pages, row.pages);
         EXPECT_STREQ (parameter->label, row.label);
         EXPECT_EQ (parameter->kind, row.kind);
         EXPECT_EQ (parameter->patchPosition(), row.patchPosition);
@@ -150,42 +141,32 @@ TEST (SynthParameterMapTest, EveryPatchParameterIsInTheMap)
     }
 }
 
-TEST (SynthParameterMapTest, RouterMaskAndIgnoredNumbers)
+TEST (SynthParameterMapTest, PerformanceControllersAndDefaults)
 {
-    // The tab's router table, written out range by range.
-    std::array<int, 87> expected {};
-    auto fill = [&] (int from, int to, int bits)
+    // The LIVE page's own controllers are parameters of the synth too, outside every patch.
+    for (int cc : { 1, 64, 85 })
     {
-        for (int cc = from; cc <= to; ++cc)
-            expected[(size_t)cc] = bits;
-    };
-    fill (5, 5, 0x008);
-    fill (12, 15, 0x040);
-    fill (16, 19, 0x001);
-    fill (20, 20, 0x008);
-    fill (22, 25, 0x010);
-    fill (26, 29, 0x020);
-    fill (30, 31, 0x001);
-    fill (32, 32, 0x010);
-    fill (33, 35, 0x004);
-    fill (36, 39, 0x002);
-    fill (40, 40, 0x088);
-    fill (41, 41, 0x008);
-    fill (86, 86, 0x042);
-
-    EXPECT_EQ (Map::ccPageMask(), expected);
-    for (int cc = 0; cc < 87; ++cc)
-        EXPECT_EQ (Map::pagesFor (cc), expected[(size_t)cc]) << cc;
-
-    for (int cc : { -1, 87, 100, 127, 128 })
-        EXPECT_EQ (Map::pagesFor (cc), PageBits::none) << cc;
-
-    // CC 21 and the LIVE page's own controllers are not editor parameters.
-    for (int cc : { 1, 21, 64, 85, 100 })
+        const auto* parameter = Map::find (cc);
+        ASSERT_NE (parameter, nullptr) << cc;
+        EXPECT_FALSE (parameter->isPatchParameter()) << cc;
+    }
+    for (int cc : { -1, 0, 21, 87, 100, 127, 128 })
         EXPECT_EQ (Map::find (cc), nullptr) << cc;
-    // No mask entry holds the LIVE bit: the LIVE page gets every Control Change anyway.
-    for (int bits : Map::ccPageMask())
-        EXPECT_FALSE (PageBits::contains (bits, PageBits::live));
+
+    // What a synth is assumed to hold before it says: a patch parameter's "INIT" value, the start volume.
+    EXPECT_EQ (Map::defaultValue (SynthCC::octave), 66);
+    EXPECT_EQ (Map::defaultValue (SynthCC::filterCutoff), 127);
+    EXPECT_EQ (Map::defaultValue (SynthCC::volume), 56);
+    EXPECT_EQ (Map::defaultValue (SynthCC::modulationWheel), 0);
+    EXPECT_EQ (Map::defaultValue (21), 0);
+}
+
+TEST (SynthParameterMapTest, ModWheelTargetIsValueBySixteenHalvesUp)
+{
+    const std::pair<int, int> cases[] { { 0, 0 },   { 7, 0 },   { 8, 1 },    { 16, 1 },  { 23, 1 }, { 24, 2 },
+                                        { 103, 6 }, { 104, 7 }, { 127, 7 }, { -5, 0 }, { 300, 7 } };
+    for (auto [value, index] : cases)
+        EXPECT_EQ (Map::modWheelTargetIndex (value), index) << value;
 }
 
 TEST (SynthParameterMapTest, ChoiceZonesReadEveryValue)

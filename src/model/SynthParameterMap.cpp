@@ -1,6 +1,4 @@
-#include "synth/SynthParameterMap.h"
-
-#include "device/PatchParameters.h"
+#include "model/SynthParameterMap.h"
 
 #include <cmath>
 
@@ -51,42 +49,43 @@ using Kind = ParameterKind;
 namespace CC = SynthCC;
 
 const SynthParameter parameters[] {
-    { CC::glide, PageBits::keyb, "GLIDE", Kind::continuous },
-    { CC::volume, PageBits::none, "VOLUME", Kind::continuous },
-    { CC::distortion, PageBits::fx, "DISTORT", Kind::continuous },
-    { CC::delayLevel, PageBits::fx, "DELAY", Kind::continuous },
-    { CC::delayTime, PageBits::fx, "TIME", Kind::continuous },
-    { CC::delayFeedback, PageBits::fx, "FEEDBACK", Kind::continuous },
-    { CC::osc1Wave, PageBits::osc, "OSC-1 WAVE", Kind::choice, choiceList (osc1Waves) },
-    { CC::osc2Wave, PageBits::osc, "OSC-2 WAVE", Kind::choice, choiceList (osc2Waves) },
-    { CC::oscMix, PageBits::osc, "MIX", Kind::continuous },
-    { CC::fmAmount, PageBits::osc, "FM", Kind::continuous },
-    { CC::spread, PageBits::keyb, "SPREAD", Kind::steppedText },
-    { CC::fegAttack, PageBits::feg, "ATTACK", Kind::continuous },
-    { CC::fegDecay, PageBits::feg, "DECAY", Kind::continuous },
-    { CC::fegSustain, PageBits::feg, "SUSTAIN", Kind::continuous },
-    { CC::fegRelease, PageBits::feg, "RELEASE", Kind::continuous },
-    { CC::aegAttack, PageBits::aeg, "ATTACK", Kind::continuous },
-    { CC::aegDecay, PageBits::aeg, "DECAY", Kind::continuous },
-    { CC::aegSustain, PageBits::aeg, "SUSTAIN", Kind::continuous },
-    { CC::aegRelease, PageBits::aeg, "RELEASE", Kind::continuous },
-    { CC::detune, PageBits::osc, "DETUNE", Kind::continuous },
-    { CC::fineTune, PageBits::osc, "FINE", Kind::mapped },
-    { CC::fegInvert, PageBits::feg, "INV", Kind::onOffSwitch },
-    { CC::filterMorph, PageBits::filter, "MORPH", Kind::continuous },
-    { CC::filterCutoff, PageBits::filter, "CUTOFF", Kind::continuous },
-    { CC::filterResonance, PageBits::filter, "RESO", Kind::continuous },
-    { CC::lfoRate, PageBits::lfo, "RATE", Kind::steppedText },
-    { CC::lfoDepth, PageBits::lfo, "DEPTH", Kind::continuous },
-    { CC::lfoDestination, PageBits::lfo, "DESTINATION", Kind::choice, choiceList (lfoDestinations) },
-    { CC::lfoShape, PageBits::lfo, "SHAPE", Kind::choice, choiceList (lfoShapes) },
-    { CC::octave, PageBits::keyb | PageBits::preset, "OCTAVE", Kind::steppedText },
-    { CC::scale, PageBits::keyb, "", Kind::choice, choiceList (keyboardScales) },
-    { CC::modWheelAssign, PageBits::none, "ASSIGN", Kind::choice, choiceList (modWheelTargets) },
-    { CC::sync, PageBits::lfo | PageBits::fx, "SYNC", Kind::packed },
+    { CC::modulationWheel, "MODW", Kind::continuous },
+    { CC::glide, "GLIDE", Kind::continuous },
+    { CC::volume, "VOLUME", Kind::continuous, {}, SynthParameterMap::volumeStart },
+    { CC::distortion, "DISTORT", Kind::continuous },
+    { CC::delayLevel, "DELAY", Kind::continuous },
+    { CC::delayTime, "TIME", Kind::continuous },
+    { CC::delayFeedback, "FEEDBACK", Kind::continuous },
+    { CC::osc1Wave, "OSC-1 WAVE", Kind::choice, choiceList (osc1Waves) },
+    { CC::osc2Wave, "OSC-2 WAVE", Kind::choice, choiceList (osc2Waves) },
+    { CC::oscMix, "MIX", Kind::continuous },
+    { CC::fmAmount, "FM", Kind::continuous },
+    { CC::spread, "SPREAD", Kind::steppedText },
+    { CC::fegAttack, "ATTACK", Kind::continuous },
+    { CC::fegDecay, "DECAY", Kind::continuous },
+    { CC::fegSustain, "SUSTAIN", Kind::continuous },
+    { CC::fegRelease, "RELEASE", Kind::continuous },
+    { CC::aegAttack, "ATTACK", Kind::continuous },
+    { CC::aegDecay, "DECAY", Kind::continuous },
+    { CC::aegSustain, "SUSTAIN", Kind::continuous },
+    { CC::aegRelease, "RELEASE", Kind::continuous },
+    { CC::detune, "DETUNE", Kind::continuous },
+    { CC::fineTune, "FINE", Kind::mapped },
+    { CC::fegInvert, "INV", Kind::onOffSwitch },
+    { CC::filterMorph, "MORPH", Kind::continuous },
+    { CC::filterCutoff, "CUTOFF", Kind::continuous },
+    { CC::filterResonance, "RESO", Kind::continuous },
+    { CC::lfoRate, "RATE", Kind::steppedText },
+    { CC::lfoDepth, "DEPTH", Kind::continuous },
+    { CC::lfoDestination, "DESTINATION", Kind::choice, choiceList (lfoDestinations) },
+    { CC::lfoShape, "SHAPE", Kind::choice, choiceList (lfoShapes) },
+    { CC::octave, "OCTAVE", Kind::steppedText },
+    { CC::scale, "", Kind::choice, choiceList (keyboardScales) },
+    { CC::modWheelAssign, "ASSIGN", Kind::choice, choiceList (modWheelTargets) },
+    { CC::sustainPedal, "SUSTAIN", Kind::onOffSwitch },
+    { CC::liveChannel, "CHANNEL", Kind::continuous },
+    { CC::sync, "SYNC", Kind::packed },
 };
-
-bool isDataByte (int value) { return value >= 0 && value <= 127; }
 
 int toDataByte (int value) { return juce::jlimit (0, 127, value); }
 
@@ -125,25 +124,30 @@ const SynthParameter* find (int controller)
     return nullptr;
 }
 
-const std::array<int, pageMaskSize>& ccPageMask()
+int defaultValue (int controller)
 {
-    static const auto mask = []
-    {
-        std::array<int, pageMaskSize> pages {};
-        for (const auto& parameter : parameters)
-            if (parameter.controller < pageMaskSize)
-                pages[(std::size_t)parameter.controller] = parameter.pages;
-        return pages;
-    }();
-    return mask;
+    if (const auto* parameter = find (controller))
+        return parameter->initValue().value_or (parameter->defaultValue);
+    return 0;
 }
 
-int pagesFor (int controller)
+const std::array<LiveKnob, liveKnobCount>& liveKnobs()
 {
-    if (controller < 0 || controller >= pageMaskSize)
-        return PageBits::none;
-    return ccPageMask()[(std::size_t)controller];
+    namespace CC = SynthCC;
+    static constexpr std::array<LiveKnob, liveKnobCount> knobs { {
+        { "WAVE 1", CC::osc1Wave, "DISTORT", CC::distortion },
+        { "MIX", CC::oscMix, "FM", CC::fmAmount },
+        { "RATE", CC::lfoRate, "SHAPE", CC::lfoShape },
+        { "DEPTH", CC::lfoDepth, "DEST", CC::lfoDestination },
+        { "DETUNE", CC::detune, "FINE", CC::fineTune },
+        { "SPREAD", CC::spread, "DELAY", CC::delayLevel },
+        { "RESO", CC::filterResonance, "TIME", CC::delayTime },
+        { "CUTOFF", CC::filterCutoff, "FEEDB", CC::delayFeedback },
+    } };
+    return knobs;
 }
+
+int modWheelTargetIndex (int value) { return decodeChoice (SynthCC::modWheelAssign, juce::jlimit (0, 127, value)).value_or (0); }
 
 std::optional<int> decodeChoice (int controller, int value)
 {

@@ -1,0 +1,193 @@
+#include "model/SynthModel.h"
+
+#include <algorithm>
+
+namespace
+{
+const char synthTag = 0;
+
+// Channel messages are built on channel nibble 0; the link puts the synth's channel in.
+constexpr int buildChannel = 1;
+constexpr int pitchBendMax = 16383;
+
+void removeFrom (std::vector<SynthModel::Listener*>& list, SynthModel::Listener& listener)
+{
+    list.erase (std::remove (list.begin(), list.end(), &listener), list.end());
+}
+} // namespace
+
+const SynthModel::Origin SynthModel::fromSynth = &synthTag;
+
+SynthModel::SynthModel()
+{
+    for (int controller = 0; controller < SynthParameterMap::controllerCount; ++controller)
+        values[(size_t)controller] = SynthParameterMap::defaultValue (controller);
+    otherSet = getPatch();
+}
+
+SynthModel::~SynthModel() = default;
+
+//==============================================================================
+void SynthModel::addListener (Listener& listener)
+{
+    if (std::find (listeners.begin(), listeners.end(), &listener) == listeners.end())
+        listeners.push_back (&listener);
+}
+
+void SynthModel::removeListener (Listener& listener) { removeFrom (listeners, listener); }
+
+void SynthModel::addParameterListener (int controller, Listener& listener)
+{
+    if (!SynthParameterMap::isController (controller))
+        return;
+    auto& list = parameterListeners[(size_t)controller];
+    if (std::find (list.begin(), list.end(), &listener) == list.end())
+        list.push_back (&listener);
+}
+
+void SynthModel::removeParameterListener (int controller, Listener& listener)
+{
+    if (SynthParameterMap::isController (controller))
+        removeFrom (parameterListeners[(size_t)controller], listener);
+}
+
+template <typename Call> void SynthModel::tellAllBut (Origin origin, Call&& call)
+{
+    // A listener may go (a page closing) while it is told: copies keep the walk safe.
+    const auto everyone = listeners;
+    for (auto* listener : everyone)
+        if (listener != origin && std::find (listeners.begin(), listeners.end(), listener) != listeners.end())
+            call (*listener);
+}
+
+void SynthModel::send (const juce::MidiMessage& message, Origin origin)
+{
+    if (origin != fromSynth && link != nullptr)
+        link->sendToSynth (message);
+}
+
+//==============================================================================
+void SynthModel::set (int controller, int value, Origin origin)
+{
+    if (!SynthParameterMap::isController (controller) || !SynthParameterMap::isDataByte (value))
+        return;
+
+    // The synth asks for the editor's volume by sending none; the editor's volume stays and goes back.
+    if (origin == fromSynth && controller == SynthCC::volume && value == SynthParameterMap::volumeRequestValue)
+    {
+        send (juce::MidiMessage::controllerEvent (buildChannel, controller, values[(size_t)controller]), fromProgram);
+        return;
+    }
+
+    values[(size_t)controller] = value;
+    send (juce::MidiMessage::controllerEvent (buildChannel, controller, value), origin);
+
+    const auto watchers = parameterListeners[(size_t)controller];
+    for (auto* listener : watchers)
+        if (listener != origin)
+            listener->parameterChanged (controller, value);
+    tellAllBut (origin, [=] (Listener& l) { l.parameterChanged (controller, value); });
+}
+
+int SynthModel::get (int controller) const
+{
+    return SynthParameterMap::isController (controller) ? values[(size_t)controller] : 0;
+}
+
+void SynthModel::playNote (int note, int velocity, bool on, Origin origin)
+{
+    if (!SynthParameterMap::isDataByte (note) || !SynthParameterMap::isDataByte (velocity))
+        return;
+    send (on ? juce::MidiMessage::noteOn (buildChannel, note, (juce::uint8)velocity)
+             : juce::MidiMessage::noteOff (buildChannel, note, (juce::uint8)velocity),
+          origin);
+    tellAllBut (origin, [=] (Listener& l) { l.noteChanged (note, velocity, on); });
+}
+
+void SynthModel::setPitchBend (int value, Origin origin)
+{
+    if (value < 0 || value > pitchBendMax)
+        return;
+    send (juce::MidiMessage::pitchWheel (buildChannel, value), origin);
+    tellAllBut (origin, [=] (Listener& l) { l.pitchBendChanged (value); });
+}
+
+//==============================================================================
+SynthModel::PatchValues SynthModel::getPatch() const
+{
+    PatchValues patch {};
+    for (int i = 0; i < PatchParameters::count; ++i)
+        patch[(size_t)i] = values[(size_t)PatchParameters::patchParameterList[(size_t)i]];
+    return patch;
+}
+
+SynthModel::PatchValues SynthModel::getEditedPatch() const { return comparing ? otherSet : getPatch(); }
+
+SynthModel::PatchValues SynthModel::getStoredPatch() const { return comparing ? getPatch() : otherSet; }
+
+void SynthModel::applyPatch (const PatchValues& patch, Origin origin)
+{
+    for (int i = 0; i < PatchParameters::count; ++i)
+        set (PatchParameters::patchParameterList[(size_t)i], juce::jlimit (0, 127, patch[(size_t)i]), origin);
+}
+
+void SynthModel::loadPatch (const PatchValues& patch, bool storedToo, Origin origin)
+{
+    applyPatch (patch, origin);
+    if (storedToo)
+        otherSet = getPatch();
+}
+
+void SynthModel::receivePatchDump (int slot, const std::vector<int>& dump)
+{
+    auto patch = getPatch();
+    for (size_t i = 0; i < std::min (dump.size(), patch.size()); ++i)
+        patch[i] = dump[i];
+    setPatchSlot (slot, fromSynth);
+    applyPatch (patch, fromSynth);
+    otherSet = getPatch();
+}
+
+void SynthModel::setCompareMode (bool on, Origin origin)
+{
+    if (on == comparing)
+        return;
+    comparing = on;
+    const auto nowPlaying = otherSet;
+    otherSet = getPatch();
+    tellAllBut (origin, [=] (Listener& l) { l.compareModeChanged (on); });
+    applyPatch (nowPlaying, fromProgram);
+}
+
+//==============================================================================
+void SynthModel::patchNameReceived (int slot, const juce::String& name)
+{
+    if (slot == patchSlot)
+        patchName = name;
+    tellAllBut (fromSynth, [&] (Listener& l) { l.patchNameReceived (slot, name); });
+}
+
+void SynthModel::modeReported (int mode)
+{
+    tellAllBut (fromSynth, [=] (Listener& l) { l.modeReported (mode); });
+}
+
+void SynthModel::setChannel (int newChannel)
+{
+    if (newChannel < 1 || newChannel > 16)
+        return;
+    channel = newChannel;
+    tellAllBut (fromSynth, [=] (Listener& l) { l.channelReported (newChannel); });
+}
+
+void SynthModel::setPatchSlot (int slot, Origin origin)
+{
+    patchSlot = slot;
+    tellAllBut (origin, [=] (Listener& l) { l.patchSlotChanged (slot); });
+}
+
+void SynthModel::setFirmwareVersion (const juce::String& version)
+{
+    firmwareVersion = version;
+    tellAllBut (fromSynth, [&] (Listener& l) { l.firmwareVersionChanged (version); });
+}
