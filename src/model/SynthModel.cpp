@@ -140,6 +140,7 @@ void SynthModel::loadPatch (const PatchValues& patch, bool storedToo, Origin ori
 
 void SynthModel::receivePatchDump (int slot, const std::vector<int>& dump)
 {
+    const ScopedStep step (*this, "SYNTH PATCH " + juce::String (slot + 1));
     auto patch = getPatch();
     for (size_t i = 0; i < std::min (dump.size(), patch.size()); ++i)
         patch[i] = dump[i];
@@ -152,11 +153,26 @@ void SynthModel::setCompareMode (bool on, Origin origin)
 {
     if (on == comparing)
         return;
+    const ScopedStep step (*this, on ? "COMPARE ON" : "COMPARE OFF");
     comparing = on;
     const auto nowPlaying = otherSet;
     otherSet = getPatch();
     tellAllBut (origin, [=] (Listener& l) { l.compareModeChanged (on); });
     applyPatch (nowPlaying, fromProgram);
+}
+
+//==============================================================================
+void SynthModel::beginStep (const juce::String& name)
+{
+    if (stepDepth++ == 0)
+        tellAllBut (fromProgram, [&] (Listener& l) { l.stepBegan (name); });
+}
+
+void SynthModel::endStep()
+{
+    jassert (stepDepth > 0);
+    if (stepDepth > 0 && --stepDepth == 0)
+        tellAllBut (fromProgram, [] (Listener& l) { l.stepEnded(); });
 }
 
 //==============================================================================

@@ -47,6 +47,11 @@ public:
         virtual void patchSlotChanged (int slot) {}
         virtual void firmwareVersionChanged (const juce::String& version) {}
         virtual void compareModeChanged (bool on) {}
+
+        // Brackets around changes that belong together: a named step (a patch
+        // loaded, an envelope preset) or a gesture (a drag, press to release).
+        virtual void stepBegan (const juce::String& name) {}
+        virtual void stepEnded() {}
     };
 
     using PatchValues = std::array<int, PatchParameters::count>;
@@ -96,6 +101,27 @@ public:
     bool isComparing() const { return comparing; }
 
     //==============================================================================
+    // Changes that belong together. A step may be empty-named: a gesture, named
+    // by what it changed. Steps nest; only the outermost counts.
+    void beginStep (const juce::String& name = {});
+    void endStep();
+
+    class ScopedStep final
+    {
+    public:
+        ScopedStep (SynthModel& m, const juce::String& name = {})
+            : model (m)
+        {
+            model.beginStep (name);
+        }
+        ~ScopedStep() { model.endStep(); }
+
+    private:
+        SynthModel& model;
+        JUCE_DECLARE_NON_COPYABLE (ScopedStep)
+    };
+
+    //==============================================================================
     // What the synth reports of itself.
     void patchNameReceived (int slot, const juce::String& name);
     void modeReported (int mode);
@@ -114,8 +140,10 @@ private:
 
     Link* link = nullptr;
     std::array<int, SynthParameterMap::controllerCount> values {};
-    PatchValues otherSet {}; // the patch values that do not play now: the stored sound, or while comparing the edited one
+    PatchValues
+        otherSet {}; // the patch values that do not play now: the stored sound, or while comparing the edited one
     bool comparing = false;
+    int stepDepth = 0;
     int channel = 1;
     int patchSlot = 0;
     juce::String patchName;

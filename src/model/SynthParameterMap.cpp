@@ -147,7 +147,10 @@ const std::array<LiveKnob, liveKnobCount>& liveKnobs()
     return knobs;
 }
 
-int modWheelTargetIndex (int value) { return decodeChoice (SynthCC::modWheelAssign, juce::jlimit (0, 127, value)).value_or (0); }
+int modWheelTargetIndex (int value)
+{
+    return decodeChoice (SynthCC::modWheelAssign, juce::jlimit (0, 127, value)).value_or (0);
+}
 
 std::optional<int> decodeChoice (int controller, int value)
 {

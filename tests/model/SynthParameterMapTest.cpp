@@ -22,42 +22,24 @@ using K = ParameterKind;
 
 // The parameter table as the synth's documentation gives it.
 const std::vector<Row> parameterTable {
-    { 1, "MODW", K::continuous, -1, -1 },
-    { 5, "GLIDE", K::continuous, 28, 0 },
-    { 7, "VOLUME", K::continuous, -1, -1 },
-    { 12, "DISTORT", K::continuous, 8, 0 },
-    { 13, "DELAY", K::continuous, 11, 0 },
-    { 14, "TIME", K::continuous, 14, 0 },
-    { 15, "FEEDBACK", K::continuous, 15, 0 },
-    { 16, "OSC-1 WAVE", K::choice, 0, 0 },
-    { 17, "OSC-2 WAVE", K::choice, 16, 0 },
-    { 18, "MIX", K::continuous, 1, 0 },
-    { 19, "FM", K::continuous, 9, 0 },
-    { 20, "SPREAD", K::steppedText, 3, 0 },
-    { 22, "ATTACK", K::continuous, 19, 3 },
-    { 23, "DECAY", K::continuous, 24, 0 },
-    { 24, "SUSTAIN", K::continuous, 25, 127 },
-    { 25, "RELEASE", K::continuous, 20, 2 },
-    { 26, "ATTACK", K::continuous, 17, 2 },
-    { 27, "DECAY", K::continuous, 22, 0 },
-    { 28, "SUSTAIN", K::continuous, 23, 127 },
-    { 29, "RELEASE", K::continuous, 18, 1 },
-    { 30, "DETUNE", K::continuous, 2, 65 },
-    { 31, "FINE", K::mapped, 10, 63 },
-    { 32, "INV", K::onOffSwitch, 21, 0 },
-    { 33, "MORPH", K::continuous, 29, 0 },
-    { 34, "CUTOFF", K::continuous, 7, 127 },
-    { 35, "RESO", K::continuous, 6, 0 },
-    { 36, "RATE", K::steppedText, 4, 0 },
-    { 37, "DEPTH", K::continuous, 5, 0 },
-    { 38, "DESTINATION", K::choice, 13, 0 },
-    { 39, "SHAPE", K::choice, 12, 0 },
-    { 40, "OCTAVE", K::steppedText, 26, 66 },
-    { 41, "", K::choice, 27, 0 },
-    { 42, "ASSIGN", K::choice, 31, 0 },
-    { 64, "SUSTAIN", K::onOffSwitch, -1, -1 },
-    { 85, "CHANNEL", K::continuous, -1, -1 },
-    { 86, "SYNC", K::packed, 30, 0 },
+    { 1, "MODW", K::continuous, -1, -1 },      { 5, "GLIDE", K::continuous, 28, 0 },
+    { 7, "VOLUME", K::continuous, -1, -1 },    { 12, "DISTORT", K::continuous, 8, 0 },
+    { 13, "DELAY", K::continuous, 11, 0 },     { 14, "TIME", K::continuous, 14, 0 },
+    { 15, "FEEDBACK", K::continuous, 15, 0 },  { 16, "OSC-1 WAVE", K::choice, 0, 0 },
+    { 17, "OSC-2 WAVE", K::choice, 16, 0 },    { 18, "MIX", K::continuous, 1, 0 },
+    { 19, "FM", K::continuous, 9, 0 },         { 20, "SPREAD", K::steppedText, 3, 0 },
+    { 22, "ATTACK", K::continuous, 19, 3 },    { 23, "DECAY", K::continuous, 24, 0 },
+    { 24, "SUSTAIN", K::continuous, 25, 127 }, { 25, "RELEASE", K::continuous, 20, 2 },
+    { 26, "ATTACK", K::continuous, 17, 2 },    { 27, "DECAY", K::continuous, 22, 0 },
+    { 28, "SUSTAIN", K::continuous, 23, 127 }, { 29, "RELEASE", K::continuous, 18, 1 },
+    { 30, "DETUNE", K::continuous, 2, 65 },    { 31, "FINE", K::mapped, 10, 63 },
+    { 32, "INV", K::onOffSwitch, 21, 0 },      { 33, "MORPH", K::continuous, 29, 0 },
+    { 34, "CUTOFF", K::continuous, 7, 127 },   { 35, "RESO", K::continuous, 6, 0 },
+    { 36, "RATE", K::steppedText, 4, 0 },      { 37, "DEPTH", K::continuous, 5, 0 },
+    { 38, "DESTINATION", K::choice, 13, 0 },   { 39, "SHAPE", K::choice, 12, 0 },
+    { 40, "OCTAVE", K::steppedText, 26, 66 },  { 41, "", K::choice, 27, 0 },
+    { 42, "ASSIGN", K::choice, 31, 0 },        { 64, "SUSTAIN", K::onOffSwitch, -1, -1 },
+    { 85, "CHANNEL", K::continuous, -1, -1 },  { 86, "SYNC", K::packed, 30, 0 },
 };
 
 struct Zone
@@ -163,7 +145,7 @@ TEST (SynthParameterMapTest, PerformanceControllersAndDefaults)
 
 TEST (SynthParameterMapTest, ModWheelTargetIsValueBySixteenHalvesUp)
 {
-    const std::pair<int, int> cases[] { { 0, 0 },   { 7, 0 },   { 8, 1 },    { 16, 1 },  { 23, 1 }, { 24, 2 },
+    const std::pair<int, int> cases[] { { 0, 0 },   { 7, 0 },   { 8, 1 },   { 16, 1 }, { 23, 1 }, { 24, 2 },
                                         { 103, 6 }, { 104, 7 }, { 127, 7 }, { -5, 0 }, { 300, 7 } };
     for (auto [value, index] : cases)
         EXPECT_EQ (Map::modWheelTargetIndex (value), index) << value;

@@ -1,0 +1,243 @@
+#include "model/SoundHistory.h"
+
+namespace
+{
+// A patch load is 32 changes; 200 such steps are kept at the least, and the
+// oldest go when more than that many units are held.
+constexpr int unitsToKeep = SoundHistory::minimumSteps * PatchParameters::count;
+
+juce::String parameterName (int controller)
+{
+    if (const auto* parameter = SynthParameterMap::find (controller); parameter != nullptr && *parameter->label != 0)
+        return parameter->label;
+    return controller == SynthCC::scale ? "SCALE" : "CC " + juce::String (controller);
+}
+
+juce::String describe (int controller, int before, int after)
+{
+    return parameterName (controller) + " " + juce::String (before) + " -> " + juce::String (after);
+}
+} // namespace
+
+// One parameter from one value to another. The first perform only records:
+// the change has already happened.
+class SoundHistory::ParameterChange final : public juce::UndoableAction
+{
+public:
+    ParameterChange (SoundHistory& h, int c, int b, int a)
+        : history (h)
+        , controller (c)
+        , before (b)
+        , after (a)
+    {
+    }
+
+    bool perform() override
+    {
+        if (recorded)
+            apply (after);
+        recorded = true;
+        return true;
+    }
+
+    bool undo() override
+    {
+        apply (before);
+        return true;
+    }
+
+    int getSizeInUnits() override { return 1; }
+
+    juce::UndoableAction* createCoalescedAction (juce::UndoableAction* next) override
+    {
+        auto* change = dynamic_cast<ParameterChange*> (next);
+        if (change == nullptr || change->controller != controller)
+            return nullptr;
+        auto* merged = new ParameterChange (history, controller, before, change->after);
+        merged->recorded = true;
+        return merged;
+    }
+
+private:
+    void apply (int value)
+    {
+        history.shown[(size_t)controller] = value;
+        history.model.set (controller, value, &history);
+    }
+
+    SoundHistory& history;
+    const int controller, before, after;
+    bool recorded = false;
+};
+
+// COMPARE switched: undone by switching back.
+class SoundHistory::CompareSwitch final : public juce::UndoableAction
+{
+public:
+    CompareSwitch (SoundHistory& h, bool o)
+        : history (h)
+        , on (o)
+    {
+    }
+
+    bool perform() override
+    {
+        if (recorded)
+            history.model.setCompareMode (on, &history);
+        recorded = true;
+        return true;
+    }
+
+    bool undo() override
+    {
+        history.model.setCompareMode (!on, &history);
+        return true;
+    }
+
+    int getSizeInUnits() override { return 1; }
+
+private:
+    SoundHistory& history;
+    const bool on;
+    bool recorded = false;
+};
+
+//==============================================================================
+SoundHistory::SoundHistory (SynthModel& m)
+    : model (m)
+    , undoManager (unitsToKeep, minimumSteps)
+{
+    for (int controller = 0; controller < SynthParameterMap::controllerCount; ++controller)
+        shown[(size_t)controller] = model.get (controller);
+    model.addListener (*this);
+}
+
+SoundHistory::~SoundHistory() { model.removeListener (*this); }
+
+bool SoundHistory::canUndo() const { return !blocked && undoManager.canUndo(); }
+
+bool SoundHistory::canRedo() const { return !blocked && undoManager.canRedo(); }
+
+juce::String SoundHistory::getUndoDescription() const { return canUndo() ? undoManager.getUndoDescription() : ""; }
+
+juce::String SoundHistory::getRedoDescription() const { return canRedo() ? undoManager.getRedoDescription() : ""; }
+
+bool SoundHistory::undo()
+{
+    if (!canUndo())
+        return false;
+    const juce::ScopedValueSetter<bool> applyingNow (applying, true);
+    const bool done = undoManager.undo();
+    lastController = -1;
+    changed();
+    return done;
+}
+
+bool SoundHistory::redo()
+{
+    if (!canRedo())
+        return false;
+    const juce::ScopedValueSetter<bool> applyingNow (applying, true);
+    const bool done = undoManager.redo();
+    lastController = -1;
+    changed();
+    return done;
+}
+
+void SoundHistory::setBlocked (bool shouldBeBlocked)
+{
+    if (blocked == shouldBeBlocked)
+        return;
+    blocked = shouldBeBlocked;
+    changed();
+}
+
+void SoundHistory::changed()
+{
+    if (onChange)
+        onChange();
+}
+
+//==============================================================================
+void SoundHistory::stepBegan (const juce::String& name)
+{
+    if (applying)
+        return;
+    inStep = true;
+    stepName = name;
+    stepHasChanges = false;
+    stepIsCompare = false;
+    stepSingleParameter = true;
+    stepFirstController = -1;
+}
+
+void SoundHistory::stepEnded()
+{
+    if (applying || !inStep)
+        return;
+    inStep = false;
+    stepIsCompare = false;
+    lastController = -1;
+    if (stepHasChanges)
+        changed();
+}
+
+void SoundHistory::compareModeChanged (bool on)
+{
+    if (applying)
+        return;
+    undoManager.beginNewTransaction (on ? "COMPARE ON" : "COMPARE OFF");
+    undoManager.perform (new CompareSwitch (*this, on));
+    // The values COMPARE sends are the other sound, not a change of either.
+    stepIsCompare = inStep;
+    lastController = -1;
+    if (!inStep)
+        changed();
+}
+
+void SoundHistory::parameterChanged (int controller, int value)
+{
+    const int before = shown[(size_t)controller];
+    shown[(size_t)controller] = value;
+    if (applying || stepIsCompare || PatchParameters::positionOf (controller) < 0 || before == value)
+        return;
+    record (controller, before, value);
+}
+
+void SoundHistory::record (int controller, int before, int after)
+{
+    if (inStep)
+    {
+        if (!stepHasChanges)
+        {
+            undoManager.beginNewTransaction (stepName);
+            stepFirstController = controller;
+            stepFirstBefore = before;
+        }
+        stepSingleParameter = stepSingleParameter && controller == stepFirstController;
+        stepLastAfter = after;
+        stepHasChanges = true;
+        undoManager.perform (new ParameterChange (*this, controller, before, after));
+
+        // A gesture is named by what it changed.
+        if (stepName.isEmpty())
+            undoManager.setCurrentTransactionName (stepSingleParameter
+                                                       ? describe (stepFirstController, stepFirstBefore, stepLastAfter)
+                                                       : juce::String ("EDIT"));
+        return;
+    }
+
+    // A knob turned: the same parameter again soon after is the same step.
+    const auto now = clock();
+    const bool sameTurn = controller == lastController && now - lastTime < knobPauseMs && undoManager.canUndo();
+    if (!sameTurn)
+    {
+        undoManager.beginNewTransaction();
+        turnFirstBefore = before;
+    }
+    undoManager.perform (new ParameterChange (*this, controller, before, after));
+    undoManager.setCurrentTransactionName (describe (controller, turnFirstBefore, after));
+    lastController = controller;
+    lastTime = now;
+    changed();
+}
