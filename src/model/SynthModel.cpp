@@ -125,6 +125,25 @@ SynthModel::PatchValues SynthModel::getEditedPatch() const { return comparing ? 
 
 SynthModel::PatchValues SynthModel::getStoredPatch() const { return comparing ? getPatch() : otherSet; }
 
+std::vector<SynthModel::Difference> SynthModel::getDifferences() const
+{
+    const auto edited = getEditedPatch();
+    const auto storedPatch = getStoredPatch();
+    std::vector<Difference> differences;
+    for (size_t i = 0; i < edited.size(); ++i)
+        if (edited[i] != storedPatch[i])
+            differences.push_back ({ PatchParameters::patchParameterList[i], storedPatch[i], edited[i] });
+    return differences;
+}
+
+bool SynthModel::differsFromStored (int controller) const
+{
+    const int position = PatchParameters::positionOf (controller);
+    if (position < 0)
+        return false;
+    return getEditedPatch()[(size_t)position] != getStoredPatch()[(size_t)position];
+}
+
 void SynthModel::applyPatch (const PatchValues& patch, Origin origin)
 {
     for (int i = 0; i < PatchParameters::count; ++i)

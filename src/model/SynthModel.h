@@ -96,6 +96,16 @@ public:
     // values change only the first ones.
     void receivePatchDump (int slot, const std::vector<int>& values);
 
+    // Where the edited sound differs from the stored one, in patch order.
+    struct Difference
+    {
+        int controller;
+        int stored;
+        int edited;
+    };
+    std::vector<Difference> getDifferences() const;
+    bool differsFromStored (int controller) const;
+
     // COMPARE: switches to the other set, sends it and shows it.
     void setCompareMode (bool on, Origin origin);
     bool isComparing() const { return comparing; }

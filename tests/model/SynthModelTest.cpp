@@ -186,3 +186,28 @@ TEST_F (SynthModelTest, AListenerThatGoesWhileToldIsNotCalledAgain)
     model.set (SynthCC::filterCutoff, 1, SynthModel::fromSynth);
     EXPECT_TRUE (page.changes.empty());
 }
+
+TEST_F (SynthModelTest, ALoadedPatchDiffersInExactlyTheParametersChangedSince)
+{
+    SynthModel::PatchValues stored {};
+    stored[7] = 100;
+    model.loadPatch (stored, true, SynthModel::fromProgram);
+    EXPECT_TRUE (model.getDifferences().empty());
+
+    model.set (SynthCC::filterCutoff, 20, &page);
+    model.set (SynthCC::octave, 22, SynthModel::fromSynth);
+    model.set (SynthCC::volume, 99, &page); // no part of a sound
+
+    const auto differences = model.getDifferences();
+    ASSERT_EQ (differences.size(), 2u);
+    EXPECT_EQ (differences[0].controller, SynthCC::filterCutoff); // patch order: position 7 before 26
+    EXPECT_EQ (differences[0].stored, 100);
+    EXPECT_EQ (differences[0].edited, 20);
+    EXPECT_EQ (differences[1].controller, SynthCC::octave);
+    EXPECT_TRUE (model.differsFromStored (SynthCC::filterCutoff));
+    EXPECT_FALSE (model.differsFromStored (SynthCC::filterResonance));
+
+    // Comparing shows the stored sound but the difference stays what it is.
+    model.setCompareMode (true, &page);
+    EXPECT_EQ (model.getDifferences().size(), 2u);
+}
