@@ -7,10 +7,15 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <signal.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 // What every harness shares: JUCE initialised once, a JUCE assertion or a broken
 // invariant ends the run as a crash (so libFuzzer keeps the input), nothing
@@ -42,19 +47,9 @@ public:
     // as a harness does: from then on nothing is a finding.
     static inline std::atomic<bool> exiting { false };
 
-    // JUCE 7's XmlDocument takes tag and attribute names that its own
-    // XmlElement then asserts are not XML names; a release build keeps such an
-    // element and goes on. The library reads its elements by position, never by
-    // tag, and only its own attributes: known and harmless, not a finding.
-    static bool isKnownParserAssertion (const juce::String& message)
-    {
-        return message.endsWith ("juce_XmlElement.cpp:72") || message.endsWith ("juce_XmlElement.cpp:103");
-    }
-
     void logMessage (const juce::String& message) override
     {
-        if (message.startsWith ("JUCE Assertion failure") && !message.contains ("LeakedObjectDetector") &&
-            !isKnownParserAssertion (message) && !exiting)
+        if (message.startsWith ("JUCE Assertion failure") && !message.contains ("LeakedObjectDetector") && !exiting)
         {
             std::fprintf (stderr, "\n*** %s\n", message.toRawUTF8());
             std::fflush (stderr);
@@ -63,14 +58,47 @@ public:
     }
 };
 
-// A folder of the harness's own, in memory where the system has /dev/shm.
-inline juce::File scratchFolder (const juce::String& name)
+// Where scratch folders go: in memory where the system has /dev/shm.
+inline juce::File scratchBase()
 {
     const juce::File shm ("/dev/shm");
-    const auto base = shm.isDirectory() ? shm : juce::File::getSpecialLocation (juce::File::tempDirectory);
-    auto folder = base.getChildFile ("pelto-fuzz-" + name + "-" + juce::String ((int)getpid()));
+    return shm.isDirectory() ? shm : juce::File::getSpecialLocation (juce::File::tempDirectory);
+}
+
+inline bool isRunning (int pid) { return pid > 0 && (kill (pid, 0) == 0 || errno != ESRCH); }
+
+// The scratch folders of this process, removed when it exits. A run that ends in
+// a finding aborts past the exit handlers, so the next harness to start removes
+// the folders of processes that are gone.
+inline std::vector<std::string>& scratchFoldersToRemove()
+{
+    static std::vector<std::string> folders;
+    static const bool registered = []
+    {
+        for (const auto& old : scratchBase().findChildFiles (juce::File::findDirectories, false, "pelto-fuzz-*"))
+            if (!isRunning (old.getFileName().fromLastOccurrenceOf ("-", false, false).getIntValue()))
+                old.deleteRecursively();
+
+        std::atexit (
+            []
+            {
+                std::error_code ignored;
+                for (const auto& folder : scratchFoldersToRemove())
+                    std::filesystem::remove_all (folder, ignored);
+            });
+        return true;
+    }();
+    juce::ignoreUnused (registered);
+    return folders;
+}
+
+// A folder of the harness's own, removed when the process exits.
+inline juce::File scratchFolder (const juce::String& name)
+{
+    auto folder = scratchBase().getChildFile ("pelto-fuzz-" + name + "-" + juce::String ((int)getpid()));
     folder.deleteRecursively();
     folder.createDirectory();
+    scratchFoldersToRemove().push_back (folder.getFullPathName().toStdString());
     return folder;
 }
 

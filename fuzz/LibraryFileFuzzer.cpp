@@ -10,6 +10,7 @@
 
 #include "FuzzSupport.h"
 
+#include "common/UntrustedXmlReader.h"
 #include "model/SynthParameterMap.h"
 #include "presets/LocalPatchManager.h"
 
@@ -65,7 +66,7 @@ struct Harness
         LocalPatchManager again (folder, noNotice);
         FUZZ_CHECK (!again.isErrorDialogPending());
 
-        auto onDisk = juce::parseXML (file);
+        auto onDisk = UntrustedXmlReader().read (file);
         FUZZ_CHECK (onDisk != nullptr);
         FUZZ_CHECK (onDisk->getNumChildElements() == LocalPatchManager::numBanks);
         for (auto* b : onDisk->getChildIterator())

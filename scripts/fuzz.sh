@@ -5,7 +5,8 @@
 #   scripts/fuzz.sh [seconds]        each harness for that long (default 600)
 #   scripts/fuzz.sh --replay         only replays every committed corpus input
 #   PELTO_FUZZ_ONLY=library_file     one harness only
-#   PELTO_FUZZ_SEED=N                libFuzzer's seed (default 0: a new one each run)
+#   PELTO_FUZZ_SEED=N                libFuzzer's seed, to walk a printed run's paths again
+#                                    (default: a new one each run, printed)
 #
 # New inputs go to build-asan/fuzz/corpus/<name> (the committed seeds in
 # fuzz/corpus/<name> are only read); a crash leaves its input in
@@ -30,6 +31,10 @@ if [[ "${PELTO_SKIP_BUILD:-0}" != 1 ]]; then
   bash scripts/sanitize.sh --build-only "${harnesses[@]/#/fuzz_}"
 fi
 
+# Each run walks new paths; the seed is printed so that a finding's run can be repeated.
+seed="${PELTO_FUZZ_SEED:-$((RANDOM * 32768 + RANDOM + 1))}"
+((replay_only)) || echo "=== libFuzzer seed $seed (PELTO_FUZZ_SEED=$seed repeats this run)"
+
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 status=0
@@ -49,10 +54,10 @@ for name in "${harnesses[@]}"; do
   fi
   ((replay_only)) && continue
 
-  echo "=== $name: fuzzing for ${seconds}s"
-  if ! nice -n 10 "$binary" -max_total_time="$seconds" -seed="${PELTO_FUZZ_SEED:-0}" -print_final_stats=1 -rss_limit_mb=4096 \
+  echo "=== $name: fuzzing for ${seconds}s, seed $seed"
+  if ! nice -n 10 "$binary" -max_total_time="$seconds" -seed="$seed" -print_final_stats=1 -rss_limit_mb=4096 \
       -timeout=30 -artifact_prefix="$artifacts/$name-" "$work" "$seeds" >"$build_dir/fuzz/$name.log" 2>&1; then
-    echo "*** $name: found a fault; see $build_dir/fuzz/$name.log and $artifacts"
+    echo "*** $name: found a fault with seed $seed; see $build_dir/fuzz/$name.log and $artifacts"
     grep -E "ERROR|Invariant|Assertion|SUMMARY|Test unit written" "$build_dir/fuzz/$name.log" | head -20 || true
     status=1
   fi

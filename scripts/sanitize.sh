@@ -40,8 +40,8 @@ start=$SECONDS
 (cd "$build_dir" && ctest --output-on-failure -j2 --timeout 900)
 echo "sanitizer test suite: $((SECONDS - start)) s"
 
-# A fixed seed: what the short runs find, a second run finds again.
-export PELTO_FUZZ_SEED="${PELTO_FUZZ_SEED:-1}"
+# The short runs take a new seed each time and print it (scripts/fuzz.sh);
+# PELTO_FUZZ_SEED set here repeats a run.
 start=$SECONDS
 if [[ "$seconds" == 0 ]]; then
   PELTO_SKIP_BUILD=1 bash scripts/fuzz.sh --replay

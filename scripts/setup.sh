@@ -8,7 +8,7 @@ packages=(
   juce-modules-source
   libasound2-dev libcurl4-openssl-dev libfreetype-dev libfontconfig1-dev
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev
-  libpng-dev libjpeg-dev
+  libpng-dev libjpeg-dev libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 libxml2-utils
   desktop-file-utils appstream dpkg-dev file

@@ -1,6 +1,7 @@
 #include "app/AppCore.h"
 
 #include "common/Endpoints.h"
+#include "common/UntrustedXmlReader.h"
 #include "device/SystemMidiPorts.h"
 #include "sim/PeltoSynthSimulator.h"
 #include "sim/VirtualMidiPorts.h"
@@ -13,8 +14,8 @@ namespace
 // factory sounds instead, so the editor shows something worth looking at.
 void dialInFactorySound (PeltoSynthSimulator& synth, int patch)
 {
-    const auto factory = juce::XmlDocument::parse (
-        juce::String::fromUTF8 (BinaryData::factorySynthPatches_xml, BinaryData::factorySynthPatches_xmlSize));
+    const auto factory = UntrustedXmlReader().read (BinaryData::factorySynthPatches_xml,
+                                                    (size_t)BinaryData::factorySynthPatches_xmlSize);
     const auto* bank = factory != nullptr ? factory->getChildElement (0) : nullptr;
     const auto* sound = bank != nullptr ? bank->getChildElement (patch) : nullptr;
     if (sound == nullptr)

@@ -1,7 +1,7 @@
 #include "presets/LocalPatchManager.h"
 
+#include "common/UntrustedXmlReader.h"
 #include "console/ConsoleLog.h"
-#include "presets/LibraryFileCheck.h"
 
 #include <BinaryData.h>
 
@@ -140,20 +140,11 @@ bool LocalPatchManager::loadFromDisk()
         return false;
     }
 
-    const auto problem = LibraryFileCheck::findProblem (contents.getData(), contents.getSize());
-    if (problem.isNotEmpty())
-    {
-        log ("ERROR: localPatchFile is not plain UTF-8 XML, " + problem);
-        return false;
-    }
-
-    // Parsed from memory: a file name would let a DOCTYPE pull in other files.
-    juce::XmlDocument document (
-        juce::String::fromUTF8 (static_cast<const char*> (contents.getData()), (int)contents.getSize()));
-    auto element = document.getDocumentElement();
+    UntrustedXmlReader reader;
+    auto element = reader.read (contents.getData(), contents.getSize());
     if (element == nullptr)
     {
-        log ("ERROR: XML from localPatchFile was null: " + document.getLastParseError());
+        log ("ERROR: XML from localPatchFile was null: " + reader.getLastError());
         return false;
     }
     root = std::move (element);
@@ -166,17 +157,18 @@ void LocalPatchManager::createFromFactorySet()
 
     int size = 0;
     const auto* data = BinaryData::getNamedResource ("factorySynthPatches_xml", size);
-    juce::XmlDocument factory (data != nullptr ? juce::String::fromUTF8 (data, size) : juce::String());
+    // Read as the library file is read, so the seed and the file it becomes parse alike.
+    UntrustedXmlReader factory;
     int numFactoryBanks = 0;
 
-    if (auto element = factory.getDocumentElement())
+    if (auto element = factory.read (data, data != nullptr ? (size_t)size : 0))
     {
         root = std::move (element);
         numFactoryBanks = root->getNumChildElements();
     }
     else
     {
-        log ("Factory patches xml error: " + factory.getLastParseError());
+        log ("Factory patches xml error: " + factory.getLastError());
     }
 
     for (int b = numFactoryBanks; b < numBanks; ++b)

@@ -18,4 +18,12 @@ if(PELTO_XVFB_RUN)
     COMMAND ${PELTO_XVFB_RUN} -a bash ${CMAKE_CURRENT_LIST_DIR}/second_start_test.sh $<TARGET_FILE:PeltoApp>
             ${CMAKE_BINARY_DIR}/test-home/second-start)
   set_tests_properties(PeltoApp.SecondStartAndLogFile PROPERTIES TIMEOUT 120)
+
+  # A hostile library file is kept as a broken one; the app starts normally.
+  foreach(kind self-naming-entity deep-nesting)
+    add_test(NAME PeltoApp.HostileLibraryFile.${kind}
+      COMMAND ${PELTO_XVFB_RUN} -a bash ${CMAKE_CURRENT_LIST_DIR}/hostile_library_test.sh $<TARGET_FILE:PeltoApp>
+              ${CMAKE_BINARY_DIR}/test-home/hostile-library-${kind} ${kind})
+    set_tests_properties(PeltoApp.HostileLibraryFile.${kind} PROPERTIES TIMEOUT 120)
+  endforeach()
 endif()

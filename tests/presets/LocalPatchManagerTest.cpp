@@ -320,6 +320,19 @@ TEST_F (LibraryFixture, ABrokenLibraryIsKeptBesideItAndRebuilt)
         { "a patch named error",
           libraryText ([] (auto& root)
                        { root.getChildElement (2)->getChildElement (0)->setAttribute ("name", "error"); }) },
+        // Both once crashed the program at every start, before the rebuild could run.
+        { "a DOCTYPE with an entity that names itself", "<!DOCTYPE a[<!ENTITY x &&x;>]><a>&x;" },
+        { "elements nested 30,000 deep", juce::String::repeatedString ("<a>", 30000) },
+        { "a good library behind a DOCTYPE",
+          "<!DOCTYPE localPatches [<!ENTITY n \"NAME\">]>\n" + good.fromFirstOccurrenceOf ("?>", false, false) },
+        { "a good library with an element nested too deep inside",
+          libraryText (
+              [] (auto& root)
+              {
+                  auto* inner = root.getChildElement (0)->getChildElement (0);
+                  for (int level = 0; level < 70; ++level)
+                      inner = inner->createNewChildElement ("deeper");
+              }) },
     };
 
     for (const auto& broken : cases)

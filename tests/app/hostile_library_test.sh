@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Runs under Xvfb with a scratch home holding a hostile library file: the demo
+# starts normally, keeps the file as a broken one, rebuilds the library and
+# shows the rebuild notice; it quits on an interrupt as closing its window does.
+#
+#   hostile_library_test.sh <PeltoApp> <scratch home> self-naming-entity|deep-nesting
+set -u
+app=$1
+home=$2
+kind=$3
+rm -rf "$home"
+mkdir -p "$home/.config/PeltoApp"
+export HOME=$home XDG_CONFIG_HOME=$home/.config
+export PELTO_FIRMWARE_URL=http://127.0.0.1:9/ PELTO_APP_VERSION_URL=http://127.0.0.1:9/
+library=$home/.config/PeltoApp/localSynthPatches.xml
+failed=0
+
+case "$kind" in
+    self-naming-entity)
+        printf '%s' '<!DOCTYPE a[<!ENTITY x &&x;>]><a>&x;' >"$library"
+        reason="line 1, column 1: a DOCTYPE is not accepted" ;;
+    deep-nesting)
+        printf '<a>%.0s' $(seq 30000) >"$library"
+        reason="elements are nested deeper than 64 levels" ;;
+    *)
+        echo "unknown kind: $kind"
+        exit 2 ;;
+esac
+cp "$library" "$home/hostile.xml"
+
+"$app" --demo --log-stderr 2>"$home/app.err" &
+pid=$!
+for _ in $(seq 100); do
+    grep -q "Handshake Complete" "$home/app.err" && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.2
+done
+kill -0 $pid 2>/dev/null || { echo "FAIL: the program ended at start"; tail -20 "$home/app.err"; exit 1; }
+grep -q "Handshake Complete" "$home/app.err" || { echo "FAIL: the demo synth was never identified"; failed=1; }
+
+grep -qF "ERROR: XML from localPatchFile was null: $reason" "$home/app.err" ||
+    { echo "FAIL: the refusal is not logged with its reason"; failed=1; }
+grep -qF "XML CONTENTS ERROR: rebuilding file..." "$home/app.err" || { echo "FAIL: no rebuild"; failed=1; }
+kept=$(sed -n 's/^Kept a copy of the previous patch file at: //p' "$home/app.err")
+if [[ -z "$kept" ]] || ! cmp -s "$kept" "$home/hostile.xml"; then
+    echo "FAIL: the hostile file was not kept byte for byte (\"$kept\")"
+    failed=1
+fi
+grep -q "<bank_31 " "$library" || { echo "FAIL: the library file was not rebuilt"; failed=1; }
+
+# The notice comes about a second after start, as a window of its own.
+notice=""
+for _ in $(seq 50); do
+    notice=$(xdotool search --name "Local Patch File Error" 2>/dev/null) && break
+    sleep 0.2
+done
+[[ -n "$notice" ]] || { echo "FAIL: the rebuild notice was not shown"; failed=1; }
+
+kill -INT $pid
+for _ in $(seq 50); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.2
+done
+kill -0 $pid 2>/dev/null && { echo "FAIL: the program did not quit on an interrupt"; kill -KILL $pid; failed=1; }
+wait $pid
+status=$?
+((status < 128)) || { echo "FAIL: the program ended on signal $((status - 128))"; failed=1; }
+grep -q "~MainContentComponent" "$home/app.err" || { echo "FAIL: no orderly shut-down"; failed=1; }
+
+((failed)) && tail -40 "$home/app.err"
+exit $failed
