@@ -26,7 +26,7 @@ find_program(PELTO_XDOTOOL xdotool)
 find_program(PELTO_XSET xset)
 if(PELTO_XVFB_RUN AND PELTO_XDOTOOL AND PELTO_XSET)
   add_test(NAME PeltoApp.LiveKeysThroughX
-    COMMAND ${PELTO_XVFB_RUN} -a -s "-screen 0 1366x768x24"
+    COMMAND ${PELTO_XVFB_RUN} -a -s "-screen 0 1366x768x24 -ardelay 150 -arinterval 30"
             bash ${CMAKE_CURRENT_LIST_DIR}/live_keys_test.sh $<TARGET_FILE:PeltoApp>
             ${CMAKE_BINARY_DIR}/test-home/live-keys)
   set_tests_properties(PeltoApp.LiveKeysThroughX PROPERTIES TIMEOUT 120)

@@ -21,9 +21,12 @@ fail() {
     failed=1
 }
 
-# The X default, with a short delay so that a 2 s hold repeats about 50 times.
+# Auto-repeat on, as X has it by default; the server was started with a short
+# delay (-ardelay) so that a 2 s hold repeats dozens of times.
 xset r on
-xset r rate 100 25
+read -r repeat_delay < <(xset q | sed -n 's/.*auto repeat delay: *\([0-9]*\).*/\1/p')
+xset q | grep -q 'auto repeat: *on' && [[ ${repeat_delay:-9999} -lt 1000 ]] ||
+    { echo "FAIL: the X server's auto-repeat is off or too slow to fire within the hold"; exit 1; }
 
 # The demo synth is on channel 1; "a" plays note 48 (0x30).
 noteOn="[SIM 1] received 90 30 7F"
