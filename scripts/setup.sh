@@ -10,7 +10,7 @@ packages=(
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev
   libpng-dev libjpeg-dev libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth python3 libxml2-utils
+  xvfb xauth xdotool x11-xserver-utils python3 libxml2-utils
   desktop-file-utils appstream dpkg-dev file
 )
 # Callers add what only they need (the sanitizer builds: clang and its runtimes).

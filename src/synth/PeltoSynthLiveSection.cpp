@@ -120,8 +120,11 @@ PeltoSynthLiveSection::PeltoSynthLiveSection (SynthPageHost& tabToUse, PresetSlo
     keyboard.setScrollButtonsVisible (false);
     keyboard.setBlackNoteLengthProportion (0.65f);
     keyboard.setMidiChannel (buildChannel);
-    // The computer keyboard's "A" plays the key at the left edge of the first view.
-    keyboard.setKeyPressBaseOctave (firstKeyShown / 12);
+    // The computer keyboard's "A" plays the key at the left edge of the first view;
+    // the player, not JUCE's keyboard, takes the keys (one note per held key).
+    keyboard.clearKeyMappings();
+    computerKeys.setBaseNote (firstKeyShown);
+    computerKeys.attachTo (keyboard, *this);
     keyboard.setWantsKeyboardFocus (true);
     keyboard.setMouseClickGrabsKeyboardFocus (true);
     keyboard.setColour (juce::MidiKeyboardComponent::whiteNoteColourId, juce::Colour (0xffffffff));

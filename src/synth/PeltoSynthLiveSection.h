@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/UiSection.h"
+#include "synth/ComputerKeyboardPlayer.h"
 #include "synth/PageBits.h"
 #include "synth/PeltoSynthAegSection.h"
 #include "synth/PeltoSynthFegSection.h"
@@ -170,6 +171,7 @@ private:
     juce::MidiKeyboardState keyboardState;
     ScrolledKeyboard keyboard { keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard };
     PeltoViewport keyboardViewport;
+    ComputerKeyboardPlayer computerKeys { keyboardState, 1 };
 
     juce::Label pitchBendCaption, modulationCaption, destinationCaption, presetCaption, octaveCaption;
     PeltoPitchBendSlider pitchBend;

@@ -1,4 +1,5 @@
 #include "device/PeltoProtocol.h"
+#include "synth/ComputerKeyboardPlayer.h"
 #include "synth/PeltoSynthLiveSection.h"
 #include "model/SynthParameterMap.h"
 
@@ -6,6 +7,7 @@
 #include "synth/PageTestSupport.h"
 
 #include <algorithm>
+#include <set>
 
 using namespace page_test;
 
@@ -580,4 +582,196 @@ TEST_F (LiveLayoutTest, TheSameKeyStaysAtTheLeftEdgeAcrossLayouts)
     fresh->resized();
     fresh->setSize (1100, 580);
     EXPECT_EQ (fresh->getKeyboardViewport().getViewPositionX(), 28 * 52);
+}
+
+//==============================================================================
+namespace
+{
+// The computer keyboard as X reports it to JUCE: which keys are down, and a clock.
+struct ComputerKeyboardTest : ::testing::Test, juce::MidiKeyboardStateListener
+{
+    ComputerKeyboardTest() { state.addListener (this); }
+    ~ComputerKeyboardTest() override { state.removeListener (this); }
+
+    ComputerKeyboardPlayer::System fakeSystem()
+    {
+        ComputerKeyboardPlayer::System system;
+        system.isKeyDown = [this] (const juce::KeyPress& key) { return down.count (key.getKeyCode()) > 0; };
+        system.now = [this] { return now; };
+        return system;
+    }
+
+    // One key event as JUCE hands it on: the key's new state, then keyStateChanged.
+    void press (char key)
+    {
+        down.insert (key);
+        player.keyStateChanged (true, nullptr);
+    }
+    void release (char key)
+    {
+        down.erase (key);
+        player.keyStateChanged (false, nullptr);
+    }
+    // Time passes with the timer's callbacks, as the message loop makes them.
+    void wait (int ms)
+    {
+        for (; ms > 0; ms -= ComputerKeyboardPlayer::settleTimerMs)
+        {
+            now += (juce::uint32)std::min (ms, ComputerKeyboardPlayer::settleTimerMs);
+            player.settleReleases();
+        }
+    }
+
+    void handleNoteOn (juce::MidiKeyboardState*, int, int note, float velocity) override
+    {
+        played.push_back ("on " + juce::String (note) + " " + juce::String (velocity));
+    }
+    void handleNoteOff (juce::MidiKeyboardState*, int, int note, float) override
+    {
+        played.push_back ("off " + juce::String (note));
+    }
+
+    juce::MidiKeyboardState state;
+    std::set<int> down;
+    juce::uint32 now = 1000;
+    std::vector<juce::String> played;
+    ComputerKeyboardPlayer player { state, 1, fakeSystem() };
+};
+
+constexpr int settle = ComputerKeyboardPlayer::releaseSettleMs;
+} // namespace
+
+TEST_F (ComputerKeyboardTest, AHeldKeyIsOneNoteThroughTheAutoRepeatsReleases)
+{
+    // X repeats a held key as release + press pairs, 25 times a second here;
+    // JUCE passes on the releases it cannot tell from real ones.
+    struct Case
+    {
+        const char* what;
+        int gapInPairMs; // between the release and the press of a pair
+        bool pressReported;
+    } cases[] { { "both halves in one batch", 0, true },
+                { "the press a few milliseconds late", 5, true },
+                { "the press not reported, the key found down again", 0, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        played.clear();
+        press ('a');
+        wait (100);
+        for (int repeat = 0; repeat < 50; ++repeat)
+        {
+            release ('a');
+            wait (c.gapInPairMs);
+            if (c.pressReported)
+                press ('a');
+            else
+                down.insert ('a');
+            wait (40 - c.gapInPairMs);
+        }
+        EXPECT_EQ (played, (std::vector<juce::String> { "on 48 1" }));
+        EXPECT_TRUE (player.isSounding (48));
+
+        release ('a');
+        wait (settle - 1);
+        EXPECT_EQ (played.size(), 1u) << "a release is believed once the key stayed up";
+        wait (1);
+        EXPECT_EQ (played, (std::vector<juce::String> { "on 48 1", "off 48" }));
+        EXPECT_FALSE (player.isSounding (48));
+    }
+}
+
+TEST_F (ComputerKeyboardTest, EveryKeyOfTheRowPlaysItsOwnNoteFromTheBase)
+{
+    player.setBaseNote (60);
+    for (int k = 0; k < ComputerKeyboardPlayer::keyCount; ++k)
+        press (ComputerKeyboardPlayer::keyRow[k]);
+    for (int k = 0; k < ComputerKeyboardPlayer::keyCount; ++k)
+        EXPECT_TRUE (player.isSounding (60 + k)) << ComputerKeyboardPlayer::keyRow[k];
+    ASSERT_EQ (played.size(), (size_t)ComputerKeyboardPlayer::keyCount);
+
+    // A chord held while other keys are struck and let go stays one chord.
+    release ('a');
+    wait (settle);
+    press ('a');
+    release ('k');
+    wait (settle);
+    EXPECT_EQ (played.size(), (size_t)ComputerKeyboardPlayer::keyCount + 3);
+    EXPECT_EQ (played.back(), "off 72");
+    EXPECT_TRUE (player.isSounding (60));
+
+    EXPECT_FALSE (player.keyPressed (juce::KeyPress ('z'), nullptr)) << "other keys are left to others";
+    EXPECT_TRUE (player.keyPressed (juce::KeyPress (';'), nullptr));
+}
+
+TEST_F (ComputerKeyboardTest, QuickStrokesLongerThanTheSettleTimeAreEachANote)
+{
+    for (int stroke = 0; stroke < 3; ++stroke)
+    {
+        press ('s');
+        wait (50);
+        release ('s');
+        wait (settle + 10);
+    }
+    EXPECT_EQ (played,
+               (std::vector<juce::String> { "on 49 1", "off 49", "on 49 1", "off 49", "on 49 1", "off 49" }));
+}
+
+TEST_F (ComputerKeyboardTest, ANoteEndedElsewhereStaysSilentUntilItsKeyIsStruckAgain)
+{
+    press ('d');
+    state.allNotesOff (1); // SUSTAIN switched off, the page hidden
+    played.clear();
+    release ('d'); // an auto-repeat pair
+    press ('d');
+    wait (settle * 3);
+    EXPECT_TRUE (played.empty());
+
+    release ('d');
+    wait (settle);
+    EXPECT_TRUE (played.empty()) << "nothing to end";
+    press ('d');
+    EXPECT_EQ (played, (std::vector<juce::String> { "on 50 1" }));
+}
+
+TEST_F (ComputerKeyboardTest, LosingTheFocusEndsTheHeldNotesAtOnce)
+{
+    juce::Component target, elsewhere;
+    target.addChildComponent (elsewhere);
+    player.attachTo (target, target);
+    press ('a');
+    press ('w');
+    juce::FocusChangeListener& focus = player;
+
+    focus.globalFocusChanged (&target);
+    focus.globalFocusChanged (&elsewhere);
+    EXPECT_EQ (played.size(), 2u) << "a child of the target still plays";
+
+    focus.globalFocusChanged (nullptr); // the window lost the X focus
+    ASSERT_EQ (played.size(), 4u);
+    EXPECT_EQ (played[2], "off 48");
+    EXPECT_EQ (played[3], "off 49");
+
+    // Back with the focus, a key that is still down does not start again by itself.
+    focus.globalFocusChanged (&target);
+    EXPECT_EQ (played.size(), 4u);
+    player.detach();
+}
+
+TEST_F (ComputerKeyboardTest, ALateTimerLetsTheQueuedPressArriveBeforeItBelievesARelease)
+{
+    press ('a');
+    release ('a');
+    // The program was kept waiting: one callback, long after the release.
+    now += 200;
+    player.settleReleases();
+    press ('a'); // the press of the pair, queued meanwhile
+    wait (settle * 2);
+    EXPECT_EQ (played, (std::vector<juce::String> { "on 48 1" }));
+
+    release ('a');
+    now += 200;
+    player.settleReleases();
+    player.settleReleases();
+    EXPECT_EQ (played, (std::vector<juce::String> { "on 48 1", "off 48" }));
 }
