@@ -3,10 +3,18 @@
 # the simulated synth (which runs 1.0) from a web server on 127.0.0.1, and
 # starts PeltoApp in demo mode pointed at it. Extra arguments go to PeltoApp.
 # Everything (server, files) goes away when PeltoApp is closed.
+# A build already in the build folder (PELTO_BUILD_DIR, build/ by default) is
+# started at once; without one, the packages are set up and it is built first.
+# scripts/build.sh brings an existing build up to date.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh --target PeltoApp pelto_demo_firmware
+build_dir="${PELTO_BUILD_DIR:-build}"
+app="$build_dir/PeltoApp"
+firmware_tool="$build_dir/tools/pelto_demo_firmware"
+if [[ ! -x "$app" || ! -x "$firmware_tool" ]]; then
+  bash scripts/setup.sh
+  PELTO_BUILD_DIR="$build_dir" bash scripts/build.sh --target PeltoApp pelto_demo_firmware
+fi
 
 if [[ -z "${DISPLAY:-}" ]]; then
   echo "No display (DISPLAY is not set). To run the demo on a virtual screen:" >&2
@@ -22,7 +30,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-./build/tools/pelto_demo_firmware "$served/firmware" 1 1
+"$firmware_tool" "$served/firmware" 1 1
 
 port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 python3 -m http.server --bind 127.0.0.1 --directory "$served" "$port" >/dev/null 2>&1 &
@@ -36,4 +44,4 @@ for _ in $(seq 50); do
 done
 echo "Firmware server: $url (serving version 1.1)"
 
-PELTO_FIRMWARE_URL="$url" ./build/PeltoApp --demo "$@"
+PELTO_FIRMWARE_URL="$url" "$app" --demo "$@"

@@ -47,7 +47,6 @@ LoggerComponent::LoggerComponent()
         addAndMakeVisible (*button);
     }
 
-    startTimer (50);
     setVisible (false);
 }
 
@@ -63,10 +62,24 @@ LoggerComponent::~LoggerComponent()
 
 void LoggerComponent::logLine (int number, const juce::String& text)
 {
-    const juce::ScopedLock sl (lock);
-    pending.push_back ({ number, text });
-    if ((int)pending.size() > maxShownLines)
-        pending.pop_front();
+    bool first = false;
+    {
+        const juce::ScopedLock sl (lock);
+        first = pending.empty();
+        pending.push_back ({ number, text });
+        if ((int)pending.size() > maxShownLines)
+            pending.pop_front();
+    }
+    // JUCE's timers may be started from any thread.
+    if (first)
+        startTimer (flushDelayMs);
+}
+
+void LoggerComponent::timerCallback()
+{
+    // Stopped before the lines are taken: a line that arrives in between starts it again.
+    stopTimer();
+    flushPending();
 }
 
 juce::String LoggerComponent::getPendingText() const

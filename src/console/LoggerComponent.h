@@ -6,8 +6,10 @@
 
 #include <deque>
 
-// The console: numbered log lines, collected from any thread and shown by a
-// 50 ms timer so that logging never waits on the user interface. The lines are
+// The console: numbered log lines, collected from any thread and shown 50 ms
+// after the first of them arrives, so that logging never waits on the user
+// interface and a flood is shown in batches. The timer runs only while lines
+// wait: an idle console never wakes the program. The lines are
 // shown as rows of a list, which paints only what is visible: a text editor
 // lays out all of its text on every change, seconds for 10,000 lines.
 class LoggerComponent final : public juce::Component,
@@ -29,8 +31,11 @@ public:
     // Ctrl+C (Cmd+C) copies the selected lines.
     bool keyPressed (const juce::KeyPress& key) override;
 
-    // Moves pending lines into the view now (what the timer does every 50 ms).
+    // Moves pending lines into the view now (what the timer does 50 ms after the first line waits).
     void flushPending();
+
+    // True while lines wait for the timer to show them; the timer runs only then.
+    bool isWaitingToShowLines() const { return isTimerRunning(); }
 
     // The mailto URL for the view's text, every part percent-encoded.
     juce::String buildMailUrl() const;
@@ -51,11 +56,14 @@ public:
     // beyond it would only be pushed out of the view again, so they are not kept.
     static constexpr int maxShownLines = 10000;
 
+    // How long a line waits for others to join its batch.
+    static constexpr int flushDelayMs = 50;
+
     static const juce::String mailSubject;
     static const juce::String mailBodyHeader;
 
 private:
-    void timerCallback() override { flushPending(); }
+    void timerCallback() override;
     int getNumRows() override { return (int)shownLines.size(); }
     void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
     void clearShownLines();

@@ -44,10 +44,18 @@ TEST_F (ConsoleFixture, LinesAreNumberedConsecutivelyInLoggingOrder)
     EXPECT_EQ (shownLines(), expected);
 }
 
-TEST_F (ConsoleFixture, TimerMovesPendingLinesIntoTheViewWithinAFewPeriods)
+TEST_F (ConsoleFixture, TimerMovesPendingLinesIntoTheViewWithinAFewPeriodsAndRunsOnlyWhileLinesWait)
 {
+    EXPECT_FALSE (console.isWaitingToShowLines()) << "an idle console keeps no timer running";
     logToConsole ("from the timer");
+    EXPECT_TRUE (console.isWaitingToShowLines());
     EXPECT_TRUE (testing_support::pumpUntil ([this] { return console.getText().contains ("from the timer"); }, 500));
+    EXPECT_FALSE (console.isWaitingToShowLines());
+
+    // A line from another thread, after the console went quiet, is shown too.
+    std::thread ([] { logToConsole ("from a worker"); }).join();
+    EXPECT_TRUE (testing_support::pumpUntil ([this] { return console.getText().contains ("from a worker"); }, 500));
+    EXPECT_FALSE (console.isWaitingToShowLines());
 }
 
 TEST_F (ConsoleFixture, LinesFromManyThreadsKeepEachThreadsOrderAndUniqueNumbers)
