@@ -25,6 +25,9 @@ const juce::String nameCheckDefault { "error" };
 
 juce::String bankTag (int bank) { return "bank_" + juce::String (bank); }
 juce::String patchTag (int patch) { return "patch_" + juce::String (patch); }
+
+// A place as the user counts: bank 1..32, patch 1..16.
+juce::String placeText (int bank, int patch) { return juce::String (bank + 1) + "/" + juce::String (patch + 1); }
 juce::String valueAttribute (int controller) { return "cc:" + juce::String (controller); }
 
 bool hasName (const juce::XmlElement& element)
@@ -108,6 +111,13 @@ LocalPatchManager::~LocalPatchManager() { stopTimer(); }
 void LocalPatchManager::openOrCreateLibrary()
 {
     file = juce::File (path);
+    history = std::make_unique<LibraryHistory> (file,
+                                                [] (const juce::File& backup)
+                                                {
+                                                    juce::MemoryBlock contents;
+                                                    return backup.loadFileAsData (contents) &&
+                                                           readLibrary (contents) != nullptr;
+                                                });
 
     if (path.isEmpty() || !file.exists())
     {
@@ -268,11 +278,11 @@ bool LocalPatchManager::writeLibraryFile()
     return replaceFileSafely (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
-bool LocalPatchManager::saveToDisk()
+bool LocalPatchManager::saveToDisk (const juce::String& change)
 {
     if (!leaveFileUntouched && !(inChangeSet && changeSetBackedUp))
     {
-        keepBackup();
+        keepBackup (inChangeSet ? changeSetName : change);
         changeSetBackedUp = inChangeSet;
     }
 
@@ -288,8 +298,9 @@ bool LocalPatchManager::saveToDisk()
     return false;
 }
 
-void LocalPatchManager::beginChangeSet()
+void LocalPatchManager::beginChangeSet (const juce::String& name)
 {
+    changeSetName = name;
     inChangeSet = true;
     changeSetBackedUp = false;
 }
@@ -312,7 +323,7 @@ juce::Array<juce::File> LocalPatchManager::getBackups() const
     return found;
 }
 
-void LocalPatchManager::keepBackup()
+void LocalPatchManager::keepBackup (const juce::String& change)
 {
     juce::MemoryBlock contents;
     if (!file.existsAsFile() || !file.loadFileAsData (contents))
@@ -335,6 +346,7 @@ void LocalPatchManager::keepBackup()
         return;
     }
     log ("Kept a backup of the patch file at: " + backup.getFullPathName());
+    history->recordBackup (backup, change);
     dropOldBackups();
 }
 
@@ -344,6 +356,42 @@ void LocalPatchManager::dropOldBackups()
     for (int i = 0; i < backups.size() - backupsKept; ++i)
         if (backups[i].deleteFile())
             log ("Removed the oldest patch file backup: " + backups[i].getFullPathName());
+    history->forgetMissingBackups();
+}
+
+std::vector<LibraryHistory::Entry> LocalPatchManager::getHistory() const { return history->getEntries(); }
+
+bool LocalPatchManager::restore (const LibraryHistory::Entry& entry)
+{
+    juce::MemoryBlock contents;
+    std::unique_ptr<juce::XmlElement> restored;
+    if (!entry.damaged && entry.backup.loadFileAsData (contents))
+        restored = readLibrary (contents);
+    if (restored == nullptr || leaveFileUntouched)
+    {
+        log ("Not restored: the backup " + entry.backup.getFullPathName() + " does not load as a library");
+        return false;
+    }
+
+    // The library as it is now is kept first, so the restore can be undone in turn.
+    keepBackup ("RESTORE " + entry.time.formatted ("%Y-%m-%d %H:%M:%S") + " (" + entry.change + ")");
+    if (!replaceFileSafely (file, contents.getData(), contents.getSize()))
+    {
+        log ("Restoring the backup " + entry.backup.getFullPathName() + " failed: the library is unchanged");
+        return false;
+    }
+    root = std::move (restored);
+    log ("Restored the library from the backup: " + entry.backup.getFullPathName());
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> LocalPatchManager::readLibrary (const juce::MemoryBlock& contents)
+{
+    UntrustedXmlReader reader;
+    auto element = reader.read (contents.getData(), contents.getSize());
+    if (element == nullptr || !hasLibraryShape (*element))
+        return nullptr;
+    return element;
 }
 
 void LocalPatchManager::timerCallback()
@@ -462,7 +510,7 @@ void LocalPatchManager::storeValues (int bank, int patch, const PatchValues& val
     }
 
     bankElement->replaceChildElement (current, replacement.release());
-    saveToDisk();
+    saveToDisk ("SAVE " + placeText (bank, patch) + " " + toStorableName (name));
 }
 
 void LocalPatchManager::setPatchName (int bank, int patch, const juce::String& name)
@@ -473,7 +521,7 @@ void LocalPatchManager::setPatchName (int bank, int patch, const juce::String& n
     if (auto* element = getPatch (bank, patch))
     {
         element->setAttribute (nameAttribute, toStorableName (name));
-        saveToDisk();
+        saveToDisk ("RENAME " + placeText (bank, patch) + " " + toStorableName (name));
     }
 }
 
@@ -485,7 +533,7 @@ void LocalPatchManager::setBankName (int bank, const juce::String& name)
     if (auto* element = getBank (bank))
     {
         element->setAttribute (nameAttribute, toStorableName (name));
-        saveToDisk();
+        saveToDisk ("RENAME BANK " + juce::String (bank + 1) + " " + toStorableName (name));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/SynthParameterMap.h"
+#include "presets/LibraryHistory.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
@@ -59,15 +60,23 @@ public:
 
     // Writes the library to its file; true when the file now holds it. The file
     // as it was is first kept as a backup beside it (see below).
-    bool saveToDisk();
+    bool saveToDisk (const juce::String& change = "SAVE");
 
     // Every save that replaces library content first keeps the previous file as
     // localSynthPatches.backup-<date-time>.xml beside it, the last backupsKept of
     // them. A change set (a bank receive: many saves for one user action) keeps
     // one backup, at its first save.
-    void beginChangeSet();
+    void beginChangeSet (const juce::String& name = "BANK RECEIVE");
     void endChangeSet();
     juce::Array<juce::File> getBackups() const; // oldest first
+
+    // The kept backups, newest first, with the time and the change that followed each.
+    std::vector<LibraryHistory::Entry> getHistory() const;
+
+    // Brings the library back as it was before an entry's change, after keeping
+    // the library as it is now as a backup of its own (so a restore can be
+    // restored away). A damaged backup is never restored. True when restored.
+    bool restore (const LibraryHistory::Entry& entry);
 
     // Shows the rebuild notice if one is pending, then stops the timer.
     void timerCallback() override;
@@ -96,7 +105,8 @@ private:
     void rebuildBrokenLibrary();
     void resetLibrary();
     bool keepCopyOfBrokenFile();
-    void keepBackup();
+    void keepBackup (const juce::String& change);
+    static std::unique_ptr<juce::XmlElement> readLibrary (const juce::MemoryBlock& contents);
     juce::String backupPrefix() const;
     void dropOldBackups();
     bool writeLibraryFile();
@@ -116,6 +126,8 @@ private:
 
     NoticePresenter presentNotice;
     juce::File keptCopy;
+    std::unique_ptr<LibraryHistory> history;
+    juce::String changeSetName;
     juce::String noticeText;
 
     // Set when a broken file could not be kept: it is then never overwritten in this run.

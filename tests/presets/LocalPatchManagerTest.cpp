@@ -94,11 +94,12 @@ struct LibraryFixture : ::testing::Test
         ASSERT_TRUE (libraryFile().replaceWithText (text, false, false, nullptr));
     }
 
-    // Every file in the library's folder but the backups that saves keep.
+    // Every file in the library's folder but the backups that saves keep and their history.
     juce::Array<juce::File> filesBesideLibrary() const
     {
         auto files = libraryFile().getParentDirectory().findChildFiles (juce::File::findFiles, false);
-        files.removeIf ([] (const juce::File& f) { return f.getFileName().contains (".backup-"); });
+        files.removeIf ([] (const juce::File& f)
+                        { return f.getFileName().contains (".backup-") || f.getFileName().endsWith (".history.txt"); });
         return files;
     }
 
@@ -838,4 +839,98 @@ TEST_F (LibraryFixture, AChangeSetKeepsOneBackupForAllItsSaves)
 
     library->setBankName (9, "AFTER");
     EXPECT_EQ (library->getBackups().size(), 2) << "saves after the set keep their own again";
+}
+
+//==============================================================================
+// History
+
+TEST_F (LibraryFixture, EachKindOfChangeIsListedAndRestoredByteForByte)
+{
+    auto library = open();
+    struct Case
+    {
+        const char* what;
+        std::function<void (LocalPatchManager&)> change;
+        juce::String listed;
+    };
+    const Case cases[] {
+        { "a SAVE over a patch", [] (auto& l) { l.storePatch (2, 4, LocalPatchManager::PatchValues {}, "NEW SOUND"); },
+          "SAVE 3/5 NEW SOUND" },
+        { "a patch RENAME", [] (auto& l) { l.setPatchName (0, 0, "RENAMED"); }, "RENAME 1/1 RENAMED" },
+        { "a bank received",
+          [] (auto& l)
+          {
+              l.beginChangeSet ("BANK RECEIVE INTO BANK 7");
+              for (int p = 0; p < 16; ++p)
+                  l.storePatch (6, p, LocalPatchManager::PatchValues {}, "RECEIVED " + juce::String (p));
+              l.endChangeSet();
+          },
+          "BANK RECEIVE INTO BANK 7" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::MemoryBlock before;
+        ASSERT_TRUE (libraryFile().loadFileAsData (before));
+        c.change (*library);
+
+        auto history = library->getHistory();
+        ASSERT_FALSE (history.empty());
+        const auto entry = history.front();
+        EXPECT_EQ (entry.change, c.listed);
+        EXPECT_FALSE (entry.damaged);
+        EXPECT_LT (std::abs ((entry.time - juce::Time::getCurrentTime()).inSeconds()), 60.0);
+
+        juce::MemoryBlock changed;
+        ASSERT_TRUE (libraryFile().loadFileAsData (changed));
+        ASSERT_TRUE (library->restore (entry));
+        juce::MemoryBlock after;
+        ASSERT_TRUE (libraryFile().loadFileAsData (after));
+        EXPECT_EQ (after, before) << "the file as it was, byte for byte";
+
+        // The restore is listed itself, and restoring it brings the change back.
+        history = library->getHistory();
+        ASSERT_TRUE (history.front().change.startsWith ("RESTORE "));
+        ASSERT_TRUE (library->restore (history.front()));
+        juce::MemoryBlock again;
+        ASSERT_TRUE (libraryFile().loadFileAsData (again));
+        EXPECT_EQ (again, changed);
+        ASSERT_TRUE (library->restore (library->getHistory()[2])); // back before the change, for the next case
+    }
+    EXPECT_EQ (open()->getPatchName (0, 0), library->getPatchName (0, 0)) << "what is restored is what loads";
+}
+
+TEST_F (LibraryFixture, ADamagedBackupIsListedButNeverRestored)
+{
+    auto library = open();
+    library->setBankName (1, "ONE");
+    library->setBankName (1, "TWO");
+    auto history = library->getHistory();
+    ASSERT_EQ (history.size(), 2u);
+    ASSERT_TRUE (history[0].backup.replaceWithText ("<localPatches><bank_0"));
+
+    history = library->getHistory();
+    EXPECT_TRUE (history[0].damaged);
+    EXPECT_FALSE (history[1].damaged);
+    const auto current = libraryFile().loadFileAsString();
+    EXPECT_FALSE (library->restore (history[0]));
+    EXPECT_EQ (libraryFile().loadFileAsString(), current);
+    EXPECT_TRUE (
+        logged ("Not restored: the backup " + history[0].backup.getFullPathName() + " does not load as a library"));
+    EXPECT_EQ (library->getHistory().size(), 2u) << "a refused restore keeps no backup";
+}
+
+TEST_F (LibraryFixture, AHistoryIndexOfAnyContentListsOnlyBackupsBesideTheLibrary)
+{
+    auto library = open();
+    library->setBankName (1, "ONE");
+    const auto index = libraryFile().getSiblingFile ("localSynthPatches.history.txt");
+    ASSERT_TRUE (index.existsAsFile());
+    const auto kept = index.loadFileAsString();
+    ASSERT_TRUE (index.replaceWithText (kept + "../../etc/passwd\tEVIL\n\x01\x02\n\tNO NAME\n"
+                                               "localSynthPatches.backup-gone.xml\tGONE\n"));
+    const auto history = library->getHistory();
+    ASSERT_EQ (history.size(), 1u);
+    EXPECT_EQ (history[0].change, "RENAME BANK 2 ONE");
 }
