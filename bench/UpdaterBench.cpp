@@ -155,7 +155,7 @@ void BM_Transfer64KB (benchmark::State& state)
         NullPort port;
         owner.lastProgress = 0;
         const auto start = juce::Time::getHighResolutionTicks();
-        updater.startFirmwareUpdate (100, port);
+        updater.startFirmwareUpdate (port);
         while (owner.lastProgress != 100 && owner.lastProgress != -1)
             pumpFor (1);
         const auto seconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
