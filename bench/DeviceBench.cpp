@@ -53,7 +53,7 @@ public:
     }
 
     void devicesRenumbered (const juce::Array<int>&) override {}
-    void deviceIdentified (int, const juce::Array<int>&, const juce::String&) override { ++identified; }
+    void deviceIdentified (const juce::Array<int>&, const juce::String&) override { ++identified; }
     void deviceRemoved (int) override {}
     void deviceMessage (int deviceIndex, const juce::MidiMessage& message, int byteCount) override
     {

@@ -188,7 +188,7 @@ void BM_Transfer64KB (benchmark::State& state)
         TimingPort port (synth != nullptr ? synth->output.get() : nullptr);
         owner.lastProgress = 0;
         const auto start = now();
-        updater.startFirmwareUpdate (100, port);
+        updater.startFirmwareUpdate (port);
         while (owner.lastProgress != 100 && owner.lastProgress != -1)
             pumpFor (1);
         const auto reported = now();

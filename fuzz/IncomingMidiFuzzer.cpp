@@ -36,19 +36,21 @@ public:
     static constexpr int synth = 0;
     static constexpr int keyboard = 1;
 
-    juce::StringArray getInputNames() override { return { "Pelto Synth", "Keys" }; }
-    juce::StringArray getOutputNames() override { return { "Pelto Synth" }; }
+    // As ALSA lists them: the synth's one port goes both ways.
+    juce::Array<MidiPortInfo> getInputs() override { return { { "Pelto Synth", "20-0", "20" }, { "Keys", "24-0", "24" } }; }
+    juce::Array<MidiPortInfo> getOutputs() override { return { { "Pelto Synth", "20-0", "20" } }; }
 
-    std::unique_ptr<MidiInputPort> openInput (int index, MidiPortCallback& callback) override
+    std::unique_ptr<MidiInputPort> openInput (const juce::String& identifier, MidiPortCallback& callback) override
     {
+        const int index = identifier == "20-0" ? synth : keyboard;
         auto port = std::make_unique<Input> (*this, getInputNames()[index], callback);
         open[(size_t)index] = port.get();
         return port;
     }
 
-    std::unique_ptr<MidiOutputPort> openOutput (int index) override
+    std::unique_ptr<MidiOutputPort> openOutput (const juce::String&) override
     {
-        return std::make_unique<Output> (getOutputNames()[index], sent);
+        return std::make_unique<Output> (getOutputNames()[0], sent);
     }
 
     void deliver (int input, const juce::MidiMessage& message)

@@ -16,7 +16,7 @@ public:
 
     // A synth answered its handshake; deviceIndices: every synth identified so
     // far in the order they answered, the new one last.
-    virtual void deviceIdentified (int model, const juce::Array<int>& deviceIndices, const juce::String& typeText) = 0;
+    virtual void deviceIdentified (const juce::Array<int>& deviceIndices, const juce::String& typeText) = 0;
 
     // A synth was unplugged; its record still exists while this is raised.
     virtual void deviceRemoved (int deviceIndex) = 0;

@@ -4,8 +4,9 @@
 
 #include <juce_core/juce_core.h>
 
-// What the device link needs of the firmware updater: the latest version, and a
-// transfer to a port it lends for the time of the transfer.
+// What the program needs of the firmware updater: the latest synth firmware
+// version, and a transfer to a port lent for the time of the transfer. There is
+// one synth model, so nothing here asks which.
 class FirmwareService
 {
 public:
@@ -38,13 +39,13 @@ public:
 
     // Downloads the latest firmware and plays it to the port, which is only borrowed
     // until the transfer ends or forgetOutput is called.
-    virtual void startFirmwareUpdate (int model, MidiOutputPort& output) = 0;
+    virtual void startFirmwareUpdate (MidiOutputPort& output) = 0;
 
     // Called before a port is closed: once it returns the port is never touched again.
     virtual void forgetOutput (const MidiOutputPort& output) = 0;
 
     // "" until the server was read. Any thread.
-    virtual juce::String getLatestFirmwareVersion (int model) const = 0;
+    virtual juce::String getLatestFirmwareVersion() const = 0;
 
     // The result of the last connection check (true before the first). Any thread.
     virtual bool isServerReachable() const = 0;

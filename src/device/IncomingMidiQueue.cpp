@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+IncomingMidiQueue::IncomingMidiQueue (std::function<void()> messageQueuedToUse)
+    : messageQueued (std::move (messageQueuedToUse))
+{
+}
+
 void IncomingMidiQueue::push (juce::uint64 source, const juce::MidiMessage& message)
 {
     const auto size = message.getRawDataSize();
@@ -16,9 +21,13 @@ void IncomingMidiQueue::push (juce::uint64 source, const juce::MidiMessage& mess
     else
         entry.rejectedSize = size;
 
-    const std::lock_guard<std::mutex> guard (mutex);
-    pending.push_back (std::move (entry));
-    highWaterMark = std::max (highWaterMark, pending.size());
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        pending.push_back (std::move (entry));
+        highWaterMark = std::max (highWaterMark, pending.size());
+    }
+    if (messageQueued)
+        messageQueued();
 }
 
 void IncomingMidiQueue::takeAll (std::vector<Entry>& batch)

@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -26,6 +27,12 @@ public:
         bool isRejected() const { return rejectedSize >= 0; }
     };
 
+    IncomingMidiQueue() = default;
+
+    // messageQueued is called on the pushing thread after each push, outside the
+    // lock (to wake the consumer); it must not block.
+    explicit IncomingMidiQueue (std::function<void()> messageQueued);
+
     // Any thread. Returns at once; the lock is held only for the copy.
     void push (juce::uint64 source, const juce::MidiMessage& message);
 
@@ -41,6 +48,7 @@ public:
     size_t getHighWaterMark() const;
 
 private:
+    const std::function<void()> messageQueued;
     mutable std::mutex mutex;
     std::vector<Entry> pending;
     size_t highWaterMark = 0;

@@ -1,14 +1,13 @@
 #include "device/MidiDevice.h"
 
 #include "console/ConsoleLog.h"
-#include "device/PeltoManager.h"
 
-MidiDevice::MidiDevice (PeltoManager& ownerToUse, const juce::String& inputNameToUse,
+MidiDevice::MidiDevice (IncomingMidiQueue& queueToUse, const juce::String& inputNameToUse,
                         const juce::String& outputNameToUse, juce::uint64 serialToUse)
     : inputName (inputNameToUse)
     , outputName (outputNameToUse)
-    , owner (ownerToUse)
     , serial (serialToUse)
+    , queue (queueToUse)
 {
     logToConsole ("MidiDevice: " + inputName + " + " + outputName);
 }
@@ -35,5 +34,5 @@ void MidiDevice::closePorts()
 
 void MidiDevice::portMessageReceived (MidiInputPort&, const juce::MidiMessage& message)
 {
-    owner.queueIncoming (serial, message);
+    queue.push (serial, message);
 }

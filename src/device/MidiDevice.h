@@ -2,21 +2,21 @@
 
 #include "device/BankReceiver.h"
 #include "device/DeviceState.h"
+#include "device/IncomingMidiQueue.h"
 #include "device/MidiPorts.h"
 
 #include <juce_core/juce_core.h>
 
 #include <memory>
 
-class PeltoManager;
-
 // The device manager's record of one physical device: its paired input and
 // output port, how far its identification has come, and the mirror of its
-// sound once it is known as a synth. The record owns its ports.
+// sound once it is known as a synth. The record owns its ports; what its input
+// receives goes into the queue it is given.
 class MidiDevice final : public MidiPortCallback
 {
 public:
-    MidiDevice (PeltoManager& owner, const juce::String& inputName, const juce::String& outputName,
+    MidiDevice (IncomingMidiQueue& queue, const juce::String& inputName, const juce::String& outputName,
                 juce::uint64 serial);
     ~MidiDevice() override;
 
@@ -24,10 +24,13 @@ public:
     // until the record goes, as the record's destructor closes it.
     void closePorts();
 
-    // Who the device is across rebuilds of the record list: its paired port names.
-    juce::String getIdentity() const { return inputName + "+" + outputName; }
+    // Who the device is across rebuilds of the record list: the system's
+    // identifiers of its two ports. Two synths with the same port names differ
+    // here; a synth plugged again may come back as another one (ALSA gives it
+    // new identifiers), but its record and tab went when it was unplugged.
+    juce::String getIdentity() const { return inputIdentifier + "+" + outputIdentifier; }
 
-    // Port thread: hands the message to the manager's queue and returns.
+    // Port thread: hands the message to the queue and returns.
     void portMessageReceived (MidiInputPort& source, const juce::MidiMessage& message) override;
 
     juce::uint8 handshakesSent = 0;
@@ -35,8 +38,10 @@ public:
     bool complete = false;
     bool foreign = true;
     int model = -1;
-    const juce::String inputName;
-    const juce::String outputName;
+    const juce::String inputName;  // for people: unique in its list, see PortPairing::makeNamesUnique
+    const juce::String outputName; // for people; derived from the input's name until an output is found
+    juce::String inputIdentifier;  // the system's, once the record has an input
+    juce::String outputIdentifier; // the system's, once the record has an output
     bool hasInput = false;
     bool hasOutput = false;
     int inputPortIndex = -1;
@@ -46,11 +51,12 @@ public:
     std::unique_ptr<DeviceState> state;
     int channel = 1;
     BankReceiver* bankReceiver = nullptr; // set while a bank is received from this device
-    PeltoManager& owner;
 
     // Unique for the life of the manager: queued messages name their record by it.
     const juce::uint64 serial;
 
 private:
+    IncomingMidiQueue& queue;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiDevice)
 };

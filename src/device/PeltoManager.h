@@ -1,33 +1,40 @@
 #pragma once
 
 #include "device/BankReceiver.h"
+#include "device/DeviceChannelControl.h"
 #include "device/DeviceEvents.h"
+#include "device/DeviceSendPath.h"
 #include "device/FirmwareService.h"
+#include "device/IncomingMidiDispatcher.h"
 #include "device/IncomingMidiQueue.h"
 #include "device/MidiDevice.h"
 #include "device/MidiPorts.h"
+#include "device/PortPairing.h"
+#include "device/SoundMirror.h"
+#include "device/SynthIdentification.h"
+#include "device/UpdateModeControl.h"
 
 #include <juce_events/juce_events.h>
 
-#include <memory>
-#include <vector>
-
-// The device link: watches the MIDI ports, pairs each input with the output of
-// the same device into a MidiDevice record, identifies Pelto synths, mirrors
-// each synth's sound in its DeviceState, hands incoming messages to the tabs
-// and is the one path by which anything is sent to a device.
+// The device link: the records of the paired ports (PortPairing), the
+// identification of synths (SynthIdentification), the handling of what they
+// send (IncomingMidiDispatcher) and the mirror of each synth's sound
+// (SoundMirror), put together and driven by the 500 ms tick. It is the one
+// path by which anything is sent to a device.
 //
 // Devices are addressed by their index in the record list; indices change when
-// records go, and the tabs are told through devicesRenumbered.
+// records go, and the tabs are told through devicesRenumbered. A synth keeps
+// its identity (its ports' system identifiers) when the list is rebuilt; the
+// window binds its tabs to that identity, not to the index.
 //
-// Threads: port threads only queue what they receive (see MidiDevice). Every
-// record is read and changed on the message thread alone: the queue is drained
-// there, in arrival order, so handling a message never overlaps a change of the
-// record list.
-//
-// A synth keeps its identity (its paired port names) when the list is rebuilt;
-// the window binds its tabs to that identity, not to the index.
-class PeltoManager final : public juce::Timer, private juce::AsyncUpdater, public FirmwareService::Listener
+// Threads: port threads only queue what they receive. Every record is read and
+// changed on the message thread alone.
+class PeltoManager final : public juce::Timer,
+                           public DeviceSendPath,
+                           public DeviceChannelControl,
+                           public UpdateModeControl,
+                           public FirmwareService::Listener,
+                           private PortPairing::Listener
 {
 public:
     // Reports go to events; firmware (may be null: no updates) is lent ports for
@@ -38,48 +45,44 @@ public:
     // The 500 ms tick: port scan, handshakes, firmware version reports.
     void timerCallback() override;
 
+    // The firmware service the manager was given (may be null).
+    FirmwareService* getFirmwareService() const { return firmware; }
+
     //==============================================================================
     // Message thread.
 
     // The one send path: records patch parameters in the device's state and puts
     // the device's channel into channel messages.
-    void sendToDevice (int deviceIndex, const juce::MidiMessage& message);
+    void sendToDevice (int deviceIndex, const juce::MidiMessage& message) override;
 
-    // Sends the "INIT" sound and shows it on the device's tab.
-    void sendInitPatch (int deviceIndex);
-
-    // Shows and sends the current (or, with alternate, the alternate) values.
-    void restoreDeviceValues (int deviceIndex, bool alternate);
-
-    // A sound loaded from the library (already sent): it becomes both the current
-    // and the alternate values, the sound COMPARE goes back to.
-    void storeLoadedSound (int deviceIndex, const DeviceState::Values& values);
-
-    // Shows the stored values on the tab without sending anything.
-    void refreshTabFromState (int deviceIndex);
-    void showAlternateValues (int deviceIndex);
+    // The sound mirror: see SoundMirror.
+    void sendInitPatch (int deviceIndex) { mirror.sendInitPatch (deviceIndex); }
+    void restoreDeviceValues (int deviceIndex, bool alternate) { mirror.restoreDeviceValues (deviceIndex, alternate); }
+    void storeLoadedSound (int deviceIndex, const DeviceState::Values& values)
+    {
+        mirror.storeLoadedSound (deviceIndex, values);
+    }
+    void refreshTabFromState (int deviceIndex) { mirror.refreshTabFromState (deviceIndex); }
+    void showAlternateValues (int deviceIndex) { mirror.showAlternateValues (deviceIndex); }
+    void setCompareMode (int deviceIndex, bool on) { mirror.setCompareMode (deviceIndex, on); }
+    bool isInCompareMode (int deviceIndex) const { return mirror.isInCompareMode (deviceIndex); }
 
     // A channel outside 1..16 is logged and ignored.
-    void setDeviceChannel (int deviceIndex, int channel);
+    void setDeviceChannel (int deviceIndex, int channel) { pairing.setChannel (deviceIndex, channel); }
 
-    // Update mode: the update wizard owns the devices; no handshakes are sent.
-    void enterUpdateMode();
-    // Handshakes resume; the ports are rebuilt and every synth identified anew by the next scan.
-    void leaveUpdateMode();
-    bool isInUpdateMode() const { return updateMode; }
-    bool isInHandshakeRetryMode() const { return handshakeRetryMode; }
+    // DeviceChannelControl: the channel is set, then sent to the synth.
+    void changeDeviceChannel (int deviceIndex, int channel) override;
 
-    // Whether the updater reached its server at its last try (false without an updater).
-    bool isFirmwareServerReachable() const;
+    // UpdateModeControl: while the update wizard owns the devices no handshakes are sent.
+    void enterUpdateMode() override { identification.enterUpdateMode(); }
+    void leaveUpdateMode() override;
+    void leaveUpdateModeAfterTransfer() override { firmwareTransferFinished(); }
+    int countPeltoDevices() const override { return identification.countPeltoDevices(); }
+    juce::StringArray getInputPortNames() const override { return pairing.getInputPortNames(); }
+    MidiOutputPort* findOutputToLend (const juce::String& inputPortName) override;
 
-    // The latest synth firmware version the updater read ("" until one was read).
-    juce::String getLatestFirmwareVersion() const;
-
-    // True when the latest synth firmware is newer than the given device version. Any thread.
-    bool isFirmwareUpdateAvailable (const juce::String& deviceVersion) const;
-
-    // Asks the updater for the latest version; the answer comes through firmwareInfo.
-    void requestFirmwareInfo (int deviceIndex, const juce::String& deviceVersion);
+    bool isInUpdateMode() const { return identification.isInUpdateMode(); }
+    bool isInHandshakeRetryMode() const { return identification.isInHandshakeRetryMode(); }
 
     // FirmwareService::Listener: the updater's results. After a transfer the
     // records are rebuilt and the rebooting device is asked again and again until it answers.
@@ -88,121 +91,67 @@ public:
     void updateProgress (int percent) override;
     void firmwareTransferFinished() override;
 
-    // Lends the device's output port to the updater and starts the transfer.
-    void startFirmwareUpdate (int model, int deviceIndex);
-
-    juce::StringArray getInputPortNames() const;
-    int countPeltoDevices() const;
-
     // Deletes every record (closing its ports); every device is identified anew.
-    void clearDevices();
+    void clearDevices() { pairing.clear(); }
 
     // While a receiver is set, the device's patch dumps and names go to it and
     // leave its current sound alone; nullptr ends. It ends by itself when the
     // device's record goes.
     void setBankReceiver (int deviceIndex, BankReceiver* receiver);
 
-    // While a device compares, its edits land in its alternate values.
-    void setCompareMode (int deviceIndex, bool on);
-    bool isInCompareMode (int deviceIndex) const;
-
     // The index of the synth with that identity once it has answered its
     // handshake, or -1 (gone, or being identified again).
-    int findIdentifiedDevice (const juce::String& identity) const;
-    bool hasDeviceWithIdentity (const juce::String& identity) const;
+    int findIdentifiedDevice (const juce::String& identity) const { return pairing.findIdentifiedDevice (identity); }
+    bool hasDeviceWithIdentity (const juce::String& identity) const { return pairing.hasDeviceWithIdentity (identity); }
 
     //==============================================================================
     // Read access for the pages and tests.
-    int getNumDevices() const { return (int)devices.size(); }
-    const MidiDevice* getDevice (int deviceIndex) const;
+    int getNumDevices() const { return pairing.getNumDevices(); }
+    const MidiDevice* getDevice (int deviceIndex) const { return pairing.getDevice (deviceIndex); }
     const DeviceState* getDeviceState (int deviceIndex) const;
-    int getIdentifiedCount() const { return identifiedCount; }
-    juce::Array<int> getIdentifiedOrder() const { return identifiedOrder; }
+    int getIdentifiedCount() const { return identification.getIdentifiedCount(); }
+    juce::Array<int> getIdentifiedOrder() const { return identification.getIdentifiedOrder(); }
 
     // Handles every message queued so far, now (message thread). The program
     // leaves this to the message loop; tests and benchmarks call it directly.
-    void handlePendingMessages() { handleUpdateNowIfNeeded(); }
+    void handlePendingMessages() { dispatcher.handlePendingMessages(); }
     size_t getQueuedMessageCount() const { return incoming.size(); }
     size_t getQueueHighWaterMark() const { return incoming.getHighWaterMark(); }
 
     // Messages that arrived for a record that was gone by the time they were handled.
-    int getDroppedMessageCount() const { return droppedMessages; }
+    int getDroppedMessageCount() const
+    {
+        return pairing.getDroppedMessageCount() + dispatcher.getDroppedMessageCount();
+    }
 
     //==============================================================================
-    // Port naming and pairing rules.
-
-    // Makes every name unique in list order: a name contained in c names
-    // accepted before it gets " (c)"; an empty name becomes "<error>".
-    static juce::StringArray makeNamesUnique (const juce::StringArray& names);
-
-    // The output name paired with an input name (" In " becomes " Out "), and back.
-    static juce::String outputNameFor (const juce::String& inputName);
-    static juce::String inputNameFor (const juce::String& outputName);
+    // Port naming and pairing rules: see PortPairing.
+    static juce::StringArray makeNamesUnique (const juce::StringArray& names)
+    {
+        return PortPairing::makeNamesUnique (names);
+    }
+    static juce::String outputNameFor (const juce::String& inputName) { return PortPairing::outputNameFor (inputName); }
+    static juce::String inputNameFor (const juce::String& outputName) { return PortPairing::inputNameFor (outputName); }
 
 private:
-    friend class MidiDevice;
-
-    enum class PortKind
+    // PortPairing::Listener
+    void pairOpened() override { identification.requestHandshakes(); }
+    void outputClosing (const MidiOutputPort& output) override;
+    void recordRemoved (int deviceIndex, bool wasSynth) override
     {
-        inputs,
-        outputs
-    };
+        identification.recordRemoved (deviceIndex, wasSynth);
+    }
+    void recordsCleared() override { identification.recordsCleared(); }
 
-    // Any thread: called by a record for each message its input port delivers.
-    void queueIncoming (juce::uint64 serial, const juce::MidiMessage& message);
-    void handleAsyncUpdate() override;
-
-    void handleIncomingMidiMessage (int deviceIndex, const juce::MidiMessage& message);
-    void handleDeviceSysEx (int deviceIndex, const juce::MidiMessage& message);
-    void handleHandshakeReply (int deviceIndex, const juce::MidiMessage& message);
-    void handlePatchDump (int deviceIndex, const juce::MidiMessage& message);
-    void handlePatchName (int deviceIndex, const juce::MidiMessage& message);
-    void handleChannelMessage (int deviceIndex, const juce::MidiMessage& message);
-    void passThroughForeignMessage (const juce::MidiMessage& message);
-
-    void scanPorts();
-    juce::StringArray getPortNames (PortKind kind);
-    bool listHasChanged (const juce::StringArray& names, PortKind kind) const;
-    void checkUnplugged (const juce::StringArray& ins, const juce::StringArray& outs, PortKind kind);
-    void openDevice (MidiDevice& device, PortKind kind, int portIndex);
-    int indexOf (const MidiDevice& device) const;
-    void closeDevice (int deviceIndex);
-    void removeDevice (int deviceIndex);
-    MidiDevice& addDevice (const juce::String& inputName, const juce::String& outputName);
-    juce::Array<int> getNonForeignIndices() const;
-
-    void sendHandshake (int deviceIndex);
-    void sendDeviceDataRequest (int deviceIndex);
-    void reportFirmwareVersions();
-    void showValues (int deviceIndex, bool alternate);
-    int findDevice (juce::uint64 serial) const;
-
-    void logPortList (const juce::StringArray& names, PortKind kind) const;
-    void logDeviceList() const;
-
-    MidiPortSystem& ports;
     DeviceEvents& events;
     FirmwareService* const firmware;
-    std::vector<std::unique_ptr<MidiDevice>> devices;
-    juce::Array<int> identifiedOrder;
-    int identifiedCount = 0;
-    bool handshakeRequested = false;
-    bool versionReportPending = false;
-    bool updateMode = false;
-    bool handshakeRetryMode = false;
 
-    // Measures the delays of the tick (handshake retries and version reports).
-    int tickCounter = 0;
-
+    // Declared in the order they need each other; the port threads reach only the queue.
     IncomingMidiQueue incoming;
-    std::vector<IncomingMidiQueue::Entry> batch;
-    // The names as the port system listed them in the current scan, and whether a
-    // port opened by position turned out to be another one (the next scan rebuilds).
-    juce::StringArray scannedInputNames, scannedOutputNames;
-    bool portListMoved = false;
-
-    juce::uint64 nextSerial = 1;
-    int droppedMessages = 0;
+    PortPairing pairing;
+    SoundMirror mirror;
+    SynthIdentification identification;
+    IncomingMidiDispatcher dispatcher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoManager)
 };

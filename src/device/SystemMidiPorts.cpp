@@ -51,12 +51,12 @@ private:
     std::unique_ptr<juce::MidiOutput> output;
 };
 
-juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& devices)
+juce::Array<MidiPortInfo> infoOf (const juce::Array<juce::MidiDeviceInfo>& devices)
 {
-    juce::StringArray names;
+    juce::Array<MidiPortInfo> ports;
     for (auto& device : devices)
-        names.add (device.name);
-    return names;
+        ports.add ({ device.name, device.identifier, SystemMidiPorts::deviceOf (device.identifier) });
+    return ports;
 }
 } // namespace
 
@@ -69,41 +69,44 @@ bool SystemMidiPorts::isMidiAvailable()
 #endif
 }
 
-juce::StringArray SystemMidiPorts::getInputNames()
+juce::String SystemMidiPorts::deviceOf (const juce::String& identifier)
 {
-    return isMidiAvailable() ? namesOf (juce::MidiInput::getAvailableDevices()) : juce::StringArray();
+#if JUCE_LINUX
+    // ALSA: "client-port". The ports of one client are one device's.
+    if (identifier.containsChar ('-'))
+        return identifier.upToFirstOccurrenceOf ("-", false, false);
+#endif
+    juce::ignoreUnused (identifier);
+    return {};
 }
 
-juce::StringArray SystemMidiPorts::getOutputNames()
+juce::Array<MidiPortInfo> SystemMidiPorts::getInputs()
 {
-    return isMidiAvailable() ? namesOf (juce::MidiOutput::getAvailableDevices()) : juce::StringArray();
+    return isMidiAvailable() ? infoOf (juce::MidiInput::getAvailableDevices()) : juce::Array<MidiPortInfo>();
 }
 
-std::unique_ptr<MidiInputPort> SystemMidiPorts::openInput (int index, MidiPortCallback& callback)
+juce::Array<MidiPortInfo> SystemMidiPorts::getOutputs()
 {
-    if (!isMidiAvailable())
-        return {};
+    return isMidiAvailable() ? infoOf (juce::MidiOutput::getAvailableDevices()) : juce::Array<MidiPortInfo>();
+}
 
-    const auto devices = juce::MidiInput::getAvailableDevices();
-    if (!juce::isPositiveAndBelow (index, devices.size()))
+std::unique_ptr<MidiInputPort> SystemMidiPorts::openInput (const juce::String& identifier, MidiPortCallback& callback)
+{
+    if (!isMidiAvailable() || identifier.isEmpty())
         return {};
 
     auto port = std::make_unique<SystemInputPort> (callback);
-    if (!port->open (devices.getReference (index).identifier))
+    if (!port->open (identifier))
         return {};
     return port;
 }
 
-std::unique_ptr<MidiOutputPort> SystemMidiPorts::openOutput (int index)
+std::unique_ptr<MidiOutputPort> SystemMidiPorts::openOutput (const juce::String& identifier)
 {
-    if (!isMidiAvailable())
+    if (!isMidiAvailable() || identifier.isEmpty())
         return {};
 
-    const auto devices = juce::MidiOutput::getAvailableDevices();
-    if (!juce::isPositiveAndBelow (index, devices.size()))
-        return {};
-
-    auto output = juce::MidiOutput::openDevice (devices.getReference (index).identifier);
+    auto output = juce::MidiOutput::openDevice (identifier);
     if (output == nullptr)
         return {};
     return std::make_unique<SystemOutputPort> (std::move (output));

@@ -2,9 +2,9 @@
 
 #include "device/MidiPorts.h"
 
-// The system's MIDI ports through JUCE. Ports are opened by list position; the
-// position is turned into the driver's identifier at the moment of opening, so
-// a port that moved or vanished since the list was read is simply not found.
+// The system's MIDI ports through JUCE, known by the driver's identifiers. On
+// Linux an identifier is the ALSA "client-port": the client is the device, and
+// a device plugged again may come back as another client.
 //
 // Where the platform has no MIDI subsystem (a Linux machine without the ALSA
 // sequencer), the lists are empty and the driver is never asked: asking prints
@@ -14,10 +14,16 @@ class SystemMidiPorts final : public MidiPortSystem
 public:
     SystemMidiPorts() = default;
 
-    juce::StringArray getInputNames() override;
-    juce::StringArray getOutputNames() override;
-    std::unique_ptr<MidiInputPort> openInput (int index, MidiPortCallback& callback) override;
-    std::unique_ptr<MidiOutputPort> openOutput (int index) override;
+    using MidiPortSystem::openInput;
+    using MidiPortSystem::openOutput;
+
+    juce::Array<MidiPortInfo> getInputs() override;
+    juce::Array<MidiPortInfo> getOutputs() override;
+    std::unique_ptr<MidiInputPort> openInput (const juce::String& identifier, MidiPortCallback& callback) override;
+    std::unique_ptr<MidiOutputPort> openOutput (const juce::String& identifier) override;
+
+    // The device part of an identifier where the platform's identifiers have one.
+    static juce::String deviceOf (const juce::String& identifier);
 
     // False when the system has no MIDI subsystem to ask.
     static bool isMidiAvailable();

@@ -2,6 +2,7 @@
 
 #include "BinaryData.h"
 #include "console/ConsoleLog.h"
+#include "device/PeltoProtocol.h"
 #include "synth/PeltoSynthSection.h"
 #include "ui/PeltoAppLayoutHelper.h"
 #include "ui/PeltoColours.h"
@@ -31,7 +32,7 @@ MainContentComponent::MainContentComponent (MidiPortSystem& ports, LocalPatchMan
     , manager (ports, *this, firmware)
     , logoButton (juce::ImageCache::getFromMemory (BinaryData::peltoIconLow_png, BinaryData::peltoIconLow_pngSize))
     , tabBar (*this, *this)
-    , updateWizard (manager, [this] { hideUpdateWizard(); })
+    , updateWizard (manager, firmware, [this] { hideUpdateWizard(); })
 {
     ConsoleLog::setTarget (&console);
     addChildComponent (console);
@@ -85,8 +86,7 @@ MainContentComponent::~MainContentComponent()
 //==============================================================================
 void MainContentComponent::devicesRenumbered (const juce::Array<int>&) { rebindTabs(); }
 
-void MainContentComponent::deviceIdentified (int model, const juce::Array<int>& deviceIndices,
-                                             const juce::String& typeText)
+void MainContentComponent::deviceIdentified (const juce::Array<int>& deviceIndices, const juce::String& typeText)
 {
     const int index = deviceIndices.getLast();
     const auto* device = manager.getDevice (index);
@@ -108,7 +108,7 @@ void MainContentComponent::deviceIdentified (int model, const juce::Array<int>& 
         }
 
     logToConsole ("Adding tab new with index: " + juce::String (index));
-    tabBar.addDeviceButton (typeText, model, index);
+    tabBar.addDeviceButton (typeText, PeltoProtocol::modelSynth, index);
     tabBar.setDeviceDetails (index, portNameOf (index), {});
     auto tab = std::make_unique<PeltoSynthSection> (manager, library, index);
     tab->onUpdateWizardRequested = [this] { showUpdateWizard(); };

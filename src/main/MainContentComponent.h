@@ -45,7 +45,7 @@ public:
     //==============================================================================
     // DeviceEvents: the device manager's reports.
     void devicesRenumbered (const juce::Array<int>& deviceIndices) override;
-    void deviceIdentified (int model, const juce::Array<int>& deviceIndices, const juce::String& typeText) override;
+    void deviceIdentified (const juce::Array<int>& deviceIndices, const juce::String& typeText) override;
     void deviceRemoved (int deviceIndex) override;
     void deviceMessage (int deviceIndex, const juce::MidiMessage& message, int byteCount) override;
     void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,

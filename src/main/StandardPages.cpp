@@ -1,6 +1,7 @@
 // The pages a synth tab is built with. They are made here, above both the
 // synth pages and the PRESET page, so that neither folder needs the other's
 // pages: the PRESET page knows the tab, and the tab knows pages only through Page.
+#include "device/PeltoManager.h"
 #include "presets/PeltoSynthPresetSection.h"
 #include "synth/PeltoSynthAegSection.h"
 #include "synth/PeltoSynthFegSection.h"
@@ -31,7 +32,8 @@ PeltoSynthSection::Page PeltoSynthSection::createStandardPage (Slot slot, PeltoS
             return Page::of (std::make_unique<PeltoSynthFxSection> (tab, deviceIndex));
         case settingsSlot:
             return Page::of (std::make_unique<PeltoSynthSettingsSection> (
-                tab.getManager(), [&tab] { tab.requestUpdateWizard(); }, deviceIndex));
+                tab.getManager(), [&tab] { tab.requestUpdateWizard(); }, deviceIndex,
+                tab.getManager().getFirmwareService()));
         case presetSlot:
             return Page::of (
                 std::make_unique<PeltoSynthPresetSection> (tab.getManager(), tab, tab.getPatchLibrary(), deviceIndex));

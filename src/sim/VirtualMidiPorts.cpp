@@ -29,6 +29,9 @@ struct PlugState final
 {
     VirtualMidiPorts::PlugId id = 0;
     juce::String inputName, outputName;
+    int client = 0;
+
+    juce::String identifier() const { return juce::String (client) + "-0"; }
     std::atomic<bool> plugged { true };
 
     std::mutex receiverMutex;
@@ -55,6 +58,7 @@ struct VirtualMidiPorts::Core final
     bool delivering = false;
     bool stopping = false;
     PlugId nextId = 1;
+    int nextClient = VirtualMidiPorts::firstClient;
     std::thread thread;
 
     void run()
@@ -97,26 +101,24 @@ struct VirtualMidiPorts::Core final
         return {};
     }
 
-    // The plug behind the index-th name of one list, as the program counts it.
-    std::shared_ptr<PlugState> atListPosition (int index, bool inputs) const
+    // The plug whose port of one kind has that identifier.
+    std::shared_ptr<PlugState> withIdentifier (const juce::String& identifier, bool inputs) const
     {
-        if (index < 0)
-            return {};
         for (auto& p : plugs)
-            if ((inputs ? p->inputName : p->outputName).isNotEmpty() && index-- == 0)
+            if ((inputs ? p->inputName : p->outputName).isNotEmpty() && p->identifier() == identifier)
                 return p;
         return {};
     }
 
-    juce::StringArray names (bool inputs)
+    juce::Array<MidiPortInfo> list (bool inputs)
     {
         const std::lock_guard<std::mutex> lock (mutex);
-        juce::StringArray result;
+        juce::Array<MidiPortInfo> result;
         for (auto& p : plugs)
         {
             const auto& name = inputs ? p->inputName : p->outputName;
             if (name.isNotEmpty())
-                result.add (name);
+                result.add ({ name, p->identifier(), juce::String (p->client) });
         }
         return result;
     }
@@ -230,6 +232,7 @@ VirtualMidiPorts::PlugId VirtualMidiPorts::plug (const juce::String& inputName, 
 
     const std::lock_guard<std::mutex> lock (core->mutex);
     state->id = core->nextId++;
+    state->client = core->nextClient++;
     if (!core->stopping)
         core->plugs.push_back (state);
     return state->id;
@@ -276,14 +279,14 @@ bool VirtualMidiPorts::waitUntilDelivered (int timeoutMs)
                                 [this] { return core->queue.empty() && !core->delivering; });
 }
 
-juce::StringArray VirtualMidiPorts::getInputNames() { return core->names (true); }
-juce::StringArray VirtualMidiPorts::getOutputNames() { return core->names (false); }
+juce::Array<MidiPortInfo> VirtualMidiPorts::getInputs() { return core->list (true); }
+juce::Array<MidiPortInfo> VirtualMidiPorts::getOutputs() { return core->list (false); }
 
-std::unique_ptr<MidiInputPort> VirtualMidiPorts::openInput (int index, MidiPortCallback& callback)
+std::unique_ptr<MidiInputPort> VirtualMidiPorts::openInput (const juce::String& identifier, MidiPortCallback& callback)
 {
     const std::lock_guard<std::recursive_mutex> callbackLock (core->clientLock);
     const std::lock_guard<std::mutex> lock (core->mutex);
-    auto state = core->atListPosition (index, true);
+    auto state = core->withIdentifier (identifier, true);
     if (state == nullptr)
         return {};
 
@@ -292,11 +295,11 @@ std::unique_ptr<MidiInputPort> VirtualMidiPorts::openInput (int index, MidiPortC
     return port;
 }
 
-std::unique_ptr<MidiOutputPort> VirtualMidiPorts::openOutput (int index)
+std::unique_ptr<MidiOutputPort> VirtualMidiPorts::openOutput (const juce::String& identifier)
 {
     const std::lock_guard<std::recursive_mutex> callbackLock (core->clientLock);
     const std::lock_guard<std::mutex> lock (core->mutex);
-    auto state = core->atListPosition (index, false);
+    auto state = core->withIdentifier (identifier, false);
     if (state == nullptr)
         return {};
     return std::make_unique<VirtualOutputPort> (core, state);

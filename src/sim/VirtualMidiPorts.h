@@ -11,7 +11,10 @@
 //
 // - Port lists hold the plugged devices in plug order; a device plugged again
 //   comes back at the end of the list, with the name it was given. Two devices
-//   may share a name.
+//   may share a name, never an identifier.
+// - Identifiers are ALSA's "client-port": each plug is a client of its own, whose
+//   one port (number 0) is both its input and its output. As with USB devices on
+//   ALSA, a device plugged again is another client: its identifiers change.
 // - Messages for the program's input ports are delivered on one delivery thread
 //   shared by all inputs, in the order they were sent, and only to inputs that
 //   are started. Messages already sent when a device is unplugged are still
@@ -60,10 +63,16 @@ public:
     // running; false on timeout. Never call it from a port callback.
     bool waitUntilDelivered (int timeoutMs = 5000);
 
-    juce::StringArray getInputNames() override;
-    juce::StringArray getOutputNames() override;
-    std::unique_ptr<MidiInputPort> openInput (int index, MidiPortCallback& callback) override;
-    std::unique_ptr<MidiOutputPort> openOutput (int index) override;
+    using MidiPortSystem::openInput;
+    using MidiPortSystem::openOutput;
+
+    juce::Array<MidiPortInfo> getInputs() override;
+    juce::Array<MidiPortInfo> getOutputs() override;
+    std::unique_ptr<MidiInputPort> openInput (const juce::String& identifier, MidiPortCallback& callback) override;
+    std::unique_ptr<MidiOutputPort> openOutput (const juce::String& identifier) override;
+
+    // The first client number; ALSA numbers the clients of programs from 128.
+    static constexpr int firstClient = 128;
 
     struct Core;
 

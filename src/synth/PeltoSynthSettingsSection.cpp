@@ -1,7 +1,8 @@
 #include "synth/PeltoSynthSettingsSection.h"
 
 #include "console/ConsoleLog.h"
-#include "device/PeltoManager.h"
+#include "device/DeviceChannelControl.h"
+#include "device/FirmwareService.h"
 #include "device/PeltoProtocol.h"
 #include "synth/SynthPageParts.h"
 #include "ui/PeltoAppLayoutHelper.h"
@@ -23,9 +24,11 @@ void placeLabel (juce::Label& label, juce::Rectangle<int> bounds, float fontProp
 }
 } // namespace
 
-PeltoSynthSettingsSection::PeltoSynthSettingsSection (PeltoManager& managerToUse,
-                                                      std::function<void()> openUpdateWizardToUse, int index)
-    : manager (managerToUse)
+PeltoSynthSettingsSection::PeltoSynthSettingsSection (DeviceChannelControl& channelsToUse,
+                                                      std::function<void()> openUpdateWizardToUse, int index,
+                                                      FirmwareService* firmwareToUse)
+    : channels (channelsToUse)
+    , firmware (firmwareToUse)
     , openUpdateWizard (std::move (openUpdateWizardToUse))
     , deviceIndex (index)
 {
@@ -118,8 +121,7 @@ void PeltoSynthSettingsSection::buttonClicked (juce::Button* button)
 void PeltoSynthSettingsSection::chooseChannel (int channel)
 {
     logToConsole ("Setting synth " + juce::String (deviceIndex) + " MIDI Channel: " + juce::String (channel));
-    manager.setDeviceChannel (deviceIndex, channel);
-    manager.sendToDevice (deviceIndex, PeltoProtocol::setChannel (channel));
+    channels.changeDeviceChannel (deviceIndex, channel);
 }
 
 void PeltoSynthSettingsSection::updateButtonClicked()
@@ -136,7 +138,7 @@ void PeltoSynthSettingsSection::updateButtonClicked()
         return;
 
     tickCount = 0;
-    if (manager.isFirmwareServerReachable())
+    if (firmware != nullptr && firmware->isServerReachable())
     {
         firmwareCheckRequested = true;
         updateButton.setButtonText (checkingText);
@@ -150,7 +152,8 @@ void PeltoSynthSettingsSection::updateButtonClicked()
 
     // Asked even when the last check found no server: it may be back, and a late
     // answer still shows the version here.
-    manager.requestFirmwareInfo (deviceIndex, currentVersion);
+    if (firmware != nullptr)
+        firmware->requestFirmwareInfo (deviceIndex, currentVersion);
 }
 
 void PeltoSynthSettingsSection::showStatus (const juce::String& text)

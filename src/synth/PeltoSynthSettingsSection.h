@@ -9,13 +9,14 @@
 
 #include <array>
 
-class PeltoManager;
+class DeviceChannelControl;
+class FirmwareService;
 
 // The overlay that the tab's SETUP button opens: the synth's MIDI receive
 // channel, its firmware version, and the check for a newer firmware that leads
-// to the update wizard. It sends through the device manager directly, not
-// through the tab's page routing, and the tab feeds it channel reports and
-// firmware information.
+// to the update wizard. It sets the channel through the device link's channel
+// control, not through the tab's page routing, asks the firmware service for
+// the latest version, and the tab feeds it channel reports and firmware information.
 class PeltoSynthSettingsSection final : public juce::Component,
                                         public juce::Button::Listener,
                                         public PeltoSynthSection::SettingsFeed
@@ -28,8 +29,10 @@ public:
     static constexpr int answerTicks = 10;
 
     // openUpdateWizard shows the wizard when an update is offered; empty (a tab on
-    // its own), the update button only checks.
-    PeltoSynthSettingsSection (PeltoManager& manager, std::function<void()> openUpdateWizard, int deviceIndex);
+    // its own), the update button only checks. Without a firmware service there
+    // is no server to ask.
+    PeltoSynthSettingsSection (DeviceChannelControl& channels, std::function<void()> openUpdateWizard, int deviceIndex,
+                               FirmwareService* firmware = nullptr);
     ~PeltoSynthSettingsSection() override;
 
     void setDeviceIndex (int index) { deviceIndex = index; }
@@ -65,7 +68,8 @@ private:
     void showStatus (const juce::String& text);
     void layOut (int w, int h, bool small);
 
-    PeltoManager& manager;
+    DeviceChannelControl& channels;
+    FirmwareService* const firmware;
     std::function<void()> openUpdateWizard;
     int deviceIndex;
 

@@ -2,9 +2,9 @@
 
 #include "ui/PeltoAppLayoutHelper.h"
 #include "console/ConsoleLog.h"
-#include "device/PeltoManager.h"
+#include "device/FirmwareService.h"
+#include "device/UpdateModeControl.h"
 #include "ui/PeltoColours.h"
-#include "update/PeltoUpdater.h"
 
 namespace
 {
@@ -31,8 +31,10 @@ void setUpPad (PeltoTouchPad& pad, const juce::String& text)
 }
 } // namespace
 
-PeltoUpdateSection::PeltoUpdateSection (PeltoManager& managerToUse, std::function<void()> hideToUse)
-    : manager (managerToUse)
+PeltoUpdateSection::PeltoUpdateSection (UpdateModeControl& devicesToUse, FirmwareService* firmwareToUse,
+                                        std::function<void()> hideToUse)
+    : devices (devicesToUse)
+    , firmware (firmwareToUse)
     , hide (std::move (hideToUse))
 {
     setLookAndFeel (&lookAndFeel);
@@ -63,7 +65,7 @@ PeltoUpdateSection::PeltoUpdateSection (PeltoManager& managerToUse, std::functio
     deviceList.setColour (juce::ComboBox::buttonColourId, PeltoColours::greyDark);
     deviceList.setColour (juce::ComboBox::outlineColourId, PeltoColours::text);
     deviceList.setColour (juce::ComboBox::arrowColourId, PeltoColours::text);
-    deviceList.addItemList (manager.getInputPortNames(), 1);
+    deviceList.addItemList (devices.getInputPortNames(), 1);
     deviceList.addListener (this);
     addChildComponent (deviceList);
 }
@@ -83,15 +85,16 @@ std::vector<int> PeltoUpdateSection::getProgressReceived() const
 //==============================================================================
 void PeltoUpdateSection::setCaption (const juce::String& text) { caption.setText (text, juce::dontSendNotification); }
 
-void PeltoUpdateSection::setModelAndRefresh()
+void PeltoUpdateSection::setModelAndRefresh() { refreshCaption(); }
+
+juce::String PeltoUpdateSection::latestVersion() const
 {
-    model = 100;
-    refreshCaption();
+    return firmware != nullptr ? firmware->getLatestFirmwareVersion() : juce::String();
 }
 
 void PeltoUpdateSection::refreshCaption()
 {
-    const auto latest = manager.getLatestFirmwareVersion();
+    const auto latest = latestVersion();
     if (latest.isNotEmpty())
     {
         nextButton1.setEnabled (true);
@@ -160,8 +163,7 @@ void PeltoUpdateSection::exitClicked()
     resetWizard();
     ticker.stop(); // resetWizard may have started polling for the version
 
-    manager.clearDevices();
-    manager.leaveUpdateMode();
+    devices.leaveUpdateMode();
     leave();
 }
 
@@ -179,7 +181,7 @@ void PeltoUpdateSection::nextClicked (PeltoTouchPad& button)
 
     if (&button == &nextButton1)
     {
-        if (step != 1 || manager.countPeltoDevices() != 0)
+        if (step != 1 || devices.countPeltoDevices() != 0)
             return;
         step = 2;
         tickCount = 0;
@@ -192,7 +194,7 @@ void PeltoUpdateSection::nextClicked (PeltoTouchPad& button)
     }
     else
     {
-        if (step != 2 || manager.countPeltoDevices() != 1)
+        if (step != 2 || devices.countPeltoDevices() != 1)
             return;
         step = 3;
         // A late detection tick must not act in the later steps.
@@ -203,7 +205,7 @@ void PeltoUpdateSection::nextClicked (PeltoTouchPad& button)
         progressBar.setMode (PeltoUpdateProgressBar::deviceFound);
         nextButton2.setVisible (false);
         deviceList.clear (juce::dontSendNotification);
-        deviceList.addItemList (manager.getInputPortNames(), 1);
+        deviceList.addItemList (devices.getInputPortNames(), 1);
         deviceList.setVisible (true);
     }
     repaint();
@@ -235,16 +237,21 @@ void PeltoUpdateSection::installClicked()
     setCaption ("GETTING LATEST FIRMWARE. . .");
 
     // The list may have been rebuilt since it was filled: the port is found again by its name.
-    const int deviceIndex = manager.getInputPortNames().indexOf (selectedName);
-    const auto* device = manager.getDevice (deviceIndex);
-    if (device == nullptr || device->output == nullptr)
+    auto* port = devices.findOutputToLend (selectedName);
+    if (port == nullptr)
     {
         failInstall ("[UpdateSection] Error: " + selectedName + " is gone or has no output!", disconnectedCaption);
         return;
     }
 
-    selectedDevice = deviceIndex;
-    manager.startFirmwareUpdate (model, deviceIndex);
+    selectedDevice = devices.getInputPortNames().indexOf (selectedName);
+    if (firmware == nullptr)
+    {
+        logToConsole ("Cannot start the firmware update: device " + juce::String (selectedDevice) +
+                      " has no output port");
+        return;
+    }
+    firmware->startFirmwareUpdate (*port);
 }
 
 void PeltoUpdateSection::failInstall (const juce::String& logLine, const juce::String& captionText)
@@ -303,7 +310,7 @@ void PeltoUpdateSection::tick()
 {
     if (step == 2)
     {
-        const int count = manager.countPeltoDevices();
+        const int count = devices.countPeltoDevices();
         logToConsole ("[UpdateSection] NumPeltos: " + juce::String (count));
         if (count == 1)
         {
@@ -339,7 +346,7 @@ void PeltoUpdateSection::tick()
                 setCaption (noRebootCaption);
                 rebootWait = 0;
                 tickCount = 0;
-                manager.enterUpdateMode();
+                devices.enterUpdateMode();
                 installing = false;
                 progressBar.stopAnimation();
                 ticker.stop();
@@ -357,12 +364,12 @@ void PeltoUpdateSection::tick()
             tickCount = 0;
             resetWizard();
             ticker.stop();
-            manager.firmwareTransferFinished();
+            devices.leaveUpdateModeAfterTransfer();
             leave();
         }
     }
 
-    if (waitingForVersion && manager.getLatestFirmwareVersion().isNotEmpty())
+    if (waitingForVersion && latestVersion().isNotEmpty())
     {
         waitingForVersion = false;
         refreshCaption();
@@ -384,7 +391,7 @@ juce::String PeltoUpdateSection::instructionFor (int stepNumber) const
             return "AFTER THE TOP AND BOTTOM LED'S ON THE PELTO DEVICE ARE FLASHING PLEASE SELECT IT FROM THE MIDI "
                    "DEVICE LIST BELOW";
         case 4:
-            return "PLEASE CONFIRM YOU WANT TO INSTALL VERSION " + manager.getLatestFirmwareVersion() + " ONTO " +
+            return "PLEASE CONFIRM YOU WANT TO INSTALL VERSION " + latestVersion() + " ONTO " +
                    selectedName;
         default:
             return {};

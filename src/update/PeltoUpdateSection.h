@@ -11,13 +11,15 @@
 #include <mutex>
 #include <vector>
 
-class PeltoManager;
+class FirmwareService;
+class UpdateModeControl;
 
 // The firmware update wizard, over the whole window: the user unplugs every
 // Pelto synth (step 1), plugs the one to update back in its update mode (2),
 // picks its port (3), confirms (4) and watches the transfer and the reboot.
-// It drives the device manager (update mode, the transfer) and reads the
-// updater's latest version; the window it covers takes it away through `hide`.
+// It drives the device link's update mode, lends the chosen port to the
+// firmware service for the transfer and reads the latest version there; the
+// window it covers takes it away through `hide`.
 class PeltoUpdateSection final : public juce::Component, public juce::Button::Listener, public juce::ComboBox::Listener
 {
 public:
@@ -28,10 +30,11 @@ public:
     static constexpr int detectionTicks = 12;
     static constexpr int rebootTicks = 60;
 
-    PeltoUpdateSection (PeltoManager& manager, std::function<void()> hide);
+    // firmware may be null (no updates: the wizard finds no version to offer).
+    PeltoUpdateSection (UpdateModeControl& devices, FirmwareService* firmware, std::function<void()> hide);
     ~PeltoUpdateSection() override;
 
-    // Shown: the synth model to update, and the caption for the latest version.
+    // Shown: the caption for the latest version.
     void setModelAndRefresh();
 
     // Transfer progress, 1..100 or -1; called on the updater thread.
@@ -76,8 +79,10 @@ private:
     void installClicked();
     void failInstall (const juce::String& logLine, const juce::String& captionText);
     void leave();
+    juce::String latestVersion() const;
 
-    PeltoManager& manager;
+    UpdateModeControl& devices;
+    FirmwareService* const firmware;
     std::function<void()> hide;
 
     PeltoGlobalLookAndFeel lookAndFeel;
@@ -85,7 +90,6 @@ private:
     juce::Label caption { "UPDATE TO VERSION 1.0" };
     PeltoUpdateProgressBar progressBar;
 
-    int model = 100;
     int selectedDevice = -1;
     juce::String selectedName;
     int step = 1;

@@ -83,7 +83,7 @@ void PeltoUpdater::handleAsyncUpdate()
 
 bool PeltoUpdater::isFirmwareUpdateAvailable (const juce::String& deviceVersion) const
 {
-    return PeltoProtocol::isUpdateAvailable (deviceVersion, getLatestFirmwareVersion (synthModel));
+    return PeltoProtocol::isUpdateAvailable (deviceVersion, getLatestFirmwareVersion());
 }
 
 //==============================================================================
@@ -96,7 +96,7 @@ void PeltoUpdater::requestFirmwareInfo (int deviceIndex, const juce::String& dev
     notify();
 }
 
-void PeltoUpdater::startFirmwareUpdate (int modelToUpdate, MidiOutputPort& port)
+void PeltoUpdater::startFirmwareUpdate (MidiOutputPort& port)
 {
     {
         const juce::ScopedLock sl (outputLock);
@@ -104,7 +104,6 @@ void PeltoUpdater::startFirmwareUpdate (int modelToUpdate, MidiOutputPort& port)
     }
     {
         const juce::ScopedLock sl (stateLock);
-        model = modelToUpdate;
         runTransfer = true;
     }
     notify();
@@ -117,7 +116,7 @@ void PeltoUpdater::forgetOutput (const MidiOutputPort& port)
         output = nullptr;
 }
 
-juce::String PeltoUpdater::getLatestFirmwareVersion (int) const
+juce::String PeltoUpdater::getLatestFirmwareVersion() const
 {
     const juce::ScopedLock sl (stateLock);
     return latestSynthVersion;
@@ -236,7 +235,7 @@ void PeltoUpdater::reportFirmwareInfo (const ReportRequest& request)
 
     // Read the server before taking the lock, so the UI never waits for the network.
     fetchLatestVersions();
-    const auto latest = getLatestFirmwareVersion (synthModel);
+    const auto latest = getLatestFirmwareVersion();
     const bool available = isFirmwareUpdateAvailable (request.deviceVersion);
     post ([request, latest, available] (Listener& l)
           { l.firmwareInfo (request.deviceIndex, request.deviceVersion, latest, available); });
@@ -245,17 +244,6 @@ void PeltoUpdater::reportFirmwareInfo (const ReportRequest& request)
 //==============================================================================
 void PeltoUpdater::transferFirmware()
 {
-    int transferModel;
-    {
-        const juce::ScopedLock sl (stateLock);
-        transferModel = model;
-    }
-    if (transferModel != synthModel)
-    {
-        failTransfer ("[UPDATER] Error: No firmware for model " + juce::String (transferModel) + "!");
-        return;
-    }
-
     logToConsole ("[UPDATER] Getting latest firmware file...");
     downloadLatestFirmware();
     if (threadShouldExit())
@@ -317,7 +305,7 @@ void PeltoUpdater::transferFirmware()
 
 void PeltoUpdater::downloadLatestFirmware()
 {
-    const auto version = getLatestFirmwareVersion (synthModel);
+    const auto version = getLatestFirmwareVersion();
     if (!VersionNumber::looksLikeVersion (version))
     {
         logToConsole ("[UPDATER] Error: No latest firmware version known!");

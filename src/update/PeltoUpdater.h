@@ -18,7 +18,6 @@
 class PeltoUpdater final : public FirmwareService, private juce::Thread, private juce::AsyncUpdater
 {
 public:
-    static constexpr int synthModel = PeltoProtocol::modelSynth;
     static constexpr double messageIntervalSeconds = 0.005;
     using Listener = FirmwareService::Listener; // not juce::Thread's
 
@@ -34,13 +33,13 @@ public:
     // never needs the MessageManagerLock, and a listener that has gone is never called.
     void setListener (Listener* listener) override;
     void requestFirmwareInfo (int deviceIndex, const juce::String& deviceVersion) override;
-    void startFirmwareUpdate (int model, MidiOutputPort& output) override;
+    void startFirmwareUpdate (MidiOutputPort& output) override;
 
     // Once it returns the updater never touches that port again (a send in
     // progress is waited for); a transfer that still needs the port ends with progress -1.
     void forgetOutput (const MidiOutputPort& output) override;
 
-    juce::String getLatestFirmwareVersion (int model) const override;
+    juce::String getLatestFirmwareVersion() const override;
     bool isFirmwareUpdateAvailable (const juce::String& deviceVersion) const override;
 
     bool isServerReachable() const override;
@@ -103,7 +102,6 @@ private:
     bool runTransfer = false;
     std::deque<ReportRequest> pendingReports;
     bool jobRunning = false;
-    int model = synthModel;
     bool serverReachable = true;
     juce::String latestSynthVersion;
     juce::File synthFirmwareFile;

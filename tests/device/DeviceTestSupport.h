@@ -86,7 +86,6 @@ class RecordingManager final : public DeviceEvents
 public:
     struct Identified
     {
-        int model;
         juce::Array<int> indices;
         juce::String typeText;
     };
@@ -111,9 +110,9 @@ public:
 
     void devicesRenumbered (const juce::Array<int>& indices) override { renumbered.push_back (indices); }
 
-    void deviceIdentified (int model, const juce::Array<int>& indices, const juce::String& typeText) override
+    void deviceIdentified (const juce::Array<int>& indices, const juce::String& typeText) override
     {
-        identified.push_back ({ model, indices, typeText });
+        identified.push_back ({ indices, typeText });
     }
 
     void deviceRemoved (int deviceIndex) override { removed.push_back (deviceIndex); }

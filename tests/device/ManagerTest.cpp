@@ -236,7 +236,6 @@ TEST_F (IdentificationTest, HandshakeDataRequestModeAnswerAndNameIdentifyASynth)
     tickAndSettle();
 
     ASSERT_EQ (manager->identified.size(), 1u);
-    EXPECT_EQ (manager->identified[0].model, 100);
     EXPECT_EQ (manager->identified[0].indices, juce::Array<int> ({ 0 }));
     EXPECT_EQ (manager->identified[0].typeText, "SYNTH");
 

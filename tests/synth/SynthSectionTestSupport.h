@@ -112,7 +112,7 @@ public:
     }
 
     void devicesRenumbered (const juce::Array<int>&) override {}
-    void deviceIdentified (int, const juce::Array<int>&, const juce::String&) override {}
+    void deviceIdentified (const juce::Array<int>&, const juce::String&) override {}
     void deviceRemoved (int) override {}
     void deviceMessage (int, const juce::MidiMessage&, int) override {}
     void firmwareInfo (int, const juce::String&, const juce::String&, bool) override {}

@@ -35,7 +35,7 @@ public:
     }
 
     void devicesRenumbered (const juce::Array<int>&) override {}
-    void deviceIdentified (int, const juce::Array<int>&, const juce::String&) override { ++identifications; }
+    void deviceIdentified (const juce::Array<int>&, const juce::String&) override { ++identifications; }
     void deviceRemoved (int) override {}
     void deviceMessage (int, const juce::MidiMessage&, int) override {}
 
@@ -96,7 +96,7 @@ TEST (FirmwareUpdateEndToEnd, ASynthInUpdateModeTakesTheImageRebootsAndIsIdentif
         UpdatingManager manager (ports, server.url ("firmware/"), folder);
 
         // Identified with its old firmware; the settings page would offer the update.
-        ASSERT_TRUE (pumpUntil ([&] { return manager.updater.getLatestFirmwareVersion (100) == "1.3"; }, 20000));
+        ASSERT_TRUE (pumpUntil ([&] { return manager.updater.getLatestFirmwareVersion() == "1.3"; }, 20000));
         ASSERT_TRUE (pumpUntil ([&] { return manager.reported ("1.0", true); }, 20000));
 
         // The wizard's part: update mode, the synth restarted in its update mode, its port chosen.
@@ -104,9 +104,10 @@ TEST (FirmwareUpdateEndToEnd, ASynthInUpdateModeTakesTheImageRebootsAndIsIdentif
         synth.enterUpdateMode();
         ASSERT_TRUE (
             pumpUntil ([&] { return manager.link.getInputPortNames().contains ("Pelto Synth Updater"); }, 20000));
-        const int updatePort = manager.link.getInputPortNames().indexOf ("Pelto Synth Updater");
+        auto* updatePort = manager.link.findOutputToLend ("Pelto Synth Updater");
+        ASSERT_NE (updatePort, nullptr);
         const int identifiedBefore = manager.identifications;
-        manager.link.startFirmwareUpdate (100, updatePort);
+        manager.updater.startFirmwareUpdate (*updatePort);
 
         ASSERT_TRUE (pumpUntil ([&] { return !manager.progress().empty() && manager.progress().back() == 100; }, 30000))
             << log.lines().joinIntoString ("\n");
@@ -141,7 +142,7 @@ TEST (FirmwareUpdateEndToEnd, ASynthUnpluggedMidTransferEndsItWithAnError)
     PeltoSynthSimulator synth (ports);
     {
         UpdatingManager manager (ports, server.url ("firmware/"), folder);
-        ASSERT_TRUE (pumpUntil ([&] { return manager.updater.getLatestFirmwareVersion (100) == "1.3"; }, 20000));
+        ASSERT_TRUE (pumpUntil ([&] { return manager.updater.getLatestFirmwareVersion() == "1.3"; }, 20000));
 
         manager.link.enterUpdateMode();
         synth.enterUpdateMode();
@@ -150,7 +151,9 @@ TEST (FirmwareUpdateEndToEnd, ASynthUnpluggedMidTransferEndsItWithAnError)
         synth.setMisbehaviour (faults);
         ASSERT_TRUE (
             pumpUntil ([&] { return manager.link.getInputPortNames().contains ("Pelto Synth Updater"); }, 20000));
-        manager.link.startFirmwareUpdate (100, manager.link.getInputPortNames().indexOf ("Pelto Synth Updater"));
+        auto* updatePort = manager.link.findOutputToLend ("Pelto Synth Updater");
+        ASSERT_NE (updatePort, nullptr);
+        manager.updater.startFirmwareUpdate (*updatePort);
 
         ASSERT_TRUE (pumpUntil ([&] { return !manager.progress().empty() && manager.progress().back() == -1; }, 30000))
             << log.lines().joinIntoString ("\n");

@@ -83,7 +83,7 @@ TEST_F (UpdaterFixture, StartupCheckLearnsTheLatestVersion)
     auto updater = makeUpdater();
     ASSERT_TRUE (waitUntilIdle (*updater));
 
-    EXPECT_EQ (updater->getLatestFirmwareVersion (100), "1.3");
+    EXPECT_EQ (updater->getLatestFirmwareVersion(), "1.3");
     EXPECT_TRUE (updater->isServerReachable());
     EXPECT_TRUE (loggedInOrder (
         { "[UPDATER] Checking connection to Kesto server...", "[UPDATER] Connection to Kesto server OK.",
@@ -100,7 +100,7 @@ TEST_F (UpdaterFixture, StartupCheckWithoutServerLogsTheAddressAndLearnsNothing)
                                   "[UPDATER] Unable to reach http://127.0.0.1:9/firmware/." }));
     EXPECT_FALSE (log.contains ("[UPDATER] Getting latest Firmware Versions..."));
     EXPECT_FALSE (updater->isServerReachable());
-    EXPECT_EQ (updater->getLatestFirmwareVersion (100), "");
+    EXPECT_EQ (updater->getLatestFirmwareVersion(), "");
 }
 
 TEST_F (UpdaterFixture, OnlyAPlainVersionNumberIsTakenFromTheVersionFile)
@@ -127,7 +127,7 @@ TEST_F (UpdaterFixture, OnlyAPlainVersionNumberIsTakenFromTheVersionFile)
         auto updater = makeUpdater();
         ASSERT_TRUE (waitUntilIdle (*updater));
 
-        EXPECT_EQ (updater->getLatestFirmwareVersion (100), c.expected);
+        EXPECT_EQ (updater->getLatestFirmwareVersion(), c.expected);
         const juce::String expectedLine = juce::String (c.expected).isEmpty()
                                               ? "[UPDATER] Get firmware version error!"
                                               : "[UPDATER] Latest synth firmware version: " + juce::String (c.expected);
@@ -175,7 +175,7 @@ TEST_F (UpdaterFixture, TransferPlaysTheImageUnchangedAndReportsEachStepOnce)
     auto updater = makeUpdater();
     ASSERT_TRUE (waitUntilIdle (*updater));
 
-    updater->startFirmwareUpdate (100, port);
+    updater->startFirmwareUpdate (port);
     ASSERT_TRUE (pumpUntil ([&] { return owner.finishedCount == 1; }, 20000));
 
     EXPECT_TRUE (sameMessages (port.sent(), messagesOf (image)));
@@ -195,7 +195,7 @@ TEST_F (UpdaterFixture, ARevokedPortIsNeverSentToAndTheTransferCanStartAgain)
     auto updater = makeUpdater();
     ASSERT_TRUE (waitUntilIdle (*updater));
 
-    updater->startFirmwareUpdate (100, port);
+    updater->startFirmwareUpdate (port);
     ASSERT_TRUE (pumpUntil ([&] { return owner.progress().size() >= 2; }, 20000));
 
     RecordingOutputPort otherPort;
@@ -214,7 +214,7 @@ TEST_F (UpdaterFixture, ARevokedPortIsNeverSentToAndTheTransferCanStartAgain)
     EXPECT_EQ (owner.finishedCount, 0);
 
     RecordingOutputPort secondPort;
-    updater->startFirmwareUpdate (100, secondPort);
+    updater->startFirmwareUpdate (secondPort);
     ASSERT_TRUE (pumpUntil ([&] { return owner.finishedCount == 1; }, 20000));
     EXPECT_TRUE (sameMessages (secondPort.sent(), messagesOf (image)));
     EXPECT_EQ (owner.progress().back(), 100);
@@ -251,7 +251,7 @@ TEST_F (UpdaterFixture, ADamagedImageIsRefusedBeforeTheFirstByte)
         const auto reportsBefore = owner.progress().size();
         LogCapture caseLog;
 
-        updater->startFirmwareUpdate (100, port);
+        updater->startFirmwareUpdate (port);
         ASSERT_TRUE (waitUntilIdle (*updater));
 
         const auto progress = owner.progress();
@@ -270,7 +270,7 @@ TEST_F (UpdaterFixture, AFailedDownloadWithoutAnEarlierFileReportsAnError)
     auto updater = makeUpdater();
     ASSERT_TRUE (waitUntilIdle (*updater));
 
-    updater->startFirmwareUpdate (100, port);
+    updater->startFirmwareUpdate (port);
     ASSERT_TRUE (waitUntilIdle (*updater));
 
     EXPECT_TRUE (
@@ -288,7 +288,7 @@ TEST_F (UpdaterFixture, ACutShortDownloadKeepsAndPlaysTheEarlierCompleteFile)
     auto updater = makeUpdater();
     ASSERT_TRUE (waitUntilIdle (*updater));
 
-    updater->startFirmwareUpdate (100, port);
+    updater->startFirmwareUpdate (port);
     ASSERT_TRUE (pumpUntil ([&] { return owner.finishedCount == 1; }, 20000));
 
     EXPECT_TRUE (log.contains ("[UPDATER] Error: Firmware download incomplete!"));
@@ -302,7 +302,7 @@ TEST_F (UpdaterFixture, NoVersionKnownMeansNoDownload)
     auto updater = makeUpdater();
     ASSERT_TRUE (waitUntilIdle (*updater));
 
-    updater->startFirmwareUpdate (100, port);
+    updater->startFirmwareUpdate (port);
     ASSERT_TRUE (waitUntilIdle (*updater));
 
     EXPECT_FALSE (server.requestedPaths().joinIntoString (" ").contains (".syx"));
@@ -323,7 +323,7 @@ TEST_F (UpdaterFixture, ASilentFirmwareServerIsGivenUpOnWithAnError)
         updater->setListener (&caseOwner);
         ASSERT_TRUE (waitUntilIdle (*updater));
 
-        updater->startFirmwareUpdate (100, casePort);
+        updater->startFirmwareUpdate (casePort);
         ASSERT_TRUE (waitUntilIdle (*updater));
 
         EXPECT_EQ (caseOwner.progress(), std::vector<int> { -1 });
@@ -337,7 +337,7 @@ TEST_F (UpdaterFixture, ASilentFirmwareServerIsGivenUpOnWithAnError)
 
         // The next answer is a good one: the same updater installs it.
         server.setBehaviour (firmwarePath, "");
-        updater->startFirmwareUpdate (100, casePort);
+        updater->startFirmwareUpdate (casePort);
         ASSERT_TRUE (pumpUntil ([&] { return caseOwner.finishedCount == 1; }, 20000));
         EXPECT_EQ (caseOwner.progress().back(), 100);
         tempFolder.deleteRecursively();
@@ -354,7 +354,7 @@ TEST_F (UpdaterFixture, StoppingDuringAStalledDownloadReturnsPromptly)
         ASSERT_TRUE (waitUntilIdle (*updater));
 
         const auto requestsBefore = server.requestedPaths().size();
-        updater->startFirmwareUpdate (100, port);
+        updater->startFirmwareUpdate (port);
         ASSERT_TRUE (pumpUntil ([&] { return server.requestedPaths().size() > requestsBefore; }, 20000));
         juce::Thread::sleep (200);
 

@@ -69,7 +69,7 @@ struct UpdateContentFixture : FirmwareServer, content_test::ContentFixture
 
     bool latestVersionIs (const juce::String& version, int timeoutMs = 20000)
     {
-        return pumpUntil ([&] { return updater->getLatestFirmwareVersion (100) == version; }, timeoutMs);
+        return pumpUntil ([&] { return updater->getLatestFirmwareVersion() == version; }, timeoutMs);
     }
 
     // One synth plugged and identified, its settings page ticking by hand.

@@ -353,7 +353,7 @@ TEST_F (UpdateWizard, WaitsForTheLatestVersionWithNextDisabledAndPollsUntilItIsK
     server.setBehaviour ("firmware/Synth/VERSION", "404");
     serve (1, 3);
     ASSERT_TRUE (pumpUntil ([&] { return !updater->isBusy(); }, 20000));
-    ASSERT_TRUE (updater->getLatestFirmwareVersion (100).isEmpty());
+    ASSERT_TRUE (updater->getLatestFirmwareVersion().isEmpty());
 
     content->showUpdateWizard();
     EXPECT_EQ (caption(), "WAITING FOR LATEST FIRMWARE VERSION. . .");
@@ -363,7 +363,7 @@ TEST_F (UpdateWizard, WaitsForTheLatestVersionWithNextDisabledAndPollsUntilItIsK
     EXPECT_EQ (caption(), "WAITING FOR LATEST FIRMWARE VERSION. . .");
 
     server.setBehaviour ("firmware/Synth/VERSION", {});
-    content->getManager().requestFirmwareInfo (0, "1.0");
+    updater->requestFirmwareInfo (0, "1.0");
     ASSERT_TRUE (latestVersionIs ("1.3"));
     fireWizard (1);
     EXPECT_EQ (caption(), "UPDATE SYNTH TO VERSION 1.3");

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "device/DeviceSendPath.h"
+#include "device/IncomingMidiQueue.h"
+#include "device/PortPairing.h"
+#include "device/SoundMirror.h"
+#include "device/SynthIdentification.h"
+
+#include <juce_events/juce_events.h>
+
+#include <vector>
+
+// Handles what the devices send. Port threads only queue their messages; the
+// queue is drained here on the message thread, in arrival order, so handling a
+// message never overlaps a change of the records. Each message goes where it
+// belongs: handshakes and version reports to the identification, the sound to
+// the mirror, patches of a bank being received to its receiver, and an ordinary
+// keyboard's notes to every synth.
+class IncomingMidiDispatcher final : private juce::AsyncUpdater
+{
+public:
+    // Everything given must outlive this.
+    IncomingMidiDispatcher (IncomingMidiQueue& queue, PortPairing& records, SynthIdentification& identification,
+                            SoundMirror& mirror, DeviceSendPath& sender);
+    ~IncomingMidiDispatcher() override;
+
+    // Any thread: something was queued; it is handled on the message thread soon.
+    void messagesQueued() { triggerAsyncUpdate(); }
+
+    // Nothing queued is handled any more (the link is going).
+    void stop() { cancelPendingUpdate(); }
+
+    // Handles every message queued so far, now (message thread).
+    void handlePendingMessages() { handleUpdateNowIfNeeded(); }
+
+    // Messages that arrived for a record that was gone by the time they were handled.
+    int getDroppedMessageCount() const { return droppedMessages; }
+
+private:
+    void handleAsyncUpdate() override;
+
+    void handleMessage (int deviceIndex, const juce::MidiMessage& message);
+    void handleDeviceSysEx (int deviceIndex, const juce::MidiMessage& message);
+    void handlePatchDump (int deviceIndex, const juce::MidiMessage& message);
+    void handlePatchName (int deviceIndex, const juce::MidiMessage& message);
+    void handleChannelMessage (int deviceIndex, const juce::MidiMessage& message);
+    void passThroughForeignMessage (const juce::MidiMessage& message);
+
+    IncomingMidiQueue& queue;
+    PortPairing& records;
+    SynthIdentification& identification;
+    SoundMirror& mirror;
+    DeviceSendPath& sender;
+
+    std::vector<IncomingMidiQueue::Entry> batch;
+    int droppedMessages = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IncomingMidiDispatcher)
+};
