@@ -1,6 +1,6 @@
 #include "device/SoundMirror.h"
 
-#include "device/PatchParameters.h"
+#include "model/SynthParameterMap.h"
 #include "device/PeltoProtocol.h"
 
 namespace
