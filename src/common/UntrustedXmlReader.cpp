@@ -2,11 +2,18 @@
 
 #include <expat.h>
 
-#include <climits>
+#include <string>
 #include <vector>
 
 namespace
 {
+// Where the parser is now, as the start of a message.
+juce::String position (XML_Parser parser)
+{
+    return "line " + juce::String ((juce::int64)XML_GetCurrentLineNumber (parser)) + ", column " +
+           juce::String ((juce::int64)XML_GetCurrentColumnNumber (parser) + 1) + ": ";
+}
+
 // Builds the tree from expat's events. Children are collected per open element
 // and attached when it closes: XmlElement::addChildElement walks its whole list
 // for each child, so appending one by one would take quadratic time on a file of
@@ -31,8 +38,7 @@ struct TreeBuilder
     void refuse (const juce::String& why)
     {
         if (refusal.isEmpty())
-            refusal = "line " + juce::String ((juce::int64)XML_GetCurrentLineNumber (parser)) + ", column " +
-                      juce::String ((juce::int64)XML_GetCurrentColumnNumber (parser) + 1) + ": " + why;
+            refusal = position (parser) + why;
         XML_StopParser (parser, XML_FALSE);
     }
 
@@ -166,10 +172,7 @@ std::unique_ptr<juce::XmlElement> UntrustedXmlReader::read (const void* data, si
         {
             lastError = builder.refusal.isNotEmpty()
                             ? builder.refusal
-                            : "line " + juce::String ((juce::int64)XML_GetCurrentLineNumber (parser.get())) +
-                                  ", column " +
-                                  juce::String ((juce::int64)XML_GetCurrentColumnNumber (parser.get()) + 1) + ": " +
-                                  juce::String (XML_ErrorString (XML_GetErrorCode (parser.get())));
+                            : position (parser.get()) + XML_ErrorString (XML_GetErrorCode (parser.get()));
             return nullptr;
         }
         done += piece;

@@ -9,13 +9,13 @@
 // made for hostile input (it recurses without end on a self-naming entity and on
 // deep nesting, and has hung and read past its buffer on other files).
 //
-// It accepts UTF-8 XML 1.0 with an optional byte order mark and <?xml ...?>
-// declaration, read without namespaces (so names such as "cc:16" need no
-// declaration). It refuses any DOCTYPE (so no entity is ever declared or
-// expanded), elements nested deeper than the depth limit, more attributes on one
-// element than the attribute limit, and anything that is not well-formed.
-// Comments and processing instructions are skipped; text that is not all
-// whitespace becomes a text element, as XmlDocument makes it.
+// It accepts XML 1.0 in UTF-8, whatever encoding a <?xml ...?> declaration
+// names (UTF-16 only behind its byte order mark), read without namespaces, so
+// names such as "cc:16" need no declaration. It refuses any DOCTYPE (so no
+// entity is ever declared or expanded), elements nested deeper than the depth
+// limit, more attributes on one element than the attribute limit, and anything
+// that is not well-formed. Comments and processing instructions are skipped;
+// text that is not all whitespace becomes a text element, as XmlDocument makes it.
 class UntrustedXmlReader final
 {
 public:

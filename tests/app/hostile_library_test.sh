@@ -18,10 +18,10 @@ failed=0
 case "$kind" in
     self-naming-entity)
         printf '%s' '<!DOCTYPE a[<!ENTITY x &&x;>]><a>&x;' >"$library"
-        reason="line 1, column 1: a DOCTYPE is not accepted" ;;
+        reason="line 1, column 12: a DOCTYPE is not accepted" ;;
     deep-nesting)
         printf '<a>%.0s' $(seq 30000) >"$library"
-        reason="elements are nested deeper than 64 levels" ;;
+        reason="line 1, column 193: elements are nested deeper than 64 levels" ;;
     *)
         echo "unknown kind: $kind"
         exit 2 ;;

@@ -103,9 +103,9 @@ TEST (LibraryFileCheckTest, ARefusalSaysWhatIsWrongAndOnWhichLine)
         std::string bytes;
         const char* expected;
     } rows[] = {
-        { selfNamingEntity, "line 1, column 1: a DOCTYPE is not accepted" },
+        { selfNamingEntity, "line 1, column 12: a DOCTYPE is not accepted" },
         { declaration + "<a>\n<b>\n" + repeated ("<c>", 70),
-          "line 5, column 190: elements are nested deeper than 64 levels" },
+          "line 5, column 187: elements are nested deeper than 64 levels" },
         { declaration + "<localPatches>\n  <bank_0 name=\"A\">\n</localPatches>", "line 5, column 3: mismatched tag" },
         { "<a>&x;</a>", "line 1, column 4: undefined entity" },
         { "", "line 1, column 1: no element found" },
@@ -197,9 +197,9 @@ TEST_F (RefusedFileFixture, HostileFilesAreKeptAndRebuiltLikeAnyBrokenLibrary)
         std::string bytes;
         const char* reason;
     } rows[] = {
-        { selfNamingEntity, "line 1, column 1: a DOCTYPE is not accepted" },
+        { selfNamingEntity, "line 1, column 12: a DOCTYPE is not accepted" },
         { deepNesting, "line 1, column 193: elements are nested deeper than 64 levels" },
-        { billionLaughs, "line 2, column 1: a DOCTYPE is not accepted" },
+        { billionLaughs, "line 2, column 16: a DOCTYPE is not accepted" },
         { "<c<?\xFF?>", "line 1, column 3: not well-formed (invalid token)" },
         { declaration + "<a name=\"\xC0\x80\"/>", "line 3, column 10: not well-formed (invalid token)" },
     };
