@@ -24,10 +24,11 @@
 // focus, lets go of its notes when the focus goes elsewhere, and gives that
 // component the focus whenever the user clicks on the area around it (the
 // page) and whenever the focus falls to the window holding it. The second one
-// matters under X: a click into a window that has not got the X focus yet is
-// handled (the click given its focus) before JUCE hears that the window got
-// the X focus, and JUCE then hands the focus to the window itself.
-// Message thread only.
+// matters under X: JUCE asks for the X focus on a click into a window that has
+// not got it and handles the click at once (the keyboard takes the focus);
+// when the X server's word that the window has the focus arrives, JUCE gives
+// the focus to the window itself, unless a component had it when the window
+// last lost the X focus. Message thread only.
 class ComputerKeyboardPlayer final : public juce::KeyListener,
                                      public juce::FocusChangeListener,
                                      public juce::MouseListener,

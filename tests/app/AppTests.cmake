@@ -30,9 +30,8 @@ endif()
 
 # The LIVE page played from the computer keyboard through the X server, with
 # its auto-repeat on: a held key, and the click that gives the page the keys.
-find_program(PELTO_XDOTOOL xdotool)
-find_program(PELTO_XSET xset)
-if(PELTO_XVFB_RUN AND PELTO_XDOTOOL AND PELTO_XSET)
+# It fails, saying so, where xdotool or xset (scripts/setup.sh) are missing.
+if(PELTO_XVFB_RUN)
   add_test(NAME PeltoApp.LiveKeysThroughX
     COMMAND ${PELTO_XVFB_RUN} -a -s "-screen 0 1366x768x24 -ardelay 150 -arinterval 30"
             bash ${CMAKE_CURRENT_LIST_DIR}/live_keys_test.sh $<TARGET_FILE:PeltoApp>

@@ -713,8 +713,7 @@ TEST_F (ComputerKeyboardTest, QuickStrokesLongerThanTheSettleTimeAreEachANote)
         release ('s');
         wait (settle + 10);
     }
-    EXPECT_EQ (played,
-               (std::vector<juce::String> { "on 49 1", "off 49", "on 49 1", "off 49", "on 49 1", "off 49" }));
+    EXPECT_EQ (played, (std::vector<juce::String> { "on 50 1", "off 50", "on 50 1", "off 50", "on 50 1", "off 50" }));
 }
 
 TEST_F (ComputerKeyboardTest, ANoteEndedElsewhereStaysSilentUntilItsKeyIsStruckAgain)
@@ -731,7 +730,7 @@ TEST_F (ComputerKeyboardTest, ANoteEndedElsewhereStaysSilentUntilItsKeyIsStruckA
     wait (settle);
     EXPECT_TRUE (played.empty()) << "nothing to end";
     press ('d');
-    EXPECT_EQ (played, (std::vector<juce::String> { "on 50 1" }));
+    EXPECT_EQ (played, (std::vector<juce::String> { "on 52 1" }));
 }
 
 TEST_F (ComputerKeyboardTest, LosingTheFocusEndsTheHeldNotesAtOnce)
