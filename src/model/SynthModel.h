@@ -95,6 +95,14 @@ public:
     void setCompareMode (bool on, Origin origin);
     bool isComparing() const { return comparing; }
 
+    // Ends comparing without going back: the stored sound that plays stays and
+    // the edits are dropped, with nothing sent or shown (a new sound comes next).
+    void stopComparing (Origin origin);
+
+    // What COMPARE goes back to, as the synth last stored it; nothing is sent
+    // or shown. Ignored while comparing, when that set is the one playing.
+    void setStoredPatch (const PatchValues& values);
+
     //==============================================================================
     // What the synth reports of itself.
     void patchNameReceived (int slot, const juce::String& name);
@@ -114,7 +122,8 @@ private:
 
     Link* link = nullptr;
     std::array<int, SynthParameterMap::controllerCount> values {};
-    PatchValues otherSet {}; // the patch values that do not play now: the stored sound, or while comparing the edited one
+    PatchValues
+        otherSet {}; // the patch values that do not play now: the stored sound, or while comparing the edited one
     bool comparing = false;
     int channel = 1;
     int patchSlot = 0;
