@@ -223,7 +223,55 @@ PeltoSynthLiveSection::PeltoSynthLiveSection (SynthModel& modelToUse, PresetSlot
     if (presets != nullptr)
         presets->addListener (this);
 
+    bindParameters();
+    model.addListener (*this);
     showView (page1View);
+}
+
+void PeltoSynthLiveSection::bindParameters()
+{
+    // Knob 1 plays the wave of the oscillator the mix favours; the other wave is kept for when the mix turns.
+    primaryBindings[0] = &bindings.add (SynthCC::osc1Wave,
+                                        [this] (int value)
+                                        {
+                                            osc1WaveValue = value;
+                                            if (!osc2WaveShown)
+                                                knobs[0]->setPrimaryValue (value);
+                                        });
+    osc2WaveBinding = &bindings.add (SynthCC::osc2Wave,
+                                     [this] (int value)
+                                     {
+                                         osc2WaveValue = value;
+                                         if (osc2WaveShown)
+                                             knobs[0]->setPrimaryValue (value);
+                                     });
+    primaryBindings[1] = &bindings.add (SynthCC::oscMix,
+                                        [this] (int value)
+                                        {
+                                            knobs[1]->setPrimaryValue (value);
+                                            if ((value > 63) != osc2WaveShown)
+                                                showWaveOnKnob1 (value > 63);
+                                        });
+
+    for (size_t i = 0; i < knobs.size(); ++i)
+    {
+        const auto& knob = Map::liveKnobs()[i];
+        auto* slider = knobs[i].get();
+        if (i >= 2)
+            primaryBindings[i] =
+                &bindings.add (knob.primaryController, [slider] (int value) { slider->setPrimaryValue (value); });
+        secondaryBindings[i] =
+            &bindings.add (knob.secondaryController, [slider] (int value) { slider->setSecondaryValue (value); });
+    }
+
+    destinationBinding = &bindings.add (SynthCC::modWheelAssign, [this] (int value)
+                                        { destination.setValueAndLabel (Map::modWheelTargetIndex (value)); });
+    bindings.add (SynthCC::liveChannel, [this] (int value) { liveChannel = value; });
+    // The synth's wheel is passed on as if moved here.
+    modulationBinding = &bindings.add (SynthCC::modulationWheel, [this] (int value)
+                                       { modulationWheel.setValue (value, juce::sendNotificationAsync); });
+    sustainBinding = &bindings.add (SynthCC::sustainPedal, [this] (int value)
+                                    { sustain.setToggleState (value > 0, juce::dontSendNotification); });
 }
 
 PeltoSynthLiveSection::~PeltoSynthLiveSection()

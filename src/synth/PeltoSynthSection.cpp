@@ -193,7 +193,12 @@ void PeltoSynthSection::handleDeviceMessage (juce::MidiMessage message, int byte
     else if (parsed->command == PeltoProtocol::midiChannel)
     {
         if (const auto channel = PeltoProtocol::readChannel (*parsed))
-            model.setChannel (*channel);
+        {
+            if (PeltoProtocol::isValidChannel (*channel))
+                model.setChannel (*channel);
+            else if (auto* settings = slot (settingsSlot).settings)
+                settings->setChannelFromDevice (*channel); // which says what it ignores
+        }
     }
 }
 

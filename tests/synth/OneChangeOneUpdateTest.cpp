@@ -245,6 +245,7 @@ TEST_F (OneChangeOneUpdateWithASynth, OctaveAndSyncFromAPageReachTheSynthOnceAnd
     tab (0).getModel().addListener (counter);
     settle();
     synth.clearReceived();
+    const int keybShown = keyb.getBindings().shownCount (SynthCC::octave);
 
     keyb.getOctaveSlider().setValue (88, juce::sendNotificationSync);
     fx.getSyncButton().setToggleState (true, juce::sendNotificationSync);
@@ -255,7 +256,7 @@ TEST_F (OneChangeOneUpdateWithASynth, OctaveAndSyncFromAPageReachTheSynthOnceAnd
         received.push_back (tab_test::bytesOf (m));
     EXPECT_EQ (received, (std::vector<tab_test::Bytes> { { 0xB0, 40, 88 }, { 0xB0, 86, 80 } }));
     EXPECT_EQ (counter.told, (std::map<int, int> { { SynthCC::octave, 1 }, { SynthCC::sync, 1 } }));
-    EXPECT_EQ (keyb.getBindings().shownCount (SynthCC::octave), 0) << "its own change never comes back";
+    EXPECT_EQ (keyb.getBindings().shownCount (SynthCC::octave), keybShown) << "its own change never comes back";
     EXPECT_EQ (page<PeltoSynthPresetSection> (0, PeltoSynthSection::presetSlot).getOctaveValue(), 88);
 
     // A knob turned on the synth is shown and not sent back.

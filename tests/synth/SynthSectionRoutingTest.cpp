@@ -134,7 +134,8 @@ TEST_F (TabRouting, SystemExclusiveGoesToThePresetPageAndReportsToTheModel)
         { "empty SysEx", fromBytes ({ 0xF0, 0xF7 }), 2, {}, {} },
         { "channel report cut short", fromBytes ({ 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x0A }), 6, {}, {} },
         { "mode report cut short", fromBytes ({ 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x04 }), 6, {}, {} },
-        { "channel 17", synthSysEx ({ 0x0A, 17 }), 6, {}, {} },
+        // The settings page is handed a channel out of range to say that it ignores it.
+        { "channel 17", synthSysEx ({ 0x0A, 17 }), 6, {}, { 17 } },
     };
 
     for (const auto& c : cases)
@@ -143,7 +144,8 @@ TEST_F (TabRouting, SystemExclusiveGoesToThePresetPageAndReportsToTheModel)
         page (PeltoSynthSection::settingsSlot).channels.clear();
         tab->handleDeviceMessage (c.message, c.byteCount);
         EXPECT_EQ (deliveries (*this), (std::map<Slot, int> { { PRESET, 1 } })) << c.what;
-        EXPECT_EQ (page (PRESET).received[0].byteCount, c.byteCount) << c.what;
+        if (!page (PRESET).received.empty())
+            EXPECT_EQ (page (PRESET).received[0].byteCount, c.byteCount) << c.what;
         expectEveryPageTold (c.told, c.what);
         EXPECT_EQ (page (PeltoSynthSection::settingsSlot).channels, c.channels) << c.what;
     }
@@ -188,7 +190,7 @@ TEST_F (TabRouting, EmptySlotsArePassedOver)
 
 TEST_F (TabRouting, AChangeMadeByOnePageReachesTheSynthOnceAndEveryOtherPageOnce)
 {
-    tab->getModel().set (34, 90, &page (FILTER));
+    tab->getModel().set (34, 90, page (FILTER).asOrigin());
     EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (34, 90) }));
     for (int s = 0; s < PeltoSynthSection::slotCount; ++s)
         EXPECT_EQ (page ((Slot)s).told,
