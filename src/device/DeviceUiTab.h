@@ -9,7 +9,7 @@ class Component;
 }
 
 // A device's tab in the main window. The device link reaches the tab only
-// through this interface and the device index.
+// through this interface and the device index, on the message thread.
 class DeviceUiTab
 {
 public:
@@ -23,17 +23,16 @@ public:
     virtual void handleDeviceMessage (juce::MidiMessage message, int byteCount) = 0;
     virtual void setDeviceIndex (int index) = 0;
 
-    // Both hand over under the message manager's lock, whichever thread calls.
     void deliverDeviceMessage (const juce::MidiMessage& message, int byteCount)
     {
-        const juce::MessageManagerLock lock;
+        JUCE_ASSERT_MESSAGE_THREAD
         handleDeviceMessage (message, byteCount);
     }
 
     void deliverFirmwareInfo (const juce::String& deviceVersion, const juce::String& latestVersion,
                               bool updateAvailable)
     {
-        const juce::MessageManagerLock lock;
+        JUCE_ASSERT_MESSAGE_THREAD
         setFirmwareInfo (deviceVersion, latestVersion, updateAvailable);
     }
 

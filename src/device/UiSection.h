@@ -1,10 +1,8 @@
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
-#include <juce_events/juce_events.h>
 
-// A page inside a device tab. It updates its controls from device messages
-// and ignores what it does not own.
+// A page inside a device tab that reads the device's SysEx itself (message thread only).
 class UiSection
 {
 public:
@@ -12,12 +10,6 @@ public:
     virtual ~UiSection() = default;
 
     virtual void handleDeviceMessage (juce::MidiMessage message, int byteCount) = 0;
-
-    void deliverDeviceMessage (const juce::MidiMessage& message, int byteCount)
-    {
-        const juce::MessageManagerLock lock;
-        handleDeviceMessage (message, byteCount);
-    }
 
 private:
     JUCE_DECLARE_NON_COPYABLE (UiSection)

@@ -19,31 +19,36 @@ PeltoSynthSection::Page PeltoSynthSection::createStandardPage (Slot slot, PeltoS
     switch (slot)
     {
         case oscSlot:
-            return Page::of (std::make_unique<PeltoSynthOscSection> (tab, deviceIndex));
+            return Page::of (std::make_unique<PeltoSynthOscSection> (tab.getModel()));
         case lfoSlot:
-            return Page::of (std::make_unique<PeltoSynthLfoSection> (tab, deviceIndex));
+            return Page::of (std::make_unique<PeltoSynthLfoSection> (tab.getModel()));
         case filterSlot:
-            return Page::of (std::make_unique<PeltoSynthFilterSection> (tab, deviceIndex));
+            return Page::of (std::make_unique<PeltoSynthFilterSection> (tab.getModel()));
         case fegSlot:
-            return Page::of (std::make_unique<PeltoSynthFegSection> (tab, deviceIndex));
+            return Page::of (std::make_unique<PeltoSynthFegSection> (tab.getModel()));
         case aegSlot:
-            return Page::of (std::make_unique<PeltoSynthAegSection> (tab, deviceIndex));
+            return Page::of (std::make_unique<PeltoSynthAegSection> (tab.getModel()));
         case fxSlot:
-            return Page::of (std::make_unique<PeltoSynthFxSection> (tab, deviceIndex));
+            return Page::of (std::make_unique<PeltoSynthFxSection> (tab.getModel()));
         case settingsSlot:
             return Page::of (std::make_unique<PeltoSynthSettingsSection> (
                 tab.getManager(), [&tab] { tab.requestUpdateWizard(); }, deviceIndex,
                 tab.getManager().getFirmwareService()));
         case presetSlot:
-            return Page::of (
-                std::make_unique<PeltoSynthPresetSection> (tab.getManager(), tab, tab.getPatchLibrary(), deviceIndex));
+            return Page::of (std::make_unique<PeltoSynthPresetSection> (tab.getManager(), tab.getModel(),
+                                                                        tab.getPatchLibrary(), deviceIndex));
         case keybSlot:
-            return Page::of (std::make_unique<PeltoSynthKeybSection> (tab, deviceIndex));
+        {
+            auto keyb = std::make_unique<PeltoSynthKeybSection> (tab.getModel());
+            keyb->onPadNote = [&tab] (int note, bool on)
+            { tab.playOnLiveKeyboard (note, PeltoSynthKeybSection::padVelocity, on); };
+            return Page::of (std::move (keyb));
+        }
         case liveSlot:
         {
             // The PRESET page is made before the LIVE page, and goes after it.
             auto live = std::make_unique<PeltoSynthLiveSection> (
-                tab, dynamic_cast<PresetSlotSelector*> (tab.getPageComponent (presetSlot)), deviceIndex);
+                tab.getModel(), dynamic_cast<PresetSlotSelector*> (tab.getPageComponent (presetSlot)));
             live->onEditor = [&tab] { tab.closeLivePage(); };
             return Page::of (std::move (live));
         }

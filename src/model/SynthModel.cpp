@@ -180,6 +180,23 @@ void SynthModel::setCompareMode (bool on, Origin origin)
     applyPatch (nowPlaying, fromProgram);
 }
 
+void SynthModel::stopComparing (Origin origin)
+{
+    if (!comparing)
+        return;
+    comparing = false;
+    otherSet = getPatch();
+    tellAllBut (origin, [] (Listener& l) { l.compareModeChanged (false); });
+}
+
+void SynthModel::setStoredPatch (const PatchValues& patch)
+{
+    if (comparing)
+        return;
+    for (size_t i = 0; i < patch.size(); ++i)
+        otherSet[i] = juce::jlimit (0, 127, patch[i]);
+}
+
 //==============================================================================
 void SynthModel::beginStep (const juce::String& name)
 {

@@ -110,6 +110,14 @@ public:
     void setCompareMode (bool on, Origin origin);
     bool isComparing() const { return comparing; }
 
+    // Ends comparing without going back: the stored sound that plays stays and
+    // the edits are dropped, with nothing sent or shown (a new sound comes next).
+    void stopComparing (Origin origin);
+
+    // What COMPARE goes back to, as the synth last stored it; nothing is sent
+    // or shown. Ignored while comparing, when that set is the one playing.
+    void setStoredPatch (const PatchValues& values);
+
     //==============================================================================
     // Changes that belong together. A step may be empty-named: a gesture, named
     // by what it changed. Steps nest; only the outermost counts.

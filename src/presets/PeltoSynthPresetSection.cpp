@@ -3,13 +3,13 @@
 #include "BinaryData.h"
 #include "console/ConsoleLog.h"
 #include "device/PeltoManager.h"
+#include "model/SynthParameterMap.h"
 #include "presets/BankReceiveTransfer.h"
 #include "presets/BankSendTransfer.h"
 #include "presets/LocalPatchManager.h"
 #include "presets/NameListFetch.h"
 #include "presets/PatchWriteTransfer.h"
 #include "synth/SynthPageParts.h"
-#include "model/SynthParameterMap.h"
 #include "ui/PeltoAppLayoutHelper.h"
 #include "ui/PeltoColours.h"
 
@@ -47,10 +47,10 @@ bool isSmallScreen() { return PeltoAppLayoutHelper::getInstance()->isSmallScreen
 int wrapSlot (int slot) { return ((slot % slotCount) + slotCount) % slotCount; }
 } // namespace
 
-PeltoSynthPresetSection::PeltoSynthPresetSection (PeltoManager& managerToUse, SynthPageHost& tabToUse,
+PeltoSynthPresetSection::PeltoSynthPresetSection (PeltoManager& managerToUse, SynthModel& modelToUse,
                                                   LocalPatchManager& libraryToUse, int index)
     : manager (managerToUse)
-    , tab (tabToUse)
+    , model (modelToUse)
     , library (libraryToUse)
     , deviceIndex (index)
     , backButton (juce::ImageCache::getFromMemory (BinaryData::synth_png, BinaryData::synth_pngSize))
@@ -157,22 +157,31 @@ void PeltoSynthPresetSection::callListeners()
 //==============================================================================
 // Sending
 
-void PeltoSynthPresetSection::sendToSynth (const juce::MidiMessage& message) { tab.sendFromPage (pageBit, message); }
+void PeltoSynthPresetSection::sendToSynth (const juce::MidiMessage& message)
+{
+    // What the synth's model holds goes through it, so that the other pages show it.
+    if (message.isController())
+        model.set (message.getControllerNumber(), message.getControllerValue(), this);
+    else if (message.isNoteOnOrOff())
+        model.playNote (message.getNoteNumber(), message.getVelocity(), message.isNoteOn(), this);
+    else
+        manager.sendToDevice (deviceIndex, message);
+}
 
 void PeltoSynthPresetSection::sendPatchToDevice (int bank, int slot)
 {
     const auto values = library.getPatchValues (bank, slot);
     DeviceState::Values loaded {};
+    SynthModel::PatchValues sound {};
     for (size_t i = 0; i < values.size(); ++i)
     {
         // The library reads values within 0..127; a value is never sent as anything else.
         const int value = juce::jlimit (0, 127, (int)values[i]);
         loaded[i] = (juce::uint16)value;
-        manager.sendToDevice (deviceIndex,
-                              PeltoProtocol::controlChange (PatchParameters::patchParameterList[i], value));
+        sound[i] = value;
     }
+    model.loadPatch (sound, true, this);
     manager.storeLoadedSound (deviceIndex, loaded);
-    manager.refreshTabFromState (deviceIndex);
 }
 
 void PeltoSynthPresetSection::sendLibraryPatch (int bank, int slot) { sendPatchToDevice (bank, slot); }
@@ -267,6 +276,8 @@ void PeltoSynthPresetSection::switchCompareOff()
         return;
     compareButton.setToggleState (false, juce::dontSendNotification);
     manager.setCompareMode (deviceIndex, false);
+    // A new sound is chosen next: nothing goes back to the synth meanwhile.
+    model.stopComparing (this);
     updateVisibility();
 }
 
@@ -364,7 +375,7 @@ void PeltoSynthPresetSection::stepOctave (int delta)
     if (next < 0 || next > 127)
         return;
     octaveValue = SynthParameterMap::snapOctave (next);
-    sendToSynth (PeltoProtocol::controlChange (SynthCC::octave, octaveValue));
+    octaveBinding.send (octaveValue);
 }
 
 //==============================================================================
@@ -393,6 +404,7 @@ void PeltoSynthPresetSection::handleDeviceMessage (juce::MidiMessage message, in
             transfer->abort ("the synth was identified again");
         nameListComplete = false;
         compareButton.setToggleState (false, juce::dontSendNotification);
+        model.stopComparing (this);
         updateVisibility();
         return;
     }
@@ -560,9 +572,9 @@ void PeltoSynthPresetSection::saveSinglePatch()
     else
     {
         LocalPatchManager::PatchValues values {};
-        if (const auto* state = manager.getDeviceState (deviceIndex))
-            for (size_t i = 0; i < values.size(); ++i)
-                values[i] = state->values[i];
+        const auto edited = model.getEditedPatch();
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = (juce::uint16)edited[i];
         library.storePatch (selectedBank, selectedSlot, values, selectedName);
         selectedName = library.getPatchName (selectedBank, selectedSlot);
         if (shownBank == selectedBank)
@@ -712,7 +724,7 @@ void PeltoSynthPresetSection::buttonClicked (juce::Button* button)
     {
         if (soundIsHeld ("INIT"))
             return;
-        manager.sendInitPatch (deviceIndex);
+        model.loadPatch (PatchParameters::initialPatchValues, false, this);
         sendSoundChosen();
     }
     else if (button == &reloadButton)
@@ -737,8 +749,16 @@ void PeltoSynthPresetSection::buttonClicked (juce::Button* button)
             return;
         }
         const bool on = compareButton.getToggleState();
+        // The device manager still receives the synth's own patch dumps: what it stored is what COMPARE plays.
+        if (const auto* state = manager.getDeviceState (deviceIndex); state != nullptr && on)
+        {
+            SynthModel::PatchValues stored {};
+            for (size_t i = 0; i < stored.size(); ++i)
+                stored[i] = DeviceState::read (state->alternateValues, (int)i);
+            model.setStoredPatch (stored);
+        }
         manager.setCompareMode (deviceIndex, on);
-        manager.restoreDeviceValues (deviceIndex, on);
+        model.setCompareMode (on, this);
         updateVisibility();
     }
     else if (button == &saveMoveButton)

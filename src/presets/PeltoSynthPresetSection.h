@@ -1,11 +1,11 @@
 #pragma once
 
 #include "device/UiSection.h"
+#include "model/SynthModel.h"
 #include "presets/PeltoSynthPresetListSection.h"
 #include "presets/PresetTransfer.h"
-#include "synth/PageBits.h"
+#include "synth/ParameterBinding.h"
 #include "synth/PresetSlotSelector.h"
-#include "synth/SynthPageHost.h"
 #include "ui/PeltoBoxSlider.h"
 #include "ui/PeltoImageButton.h"
 #include "ui/PeltoPresetButton.h"
@@ -36,10 +36,9 @@ class PeltoSynthPresetSection final : public juce::Component,
                                       private PresetTransfer::Host
 {
 public:
-    static constexpr int pageBit = PageBits::preset;
     using Listener = PresetSlotSelector::Listener;
 
-    PeltoSynthPresetSection (PeltoManager& manager, SynthPageHost& tab, LocalPatchManager& library, int deviceIndex);
+    PeltoSynthPresetSection (PeltoManager& manager, SynthModel& model, LocalPatchManager& library, int deviceIndex);
     ~PeltoSynthPresetSection() override;
 
     void setDeviceIndex (int index) { deviceIndex = index; }
@@ -159,7 +158,7 @@ private:
     void layOutCompact (int w, int h);
 
     PeltoManager& manager;
-    SynthPageHost& tab;
+    SynthModel& model;
     LocalPatchManager& library;
     int deviceIndex;
 
@@ -205,6 +204,8 @@ private:
     PeltoPresetButton presetDisplay { "PATCH 0" };
     PeltoSynthPresetListSection userList { *this }, peltoList { *this };
     juce::Viewport userViewport, peltoViewport;
+
+    ParameterBinding octaveBinding { model, SynthCC::octave, [this] (int value) { octaveValue = value; } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthPresetSection)
 };

@@ -2,9 +2,8 @@
 
 #include "model/SynthParameterMap.h"
 
-PeltoSynthAegSection::PeltoSynthAegSection (SynthPageHost& tab, int deviceIndex)
+PeltoSynthAegSection::PeltoSynthAegSection (SynthModel& model)
     : PeltoSynthEnvelopeSection (
-          tab, deviceIndex,
-          { pageBit, "AEG", SynthCC::aegAttack, SynthCC::aegDecay, SynthCC::aegSustain, SynthCC::aegRelease, -1 })
+          model, { "AEG", SynthCC::aegAttack, SynthCC::aegDecay, SynthCC::aegSustain, SynthCC::aegRelease, -1 })
 {
 }

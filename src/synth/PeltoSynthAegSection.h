@@ -6,9 +6,7 @@
 class PeltoSynthAegSection final : public PeltoSynthEnvelopeSection
 {
 public:
-    static constexpr int pageBit = PageBits::aeg;
-
-    PeltoSynthAegSection (SynthPageHost& tab, int deviceIndex);
+    explicit PeltoSynthAegSection (SynthModel& model);
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthAegSection)

@@ -1,17 +1,15 @@
 #include "synth/PeltoSynthEnvelopeSection.h"
 
-#include "device/PeltoProtocol.h"
-#include "synth/SynthPageParts.h"
 #include "model/SynthParameterMap.h"
+#include "synth/SynthPageParts.h"
 #include "ui/PeltoAppLayoutHelper.h"
 
 namespace Map = SynthParameterMap;
 namespace Parts = SynthPageParts;
 
-PeltoSynthEnvelopeSection::PeltoSynthEnvelopeSection (SynthPageHost& tabToUse, int index, const Setup& setupToUse)
-    : tab (tabToUse)
-    , deviceIndex (index)
-    , setup (setupToUse)
+PeltoSynthEnvelopeSection::PeltoSynthEnvelopeSection (SynthModel& model, const Setup& setupToUse)
+    : setup (setupToUse)
+    , bindings (model)
 {
     Parts::setUpCaption (title, setup.title, PeltoColours::darkest);
     addAndMakeVisible (title);
@@ -24,9 +22,22 @@ PeltoSynthEnvelopeSection::PeltoSynthEnvelopeSection (SynthPageHost& tabToUse, i
         box->titleLabel.setText (caption, juce::dontSendNotification);
         box->setRange (0, 127, 1.0);
         box->setValueAndLabel (0, juce::dontSendNotification);
-        box->addListener (this);
         addAndMakeVisible (*box);
     }
+
+    // The graph only hears notified changes; silent ones are drawn here.
+    const std::pair<PeltoBoxSlider*, int> parameters[] {
+        { &attack, setup.attack }, { &decay, setup.decay }, { &sustain, setup.sustain }, { &release, setup.release }
+    };
+    for (auto [box, controller] : parameters)
+        bindings
+            .add (controller,
+                  [this, box = box] (int value)
+                  {
+                      box->setValueAndLabel (value, juce::dontSendNotification);
+                      redrawGraph();
+                  })
+            .sendsMovesOf (*box);
 
     if (setup.invert >= 0)
     {
@@ -34,6 +45,13 @@ PeltoSynthEnvelopeSection::PeltoSynthEnvelopeSection (SynthPageHost& tabToUse, i
         invert->setClickingTogglesState (true);
         invert->addListener (this);
         addAndMakeVisible (*invert);
+        invertBinding = &bindings.add (setup.invert,
+                                       [this] (int value)
+                                       {
+                                           invert->setToggleState (Map::switchIsOn (value), juce::dontSendNotification);
+                                           graph.setInverted (invert->getToggleState());
+                                           redrawGraph();
+                                       });
     }
 
     addAndMakeVisible (graph);
@@ -49,45 +67,6 @@ PeltoSynthEnvelopeSection::PeltoSynthEnvelopeSection (SynthPageHost& tabToUse, i
 
 PeltoSynthEnvelopeSection::~PeltoSynthEnvelopeSection() = default;
 
-void PeltoSynthEnvelopeSection::handleDeviceMessage (juce::MidiMessage message, int byteCount)
-{
-    const auto change = Parts::controlChangeIn (message, byteCount);
-    if (!change)
-        return;
-
-    const auto [controller, value] = *change;
-
-    if (controller == setup.attack)
-        attack.setValueAndLabel (value, juce::dontSendNotification);
-    else if (controller == setup.decay)
-        decay.setValueAndLabel (value, juce::dontSendNotification);
-    else if (controller == setup.sustain)
-        sustain.setValueAndLabel (value, juce::dontSendNotification);
-    else if (controller == setup.release)
-        release.setValueAndLabel (value, juce::dontSendNotification);
-    else if (invert != nullptr && controller == setup.invert)
-    {
-        invert->setToggleState (Map::switchIsOn (value), juce::dontSendNotification);
-        graph.setInverted (invert->getToggleState());
-    }
-
-    // The graph only hears notified changes; silent ones are drawn here.
-    redrawGraph();
-}
-
-void PeltoSynthEnvelopeSection::sliderValueChanged (juce::Slider* slider)
-{
-    const auto value = (int)slider->getValue();
-    if (slider == &attack)
-        send (setup.attack, value);
-    else if (slider == &decay)
-        send (setup.decay, value);
-    else if (slider == &sustain)
-        send (setup.sustain, value);
-    else if (slider == &release)
-        send (setup.release, value);
-}
-
 void PeltoSynthEnvelopeSection::buttonClicked (juce::Button* button)
 {
     if (invert == nullptr || button != invert.get())
@@ -96,18 +75,13 @@ void PeltoSynthEnvelopeSection::buttonClicked (juce::Button* button)
     const bool on = invert->getToggleState();
     graph.setInverted (on);
     redrawGraph();
-    send (setup.invert, Map::switchValue (on));
+    invertBinding->send (Map::switchValue (on));
 }
 
 void PeltoSynthEnvelopeSection::redrawGraph()
 {
     graph.updateCurve();
     graph.repaint();
-}
-
-void PeltoSynthEnvelopeSection::send (int controller, int value)
-{
-    tab.sendFromPage (setup.pageBit, PeltoProtocol::controlChange (controller, value));
 }
 
 void PeltoSynthEnvelopeSection::paint (juce::Graphics& g) { g.fillAll (PeltoColours::panel); }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "device/UiSection.h"
-#include "synth/PageBits.h"
-#include "synth/SynthPageHost.h"
+#include "model/SynthModel.h"
+#include "synth/ParameterBinding.h"
 #include "ui/PeltoBoxSlider.h"
 #include "ui/PeltoEnvelopeGraph.h"
 
@@ -13,15 +12,11 @@
 // What the two envelope pages share: four ADSR boxes under a drawing of the
 // envelope that can be dragged. The filter envelope adds an "INV" switch that
 // turns the envelope, and its drawing, upside down.
-class PeltoSynthEnvelopeSection : public juce::Component,
-                                  public juce::Slider::Listener,
-                                  public juce::Button::Listener,
-                                  public UiSection
+class PeltoSynthEnvelopeSection : public juce::Component, public juce::Button::Listener
 {
 public:
     struct Setup
     {
-        int pageBit;
         const char* title;
         int attack, decay, sustain, release; // Control Change numbers
         int invert;                          // Control Change of "INV", or -1 for none
@@ -29,16 +24,9 @@ public:
 
     ~PeltoSynthEnvelopeSection() override;
 
-    void setDeviceIndex (int index) { deviceIndex = index; }
-    int getDeviceIndex() const { return deviceIndex; }
-    int getPageBit() const { return setup.pageBit; }
-
-    void handleDeviceMessage (juce::MidiMessage message, int byteCount) override;
-
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    void sliderValueChanged (juce::Slider* slider) override;
     void buttonClicked (juce::Button* button) override;
 
     PeltoEnvelopeGraph& getGraph() { return graph; }
@@ -47,16 +35,14 @@ public:
     PeltoBoxSlider& getSustainSlider() { return sustain; }
     PeltoBoxSlider& getReleaseSlider() { return release; }
     juce::TextButton* getInvertButton() { return invert.get(); } // none on the amplitude envelope
+    const ParameterBindings& getBindings() const { return bindings; }
 
 protected:
-    PeltoSynthEnvelopeSection (SynthPageHost& tab, int deviceIndex, const Setup& setup);
+    PeltoSynthEnvelopeSection (SynthModel& model, const Setup& setup);
 
 private:
     void redrawGraph();
-    void send (int controller, int value);
 
-    SynthPageHost& tab;
-    int deviceIndex;
     const Setup setup;
 
     juce::Label title;
@@ -66,6 +52,10 @@ private:
     PeltoBoxSlider release;
     std::unique_ptr<juce::TextButton> invert;
     PeltoEnvelopeGraph graph;
+
+    // After the controls, which they listen to.
+    ParameterBindings bindings;
+    ParameterBinding* invertBinding = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthEnvelopeSection)
 };

@@ -2,9 +2,8 @@
 
 #include "model/SynthParameterMap.h"
 
-PeltoSynthFegSection::PeltoSynthFegSection (SynthPageHost& tab, int deviceIndex)
-    : PeltoSynthEnvelopeSection (tab, deviceIndex,
-                                 { pageBit, "FEG", SynthCC::fegAttack, SynthCC::fegDecay, SynthCC::fegSustain,
-                                   SynthCC::fegRelease, SynthCC::fegInvert })
+PeltoSynthFegSection::PeltoSynthFegSection (SynthModel& model)
+    : PeltoSynthEnvelopeSection (model, { "FEG", SynthCC::fegAttack, SynthCC::fegDecay, SynthCC::fegSustain,
+                                          SynthCC::fegRelease, SynthCC::fegInvert })
 {
 }

@@ -6,9 +6,7 @@
 class PeltoSynthFegSection final : public PeltoSynthEnvelopeSection
 {
 public:
-    static constexpr int pageBit = PageBits::feg;
-
-    PeltoSynthFegSection (SynthPageHost& tab, int deviceIndex);
+    explicit PeltoSynthFegSection (SynthModel& model);
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthFegSection)

@@ -1,30 +1,40 @@
 #include "synth/PeltoSynthFilterSection.h"
 
-#include "device/PeltoProtocol.h"
-#include "synth/SynthPageParts.h"
 #include "model/SynthParameterMap.h"
+#include "synth/SynthPageParts.h"
 #include "ui/PeltoAppLayoutHelper.h"
+
+#include <tuple>
 
 namespace Parts = SynthPageParts;
 
-PeltoSynthFilterSection::PeltoSynthFilterSection (SynthPageHost& tabToUse, int index)
-    : tab (tabToUse)
-    , deviceIndex (index)
+PeltoSynthFilterSection::PeltoSynthFilterSection (SynthModel& model)
+    : bindings (model)
 {
     Parts::setUpCaption (title, "FILTER", PeltoColours::darkest);
     addAndMakeVisible (title);
     addAndMakeVisible (graph);
 
-    const std::pair<PeltoBoxSlider*, const char*> boxes[] { { &cutoff, "CUTOFF" },
-                                                            { &resonance, "RESO" },
-                                                            { &morph, "MORPH" } };
-    for (auto [box, caption] : boxes)
+    const std::tuple<PeltoBoxSlider*, const char*, int> boxes[] { { &cutoff, "CUTOFF", SynthCC::filterCutoff },
+                                                                  { &resonance, "RESO", SynthCC::filterResonance },
+                                                                  { &morph, "MORPH", SynthCC::filterMorph } };
+    for (auto [box, caption, controller] : boxes)
     {
         box->titleLabel.setText (caption, juce::dontSendNotification);
         box->setRange (0, 127, 1.0);
         box->setValueAndLabel (0, juce::dontSendNotification);
-        box->addListener (this);
         addAndMakeVisible (*box);
+
+        // The graph only hears notified changes; silent ones are drawn here.
+        bindings
+            .add (controller,
+                  [this, box = box] (int value)
+                  {
+                      box->setValueAndLabel (value, juce::dontSendNotification);
+                      graph.updateCurve();
+                      graph.repaint();
+                  })
+            .sendsMovesOf (*box);
     }
 
     graph.setCutoffSlider (&cutoff);
@@ -35,41 +45,6 @@ PeltoSynthFilterSection::PeltoSynthFilterSection (SynthPageHost& tabToUse, int i
 }
 
 PeltoSynthFilterSection::~PeltoSynthFilterSection() = default;
-
-void PeltoSynthFilterSection::handleDeviceMessage (juce::MidiMessage message, int byteCount)
-{
-    const auto change = Parts::controlChangeIn (message, byteCount);
-    if (!change)
-        return;
-
-    const auto [controller, value] = *change;
-    switch (controller)
-    {
-        case SynthCC::filterCutoff:
-            cutoff.setValueAndLabel (value, juce::dontSendNotification);
-            break;
-        case SynthCC::filterResonance:
-            resonance.setValueAndLabel (value, juce::dontSendNotification);
-            break;
-        case SynthCC::filterMorph:
-            morph.setValueAndLabel (value, juce::dontSendNotification);
-            break;
-        default:
-            break;
-    }
-
-    // The graph only hears notified changes; silent ones are drawn here.
-    graph.updateCurve();
-    graph.repaint();
-}
-
-void PeltoSynthFilterSection::sliderValueChanged (juce::Slider* slider)
-{
-    const auto controller = slider == &cutoff      ? SynthCC::filterCutoff
-                            : slider == &resonance ? SynthCC::filterResonance
-                                                   : SynthCC::filterMorph;
-    tab.sendFromPage (pageBit, PeltoProtocol::controlChange (controller, (int)slider->getValue()));
-}
 
 void PeltoSynthFilterSection::paint (juce::Graphics& g) { g.fillAll (PeltoColours::panel); }
 

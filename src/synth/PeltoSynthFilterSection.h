@@ -1,8 +1,7 @@
 #pragma once
 
-#include "device/UiSection.h"
-#include "synth/PageBits.h"
-#include "synth/SynthPageHost.h"
+#include "model/SynthModel.h"
+#include "synth/ParameterBinding.h"
 #include "ui/PeltoBoxSlider.h"
 #include "ui/PeltoFilterGraph.h"
 
@@ -10,38 +9,30 @@
 
 // The "FILTER" page: cutoff, resonance and morph, with the filter response
 // drawn above them and editable by dragging.
-class PeltoSynthFilterSection final : public juce::Component, public juce::Slider::Listener, public UiSection
+class PeltoSynthFilterSection final : public juce::Component
 {
 public:
-    static constexpr int pageBit = PageBits::filter;
-
-    PeltoSynthFilterSection (SynthPageHost& tab, int deviceIndex);
+    explicit PeltoSynthFilterSection (SynthModel& model);
     ~PeltoSynthFilterSection() override;
-
-    void setDeviceIndex (int index) { deviceIndex = index; }
-    int getDeviceIndex() const { return deviceIndex; }
-
-    void handleDeviceMessage (juce::MidiMessage message, int byteCount) override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
-
-    void sliderValueChanged (juce::Slider* slider) override;
 
     PeltoFilterGraph& getGraph() { return graph; }
     PeltoBoxSlider& getCutoffSlider() { return cutoff; }
     PeltoBoxSlider& getResonanceSlider() { return resonance; }
     PeltoBoxSlider& getMorphSlider() { return morph; }
+    const ParameterBindings& getBindings() const { return bindings; }
 
 private:
-    SynthPageHost& tab;
-    int deviceIndex;
-
     juce::Label title;
     PeltoFilterGraph graph;
     PeltoBoxSlider cutoff;
     PeltoBoxSlider resonance;
     PeltoBoxSlider morph;
+
+    // After the controls, which they listen to.
+    ParameterBindings bindings;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthFilterSection)
 };

@@ -1,8 +1,7 @@
 #include "synth/PeltoSynthFxSection.h"
 
-#include "device/PeltoProtocol.h"
-#include "synth/SynthPageParts.h"
 #include "model/SynthParameterMap.h"
+#include "synth/SynthPageParts.h"
 #include "ui/PeltoAppLayoutHelper.h"
 
 namespace Map = SynthParameterMap;
@@ -15,9 +14,9 @@ constexpr int controllers[PeltoSynthFxSection::valueCount] { SynthCC::distortion
 constexpr const char* captions[PeltoSynthFxSection::valueCount] { "DISTORT", "DELAY", "TIME", "FEEDBACK" };
 } // namespace
 
-PeltoSynthFxSection::PeltoSynthFxSection (SynthPageHost& tabToUse, int index)
-    : tab (tabToUse)
-    , deviceIndex (index)
+PeltoSynthFxSection::PeltoSynthFxSection (SynthModel& model)
+    : bindings (model)
+    , syncBinding (bindings.add (SynthCC::sync, [this] (int value) { showSync (value); }))
 {
     Parts::setUpCaption (title, "FX", PeltoColours::darkest);
     Parts::setUpCaption (syncCaption, "SYNC", PeltoColours::darkest);
@@ -30,15 +29,18 @@ PeltoSynthFxSection::PeltoSynthFxSection (SynthPageHost& tabToUse, int index)
         box.titleLabel.setText (captions[i], juce::dontSendNotification);
         box.setRange (0, 127, 1.0);
         box.setValueAndLabel (0, juce::dontSendNotification);
-        box.addListener (this);
         addAndMakeVisible (box);
 
         auto& bar = bars[(size_t)i];
         bar.setSliderStyle (juce::Slider::LinearBarVertical);
         bar.setRange (0, 127, 1.0);
         bar.setValue (0, juce::dontSendNotification);
-        bar.addListener (this);
         addChildComponent (bar); // shown by the small-screen layout only
+
+        // The box and the bar are one parameter: moving either shows in the other.
+        bindings.addBox (controllers[i], box);
+        bindings.add (controllers[i], [&bar] (int value) { bar.setValue (value, juce::dontSendNotification); })
+            .sendsMovesOf (bar);
     }
 
     sync.setButtonText (Map::syncButtonText (false));
@@ -49,45 +51,13 @@ PeltoSynthFxSection::PeltoSynthFxSection (SynthPageHost& tabToUse, int index)
 
 PeltoSynthFxSection::~PeltoSynthFxSection() = default;
 
-void PeltoSynthFxSection::handleDeviceMessage (juce::MidiMessage message, int byteCount)
+void PeltoSynthFxSection::showSync (int value)
 {
-    const auto change = Parts::controlChangeIn (message, byteCount);
-    if (!change)
-        return;
-
-    const auto [controller, value] = *change;
-    for (int i = 0; i < valueCount; ++i)
-        if (controller == controllers[i])
-        {
-            boxes[(size_t)i].setValueAndLabel (value, juce::dontSendNotification);
-            bars[(size_t)i].setValue (value, juce::dontSendNotification);
-            return;
-        }
-
-    if (controller == SynthCC::sync)
-        if (const auto flags = Map::unpackSync (value))
-        {
-            sync.setToggleState (flags->delaySync, juce::dontSendNotification);
-            sync.setButtonText (Map::syncButtonText (flags->delaySync));
-            lfoSyncFlag = flags->lfoSync;
-        }
-}
-
-void PeltoSynthFxSection::sliderValueChanged (juce::Slider* slider)
-{
-    const auto value = slider->getValue();
-    for (int i = 0; i < valueCount; ++i)
+    if (const auto flags = Map::unpackSync (value))
     {
-        auto& box = boxes[(size_t)i];
-        auto& bar = bars[(size_t)i];
-        if (slider == &box)
-            bar.setValue (value, juce::dontSendNotification);
-        else if (slider == &bar)
-            box.setValueAndLabel (value, juce::dontSendNotification);
-        else
-            continue;
-
-        return send (controllers[i], (int)value);
+        sync.setToggleState (flags->delaySync, juce::dontSendNotification);
+        sync.setButtonText (Map::syncButtonText (flags->delaySync));
+        lfoSyncFlag = flags->lfoSync;
     }
 }
 
@@ -98,12 +68,7 @@ void PeltoSynthFxSection::buttonClicked (juce::Button* button)
 
     const bool on = sync.getToggleState();
     sync.setButtonText (Map::syncButtonText (on));
-    send (SynthCC::sync, Map::packSync (lfoSyncFlag, on));
-}
-
-void PeltoSynthFxSection::send (int controller, int value)
-{
-    tab.sendFromPage (pageBit, PeltoProtocol::controlChange (controller, value));
+    syncBinding.send (Map::packSync (lfoSyncFlag, on));
 }
 
 void PeltoSynthFxSection::paint (juce::Graphics& g) { g.fillAll (PeltoColours::panel); }

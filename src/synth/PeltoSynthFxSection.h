@@ -1,8 +1,7 @@
 #pragma once
 
-#include "device/UiSection.h"
-#include "synth/PageBits.h"
-#include "synth/SynthPageHost.h"
+#include "model/SynthModel.h"
+#include "synth/ParameterBinding.h"
 #include "ui/PeltoBoxSlider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,29 +10,19 @@
 
 // The "FX" page: distortion, delay level, time and feedback, and the delay's
 // tempo sync. Sync shares its Control Change with the LFO page's sync, so the
-// page keeps the last LFO-sync state it heard. On small screens each value
+// page keeps the last LFO-sync state it was shown. On small screens each value
 // also gets a bar that is easier to drag with a finger.
-class PeltoSynthFxSection final : public juce::Component,
-                                  public juce::Slider::Listener,
-                                  public UiSection,
-                                  public juce::Button::Listener
+class PeltoSynthFxSection final : public juce::Component, public juce::Button::Listener
 {
 public:
-    static constexpr int pageBit = PageBits::fx;
     static constexpr int valueCount = 4;
 
-    PeltoSynthFxSection (SynthPageHost& tab, int deviceIndex);
+    explicit PeltoSynthFxSection (SynthModel& model);
     ~PeltoSynthFxSection() override;
-
-    void setDeviceIndex (int index) { deviceIndex = index; }
-    int getDeviceIndex() const { return deviceIndex; }
-
-    void handleDeviceMessage (juce::MidiMessage message, int byteCount) override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    void sliderValueChanged (juce::Slider* slider) override;
     void buttonClicked (juce::Button* button) override;
 
     // Index 0 to 3: "DISTORT", "DELAY", "TIME", "FEEDBACK".
@@ -41,12 +30,10 @@ public:
     juce::Slider& getBar (int index) { return bars[(size_t)index]; }
     juce::TextButton& getSyncButton() { return sync; }
     bool getLfoSyncFlag() const { return lfoSyncFlag; }
+    const ParameterBindings& getBindings() const { return bindings; }
 
 private:
-    void send (int controller, int value);
-
-    SynthPageHost& tab;
-    int deviceIndex;
+    void showSync (int value);
 
     juce::Label title;
     juce::Label syncCaption;
@@ -54,6 +41,10 @@ private:
     std::array<juce::Slider, valueCount> bars;
     juce::TextButton sync;
     bool lfoSyncFlag = false;
+
+    // After the controls, which they listen to.
+    ParameterBindings bindings;
+    ParameterBinding& syncBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthFxSection)
 };

@@ -1,8 +1,7 @@
 #include "synth/PeltoSynthKeybSection.h"
 
-#include "device/PeltoProtocol.h"
-#include "synth/SynthPageParts.h"
 #include "model/SynthParameterMap.h"
+#include "synth/SynthPageParts.h"
 #include "ui/PeltoAppLayoutHelper.h"
 
 namespace Map = SynthParameterMap;
@@ -35,9 +34,20 @@ juce::Rectangle<int> padArea (double centreX, double centreY, double r)
 }
 } // namespace
 
-PeltoSynthKeybSection::PeltoSynthKeybSection (SynthPageHost& tabToUse, int index)
-    : tab (tabToUse)
-    , deviceIndex (index)
+PeltoSynthKeybSection::PeltoSynthKeybSection (SynthModel& modelToUse)
+    : model (modelToUse)
+    , bindings (model)
+    , scaleBinding (bindings.add (SynthCC::scale,
+                                  [this] (int value)
+                                  {
+                                      if (scaleList.isPopupActive())
+                                          scaleList.hidePopup();
+                                      if (const auto scale = Map::decodeChoice (SynthCC::scale, value))
+                                      {
+                                          scaleList.setSelectedId (*scale + 1, juce::dontSendNotification);
+                                          showScale (*scale);
+                                      }
+                                  }))
 {
     Parts::setUpCaption (title, "KEYBOARD", PeltoColours::darkest);
     addAndMakeVisible (title);
@@ -69,6 +79,25 @@ PeltoSynthKeybSection::PeltoSynthKeybSection (SynthPageHost& tabToUse, int index
         addAndMakeVisible (*slider);
     }
 
+    bindings
+        .add (SynthCC::octave,
+              [this] (int value)
+              {
+                  lastOctaveValue = value;
+                  octave.setValueAndLabel (value);
+                  showScale (scaleIndex);
+              })
+        .sendsMovesOf (octave);
+    bindings.add (SynthCC::glide, ParameterBinding::showIn (glide)).sendsMovesOf (glide);
+    bindings
+        .add (SynthCC::spread,
+              [this] (int value)
+              {
+                  spread.setValueAndLabel (value);
+                  applySpreadStyle();
+              })
+        .sendsMovesOf (spread);
+
     for (auto& pad : pads)
     {
         pad.addListener (this);
@@ -88,10 +117,12 @@ PeltoSynthKeybSection::PeltoSynthKeybSection (SynthPageHost& tabToUse, int index
     addChildComponent (scaleList);
 
     showScale (KeyboardScale::major);
+    model.addListener (*this);
 }
 
 PeltoSynthKeybSection::~PeltoSynthKeybSection()
 {
+    model.removeListener (*this);
     for (auto& pad : pads)
         pad.removeMouseListener (this);
 }
@@ -126,56 +157,19 @@ void PeltoSynthKeybSection::applySpreadStyle()
     spread.setClickStep (style.clickStep);
 }
 
-void PeltoSynthKeybSection::send (const juce::MidiMessage& message) { tab.sendFromPage (pageBit, message); }
+void PeltoSynthKeybSection::playPad (int note, bool on)
+{
+    if (onPadNote)
+        onPadNote (note, on);
+    else
+        model.playNote (note, padVelocity, on, static_cast<SynthModel::Listener*> (this));
+}
 
 //==============================================================================
-void PeltoSynthKeybSection::handleDeviceMessage (juce::MidiMessage message, int)
+void PeltoSynthKeybSection::noteChanged (int note, int velocity, bool on)
 {
-    if (message.getRawDataSize() < 3)
-        return;
-
-    if (message.isController())
-    {
-        const int value = message.getControllerValue();
-        switch (message.getControllerNumber())
-        {
-            case SynthCC::octave:
-                lastOctaveValue = value;
-                octave.setValueAndLabel (value);
-                showScale (scaleIndex);
-                break;
-
-            case SynthCC::glide:
-                glide.setValueAndLabel (value, juce::dontSendNotification);
-                break;
-
-            case SynthCC::spread:
-                spread.setValueAndLabel (value);
-                applySpreadStyle();
-                break;
-
-            case SynthCC::scale:
-                if (scaleList.isPopupActive())
-                    scaleList.hidePopup();
-                if (const auto scale = Map::decodeChoice (SynthCC::scale, value))
-                {
-                    scaleList.setSelectedId (*scale + 1, juce::dontSendNotification);
-                    showScale (*scale);
-                }
-                break;
-
-            default:
-                break;
-        }
-        return;
-    }
-
-    if (message.isNoteOn (false))
-        soundingNotes.set ((size_t)message.getNoteNumber());
-    else if (message.isNoteOff (true))
-        soundingNotes.reset ((size_t)message.getNoteNumber());
-    else
-        return;
+    // A Note On of velocity 0 ends the note, as a Note Off does.
+    soundingNotes.set ((size_t)note, on && velocity > 0);
     showPadLights();
 }
 
@@ -186,17 +180,11 @@ void PeltoSynthKeybSection::sliderValueChanged (juce::Slider* slider)
     if (slider == &spread)
     {
         applySpreadStyle();
-        send (PeltoProtocol::controlChange (SynthCC::spread, value));
-    }
-    else if (slider == &glide)
-    {
-        send (PeltoProtocol::controlChange (SynthCC::glide, value));
     }
     else if (slider == &octave)
     {
         lastOctaveValue = value;
         showScale (scaleIndex);
-        send (PeltoProtocol::controlChange (SynthCC::octave, value));
     }
 }
 
@@ -219,7 +207,7 @@ void PeltoSynthKeybSection::comboBoxChanged (juce::ComboBox* box)
         return;
 
     showScale (scale);
-    send (PeltoProtocol::controlChange (SynthCC::scale, Map::encodeChoice (SynthCC::scale, scale)));
+    scaleBinding.send (Map::encodeChoice (SynthCC::scale, scale));
 }
 
 int PeltoSynthKeybSection::padOf (const juce::Component* component) const
@@ -237,7 +225,7 @@ void PeltoSynthKeybSection::mouseDown (const juce::MouseEvent& event)
         return;
 
     heldNotes[(size_t)i] = padNotes[(size_t)i];
-    send (juce::MidiMessage (0x90, heldNotes[(size_t)i], padVelocity));
+    playPad (heldNotes[(size_t)i], true);
 }
 
 void PeltoSynthKeybSection::mouseUp (const juce::MouseEvent& event)
@@ -248,7 +236,7 @@ void PeltoSynthKeybSection::mouseUp (const juce::MouseEvent& event)
 
     const int note = heldNotes[(size_t)i];
     heldNotes[(size_t)i] = -1;
-    send (juce::MidiMessage (0x80, note, padVelocity));
+    playPad (note, false);
 }
 
 //==============================================================================

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "device/UiSection.h"
-#include "synth/PageBits.h"
-#include "synth/SynthPageHost.h"
+#include "model/SynthModel.h"
+#include "synth/ParameterBinding.h"
 #include "ui/PeltoBoxSlider.h"
 #include "ui/PeltoTextSlider.h"
 #include "ui/PeltoTouchPad.h"
@@ -11,29 +10,27 @@
 
 #include <array>
 #include <bitset>
+#include <functional>
 
 // The "KEYB" page: octave, glide, spread and scale, and five pads that play
 // the scale's notes from note 48 and light up while the synth plays them.
-// The pads' notes go through the LIVE page's keyboard, which sends them.
+// The tab plays the pads' notes on the LIVE page's keyboard, which sends them.
 class PeltoSynthKeybSection final : public juce::Component,
                                     public juce::Slider::Listener,
                                     public juce::Button::Listener,
                                     public juce::ComboBox::Listener,
-                                    public UiSection
+                                    private SynthModel::Listener
 {
 public:
-    static constexpr int pageBit = PageBits::keyb;
     static constexpr int padCount = 5;
     static constexpr int padRootNote = 48;
     static constexpr int padVelocity = 127;
 
-    PeltoSynthKeybSection (SynthPageHost& tab, int deviceIndex);
+    explicit PeltoSynthKeybSection (SynthModel& model);
     ~PeltoSynthKeybSection() override;
 
-    void setDeviceIndex (int index) { deviceIndex = index; }
-    int getDeviceIndex() const { return deviceIndex; }
-
-    void handleDeviceMessage (juce::MidiMessage message, int byteCount) override;
+    // Where a pad's note goes; without it the page plays the note on the synth itself.
+    std::function<void (int note, bool on)> onPadNote;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -57,16 +54,19 @@ public:
     int getPadNote (int i) const { return padNotes[(size_t)i]; }
     int getScaleIndex() const { return scaleIndex; }
     int getLastOctaveValue() const { return lastOctaveValue; }
+    const ParameterBindings& getBindings() const { return bindings; }
 
 private:
     void showScale (int scale);
     void showPadLights();
     void applySpreadStyle();
-    void send (const juce::MidiMessage& message);
+    void playPad (int note, bool on);
     int padOf (const juce::Component* component) const;
 
-    SynthPageHost& tab;
-    int deviceIndex;
+    // SynthModel::Listener: the notes the synth plays light the pads.
+    void noteChanged (int note, int velocity, bool on) override;
+
+    SynthModel& model;
 
     juce::Label title;
     juce::TextButton scaleButton { "SCALE" };
@@ -85,6 +85,10 @@ private:
     std::bitset<128> soundingNotes;
     int scaleIndex = 0;
     int lastOctaveValue = 0;
+
+    // After the controls, which they listen to.
+    ParameterBindings bindings;
+    ParameterBinding& scaleBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthKeybSection)
 };

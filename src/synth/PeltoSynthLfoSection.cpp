@@ -1,16 +1,23 @@
 #include "synth/PeltoSynthLfoSection.h"
 
 #include "BinaryData.h"
-#include "device/PeltoProtocol.h"
-#include "synth/SynthPageParts.h"
 #include "model/SynthParameterMap.h"
+#include "synth/SynthPageParts.h"
 
 namespace Map = SynthParameterMap;
 namespace Parts = SynthPageParts;
 
-PeltoSynthLfoSection::PeltoSynthLfoSection (SynthPageHost& tabToUse, int index)
-    : tab (tabToUse)
-    , deviceIndex (index)
+PeltoSynthLfoSection::PeltoSynthLfoSection (SynthModel& model)
+    : bindings (model)
+    , shapeBinding (bindings.add (SynthCC::lfoShape, [this] (int value) { showShape (value); }))
+    , destinationBinding (bindings.add (
+          SynthCC::lfoDestination,
+          [this] (int value)
+          {
+              if (const auto destination = Map::decodeChoice (SynthCC::lfoDestination, value))
+                  destinationButtons[(size_t)*destination]->setToggleState (true, juce::dontSendNotification);
+          }))
+    , syncBinding (bindings.add (SynthCC::sync, [this] (int value) { showSync (value); }))
 {
     Parts::setUpCaption (title, "LFO", PeltoColours::darkest);
     Parts::setUpCaption (shapeCaption, "SHAPE", PeltoColours::panel);
@@ -50,12 +57,20 @@ PeltoSynthLfoSection::PeltoSynthLfoSection (SynthPageHost& tabToUse, int index)
     applyRateStyle();
     rate.addListener (this);
     addAndMakeVisible (rate);
+    bindings
+        .add (SynthCC::lfoRate,
+              [this] (int value)
+              {
+                  rate.setValueAndLabel (value);
+                  applyRateStyle();
+              })
+        .sendsMovesOf (rate);
 
     depth.titleLabel.setText ("DEPTH", juce::dontSendNotification);
     depth.setRange (0, 127, 1.0);
     depth.setValueAndLabel (0, juce::dontSendNotification);
-    depth.addListener (this);
     addAndMakeVisible (depth);
+    bindings.addBox (SynthCC::lfoDepth, depth);
 
     const auto destinationNames = Map::choiceNames (SynthCC::lfoDestination);
     for (int destination = 0; destination < destinationCount; ++destination)
@@ -78,49 +93,23 @@ PeltoSynthLfoSection::PeltoSynthLfoSection (SynthPageHost& tabToUse, int index)
 PeltoSynthLfoSection::~PeltoSynthLfoSection() = default;
 
 //==============================================================================
-void PeltoSynthLfoSection::handleDeviceMessage (juce::MidiMessage message, int byteCount)
+void PeltoSynthLfoSection::showShape (int value)
 {
-    const auto change = Parts::controlChangeIn (message, byteCount);
-    if (!change)
-        return;
-
-    const auto [controller, value] = *change;
-    switch (controller)
+    if (const auto shape = Map::decodeLfoShape (value))
     {
-        case SynthCC::lfoShape:
-            if (const auto shape = Map::decodeLfoShape (value))
-            {
-                setInversion (shape->inverted);
-                shapeButtons[(size_t)shape->wave]->setToggleState (true, juce::dontSendNotification);
-                shapeState = { shape->wave, shape->inverted };
-            }
-            break;
+        setInversion (shape->inverted);
+        shapeButtons[(size_t)shape->wave]->setToggleState (true, juce::dontSendNotification);
+        shapeState = { shape->wave, shape->inverted };
+    }
+}
 
-        case SynthCC::lfoRate:
-            rate.setValueAndLabel (value);
-            applyRateStyle();
-            break;
-
-        case SynthCC::lfoDepth:
-            depth.setValueAndLabel (value, juce::dontSendNotification);
-            break;
-
-        case SynthCC::lfoDestination:
-            if (const auto destination = Map::decodeChoice (SynthCC::lfoDestination, value))
-                destinationButtons[(size_t)*destination]->setToggleState (true, juce::dontSendNotification);
-            break;
-
-        case SynthCC::sync:
-            if (const auto flags = Map::unpackSync (value))
-            {
-                sync.setToggleState (flags->lfoSync, juce::dontSendNotification);
-                sync.setButtonText (Map::syncButtonText (flags->lfoSync));
-                delaySyncFlag = flags->delaySync;
-            }
-            break;
-
-        default:
-            break;
+void PeltoSynthLfoSection::showSync (int value)
+{
+    if (const auto flags = Map::unpackSync (value))
+    {
+        sync.setToggleState (flags->lfoSync, juce::dontSendNotification);
+        sync.setButtonText (Map::syncButtonText (flags->lfoSync));
+        delaySyncFlag = flags->delaySync;
     }
 }
 
@@ -128,14 +117,7 @@ void PeltoSynthLfoSection::handleDeviceMessage (juce::MidiMessage message, int b
 void PeltoSynthLfoSection::sliderValueChanged (juce::Slider* slider)
 {
     if (slider == &rate)
-    {
         applyRateStyle();
-        send (SynthCC::lfoRate, (int)rate.getValue());
-    }
-    else if (slider == &depth)
-    {
-        send (SynthCC::lfoDepth, (int)depth.getValue());
-    }
 }
 
 void PeltoSynthLfoSection::buttonClicked (juce::Button* button)
@@ -145,14 +127,14 @@ void PeltoSynthLfoSection::buttonClicked (juce::Button* button)
         // The shape keeps its wave and takes the variant that "INV" now shows.
         updateShapeImages();
         shapeState.inverted = invert.getToggleState();
-        return send (SynthCC::lfoShape, Map::lfoShapeValue (shapeState.wave, shapeState.inverted));
+        return shapeBinding.send (Map::lfoShapeValue (shapeState.wave, shapeState.inverted));
     }
 
     if (button == &sync)
     {
         const bool on = sync.getToggleState();
         sync.setButtonText (Map::syncButtonText (on));
-        return send (SynthCC::sync, Map::packSync (on, delaySyncFlag));
+        return syncBinding.send (Map::packSync (on, delaySyncFlag));
     }
 
     // Choosing in a radio group also turns the previous choice off, and JUCE
@@ -164,12 +146,12 @@ void PeltoSynthLfoSection::buttonClicked (juce::Button* button)
         if (button == shapeButtons[(size_t)wave].get())
         {
             shapeState = { wave, invert.getToggleState() };
-            return send (SynthCC::lfoShape, Map::lfoShapeValue (wave, shapeState.inverted));
+            return shapeBinding.send (Map::lfoShapeValue (wave, shapeState.inverted));
         }
 
     for (int destination = 0; destination < destinationCount; ++destination)
         if (button == destinationButtons[(size_t)destination].get())
-            return send (SynthCC::lfoDestination, Map::encodeChoice (SynthCC::lfoDestination, destination));
+            return destinationBinding.send (Map::encodeChoice (SynthCC::lfoDestination, destination));
 }
 
 //==============================================================================
@@ -201,11 +183,6 @@ void PeltoSynthLfoSection::applyRateStyle()
     const auto style = Map::textSliderStyle (SynthCC::lfoRate, (int)rate.getValue());
     rate.setFontProportion (style.fontProportion);
     rate.setClickStep (style.clickStep);
-}
-
-void PeltoSynthLfoSection::send (int controller, int value)
-{
-    tab.sendFromPage (pageBit, PeltoProtocol::controlChange (controller, value));
 }
 
 //==============================================================================

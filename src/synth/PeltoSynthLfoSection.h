@@ -1,8 +1,7 @@
 #pragma once
 
-#include "device/UiSection.h"
-#include "synth/PageBits.h"
-#include "synth/SynthPageHost.h"
+#include "model/SynthModel.h"
+#include "synth/ParameterBinding.h"
 #include "ui/PeltoBoxSlider.h"
 #include "ui/PeltoCircleImageButton.h"
 #include "ui/PeltoTextSlider.h"
@@ -14,14 +13,10 @@
 
 // The "LFO" page: shape (each of four waves plain or inverted), destination,
 // rate, depth and tempo sync. Sync shares its Control Change with the FX
-// page's delay sync, so the page keeps the last delay-sync state it heard.
-class PeltoSynthLfoSection final : public juce::Component,
-                                   public juce::Slider::Listener,
-                                   public juce::Button::Listener,
-                                   public UiSection
+// page's delay sync, so the page keeps the last delay-sync state it was shown.
+class PeltoSynthLfoSection final : public juce::Component, public juce::Slider::Listener, public juce::Button::Listener
 {
 public:
-    static constexpr int pageBit = PageBits::lfo;
     static constexpr int shapeCount = 4;
     static constexpr int destinationCount = 6;
 
@@ -32,13 +27,8 @@ public:
         bool inverted;
     };
 
-    PeltoSynthLfoSection (SynthPageHost& tab, int deviceIndex);
+    explicit PeltoSynthLfoSection (SynthModel& model);
     ~PeltoSynthLfoSection() override;
-
-    void setDeviceIndex (int index) { deviceIndex = index; }
-    int getDeviceIndex() const { return deviceIndex; }
-
-    void handleDeviceMessage (juce::MidiMessage message, int byteCount) override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -54,15 +44,14 @@ public:
     juce::TextButton& getSyncButton() { return sync; }
     ShapeState getShapeState() const { return shapeState; }
     bool getDelaySyncFlag() const { return delaySyncFlag; }
+    const ParameterBindings& getBindings() const { return bindings; }
 
 private:
     void setInversion (bool inverted);
     void updateShapeImages();
     void applyRateStyle();
-    void send (int controller, int value);
-
-    SynthPageHost& tab;
-    int deviceIndex;
+    void showShape (int value);
+    void showSync (int value);
 
     juce::Label title;
     juce::Label shapeCaption;
@@ -78,6 +67,12 @@ private:
 
     ShapeState shapeState { 0, false };
     bool delaySyncFlag = false;
+
+    // After the controls, which they listen to.
+    ParameterBindings bindings;
+    ParameterBinding& shapeBinding;
+    ParameterBinding& destinationBinding;
+    ParameterBinding& syncBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthLfoSection)
 };

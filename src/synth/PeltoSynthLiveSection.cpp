@@ -1,9 +1,8 @@
 #include "synth/PeltoSynthLiveSection.h"
 
 #include "BinaryData.h"
-#include "device/PeltoProtocol.h"
-#include "synth/SynthPageParts.h"
 #include "model/SynthParameterMap.h"
+#include "synth/SynthPageParts.h"
 #include "ui/PeltoAppLayoutHelper.h"
 
 namespace Map = SynthParameterMap;
@@ -17,9 +16,8 @@ constexpr int envelopePresetRadioGroup = 4;
 constexpr int pitchBendCentre = 8192;
 constexpr int whiteKeyCount = 75; // of the whole MIDI range
 constexpr int firstWhiteKeyShown = 28;
-constexpr int modeByte = 6; // of a mode report, counted from the 0xF0
-// The synth's own channel goes in when the device manager sends; the page
-// builds every channel message on channel 1, whatever CC 85 said.
+// The keyboard plays on channel 1; the synth's own channel goes in on the way
+// out, whatever CC 85 said.
 constexpr int buildChannel = 1;
 
 constexpr const char* viewTexts[] { "KEYBOARD", "PAGE 1", "PAGE 2", "EG PRESETS" };
@@ -57,21 +55,6 @@ juce::Rectangle<int> squareAround (double centreX, double centreY, double side)
 } // namespace
 
 //==============================================================================
-const std::array<PeltoSynthLiveSection::Knob, PeltoSynthLiveSection::knobCount>& PeltoSynthLiveSection::knobTable()
-{
-    static const std::array<Knob, knobCount> table { {
-        { "WAVE 1", SynthCC::osc1Wave, "DISTORT", SynthCC::distortion },
-        { "MIX", SynthCC::oscMix, "FM", SynthCC::fmAmount },
-        { "RATE", SynthCC::lfoRate, "SHAPE", SynthCC::lfoShape },
-        { "DEPTH", SynthCC::lfoDepth, "DEST", SynthCC::lfoDestination },
-        { "DETUNE", SynthCC::detune, "FINE", SynthCC::fineTune },
-        { "SPREAD", SynthCC::spread, "DELAY", SynthCC::delayLevel },
-        { "RESO", SynthCC::filterResonance, "TIME", SynthCC::delayTime },
-        { "CUTOFF", SynthCC::filterCutoff, "FEEDB", SynthCC::delayFeedback },
-    } };
-    return table;
-}
-
 const std::array<int, PeltoSynthLiveSection::envelopeValueCount> PeltoSynthLiveSection::envelopeControllers {
     SynthCC::aegAttack, SynthCC::aegDecay,   SynthCC::aegSustain, SynthCC::aegRelease, SynthCC::fegAttack,
     SynthCC::fegDecay,  SynthCC::fegSustain, SynthCC::fegRelease, SynthCC::fegInvert
@@ -108,10 +91,9 @@ int PeltoSynthLiveSection::keyWidthFor (int viewWidth, int octaves)
 }
 
 //==============================================================================
-PeltoSynthLiveSection::PeltoSynthLiveSection (SynthPageHost& tabToUse, PresetSlotSelector* presetPage, int index)
-    : tab (tabToUse)
+PeltoSynthLiveSection::PeltoSynthLiveSection (SynthModel& modelToUse, PresetSlotSelector* presetPage)
+    : model (modelToUse)
     , presets (presetPage)
-    , deviceIndex (index)
     , editorButton ("EDITOR", picture (BinaryData::param_png, BinaryData::param_pngSize))
 {
     keyboardState.addListener (this);
@@ -205,7 +187,7 @@ PeltoSynthLiveSection::PeltoSynthLiveSection (SynthPageHost& tabToUse, PresetSlo
     } };
     for (size_t i = 0; i < knobs.size(); ++i)
     {
-        const auto& knob = knobTable()[i];
+        const auto& knob = Map::liveKnobs()[i];
         knobs[i] = std::make_unique<PeltoLivePageSlider> (knob.primaryName, knob.secondaryName, pictures[i].first,
                                                           pictures[i].second);
         knobs[i]->setRange (0, 127, 1);
@@ -244,7 +226,55 @@ PeltoSynthLiveSection::PeltoSynthLiveSection (SynthPageHost& tabToUse, PresetSlo
     if (presets != nullptr)
         presets->addListener (this);
 
+    bindParameters();
+    model.addListener (*this);
     showView (page1View);
+}
+
+void PeltoSynthLiveSection::bindParameters()
+{
+    // Knob 1 plays the wave of the oscillator the mix favours; the other wave is kept for when the mix turns.
+    primaryBindings[0] = &bindings.add (SynthCC::osc1Wave,
+                                        [this] (int value)
+                                        {
+                                            osc1WaveValue = value;
+                                            if (!osc2WaveShown)
+                                                knobs[0]->setPrimaryValue (value);
+                                        });
+    osc2WaveBinding = &bindings.add (SynthCC::osc2Wave,
+                                     [this] (int value)
+                                     {
+                                         osc2WaveValue = value;
+                                         if (osc2WaveShown)
+                                             knobs[0]->setPrimaryValue (value);
+                                     });
+    primaryBindings[1] = &bindings.add (SynthCC::oscMix,
+                                        [this] (int value)
+                                        {
+                                            knobs[1]->setPrimaryValue (value);
+                                            if ((value > 63) != osc2WaveShown)
+                                                showWaveOnKnob1 (value > 63);
+                                        });
+
+    for (size_t i = 0; i < knobs.size(); ++i)
+    {
+        const auto& knob = Map::liveKnobs()[i];
+        auto* slider = knobs[i].get();
+        if (i >= 2)
+            primaryBindings[i] =
+                &bindings.add (knob.primaryController, [slider] (int value) { slider->setPrimaryValue (value); });
+        secondaryBindings[i] =
+            &bindings.add (knob.secondaryController, [slider] (int value) { slider->setSecondaryValue (value); });
+    }
+
+    destinationBinding = &bindings.add (SynthCC::modWheelAssign, [this] (int value)
+                                        { destination.setValueAndLabel (Map::modWheelTargetIndex (value)); });
+    bindings.add (SynthCC::liveChannel, [this] (int value) { liveChannel = value; });
+    // The synth's wheel is passed on as if moved here.
+    modulationBinding = &bindings.add (SynthCC::modulationWheel, [this] (int value)
+                                       { modulationWheel.setValue (value, juce::sendNotificationAsync); });
+    sustainBinding = &bindings.add (SynthCC::sustainPedal, [this] (int value)
+                                    { sustain.setToggleState (value > 0, juce::dontSendNotification); });
 }
 
 PeltoSynthLiveSection::~PeltoSynthLiveSection()
@@ -252,28 +282,20 @@ PeltoSynthLiveSection::~PeltoSynthLiveSection()
     // Whatever is still held on the keyboard (a key, a pad, the computer keyboard) ends on the synth.
     keyboardState.allNotesOff (0);
     keyboardState.removeListener (this);
+    model.removeListener (*this);
     if (presets != nullptr)
         presets->removeListener (this);
 }
 
-void PeltoSynthLiveSection::setDeviceIndex (int index)
-{
-    deviceIndex = index;
-    aegCopy.setDeviceIndex (index);
-    fegCopy.setDeviceIndex (index);
-}
-
 //==============================================================================
-void PeltoSynthLiveSection::send (const juce::MidiMessage& message) { tab.sendFromPage (pageBit, message); }
-
 void PeltoSynthLiveSection::handleNoteOn (juce::MidiKeyboardState*, int, int note, float velocity)
 {
-    send (juce::MidiMessage::noteOn (buildChannel, note, velocity));
+    model.playNote (note, juce::MidiMessage::floatValueToMidiByte (velocity), true, asOrigin());
 }
 
 void PeltoSynthLiveSection::handleNoteOff (juce::MidiKeyboardState*, int, int note, float velocity)
 {
-    send (juce::MidiMessage::noteOff (buildChannel, note, velocity));
+    model.playNote (note, juce::MidiMessage::floatValueToMidiByte (velocity), false, asOrigin());
     keyboard.repaint();
 }
 
@@ -284,107 +306,18 @@ void PeltoSynthLiveSection::presetSlotChanged (int slot)
 }
 
 //==============================================================================
-void PeltoSynthLiveSection::handleDeviceMessage (juce::MidiMessage message, int byteCount)
+void PeltoSynthLiveSection::modeReported (int mode)
 {
-    if (message.isSysEx())
-    {
-        handleModeReport (message, byteCount);
-        return;
-    }
-    if (message.getRawDataSize() < 3)
-        return;
-
-    if (message.isPitchWheel())
-    {
-        pitchBend.setValue (message.getPitchWheelValue() - pitchBendCentre, juce::sendNotificationAsync);
-        return;
-    }
-    if (!message.isController())
-        return;
-
-    const int controller = message.getControllerNumber();
-    const int value = message.getControllerValue();
-    switch (controller)
-    {
-        case SynthCC::osc1Wave:
-            osc1WaveValue = value;
-            if (!osc2WaveShown)
-                knobs[0]->setPrimaryValue (value);
-            return;
-
-        case SynthCC::osc2Wave:
-            osc2WaveValue = value;
-            if (osc2WaveShown)
-                knobs[0]->setPrimaryValue (value);
-            return;
-
-        case SynthCC::oscMix:
-            knobs[1]->setPrimaryValue (value);
-            if ((value > 63) != osc2WaveShown)
-                showWaveOnKnob1 (value > 63);
-            return;
-
-        case SynthCC::fegAttack:
-        case SynthCC::fegDecay:
-        case SynthCC::fegSustain:
-        case SynthCC::fegRelease:
-        case SynthCC::fegInvert:
-            fegCopy.deliverDeviceMessage (message, 3);
-            return;
-
-        case SynthCC::aegAttack:
-        case SynthCC::aegDecay:
-        case SynthCC::aegSustain:
-        case SynthCC::aegRelease:
-            aegCopy.deliverDeviceMessage (message, 3);
-            return;
-
-        case SynthCC::modWheelAssign:
-            destination.setValueAndLabel (value / 16.0);
-            return;
-
-        case SynthCC::liveChannel:
-            liveChannel = value;
-            return;
-
-        case SynthCC::modulationWheel:
-            modulationWheel.setValue (value, juce::sendNotificationAsync);
-            return;
-
-        case SynthCC::sustainPedal:
-            sustain.setToggleState (value > 0, juce::dontSendNotification);
-            return;
-
-        default:
-            break;
-    }
-
-    // Knob 1's primary (the waves) and knob 2's are handled above.
-    for (size_t i = 0; i < knobs.size(); ++i)
-    {
-        if (knobTable()[i].secondaryController == controller)
-            knobs[i]->setSecondaryValue (value);
-        else if (i >= 2 && knobTable()[i].primaryController == controller)
-            knobs[i]->setPrimaryValue (value);
-    }
+    if (mode == 0)
+        viewButtons[page1View].setToggleState (true, juce::sendNotification);
+    else if (mode == 1)
+        viewButtons[page2View].setToggleState (true, juce::sendNotification);
 }
 
-void PeltoSynthLiveSection::handleModeReport (const juce::MidiMessage& message, int byteCount)
+void PeltoSynthLiveSection::pitchBendChanged (int value)
 {
-    // A report cut short of its mode byte says nothing.
-    if (byteCount <= modeByte || message.getRawDataSize() <= modeByte)
-        return;
-    const auto parsed = PeltoProtocol::parse (message);
-    if (!parsed)
-        return;
-    const auto mode = PeltoProtocol::readMode (*parsed);
-    if (!mode)
-        return;
-
-    if (*mode == 0)
-        viewButtons[page1View].setToggleState (true, juce::sendNotification);
-    else if (*mode == 1)
-        viewButtons[page2View].setToggleState (true, juce::sendNotification);
+    // Shown, and passed on as if moved here.
+    pitchBend.setValue (value - pitchBendCentre, juce::sendNotificationAsync);
 }
 
 void PeltoSynthLiveSection::showWaveOnKnob1 (bool osc2)
@@ -403,17 +336,17 @@ void PeltoSynthLiveSection::sliderValueChanged (juce::Slider* slider)
 
     if (slider == &pitchBend)
     {
-        send (juce::MidiMessage::pitchWheel (buildChannel, value + pitchBendCentre));
+        model.setPitchBend (value + pitchBendCentre, asOrigin());
         return;
     }
     if (slider == &modulationWheel)
     {
-        send (PeltoProtocol::controlChange (SynthCC::modulationWheel, value));
+        modulationBinding->send (value);
         return;
     }
     if (slider == &destination)
     {
-        send (PeltoProtocol::controlChange (SynthCC::modWheelAssign, value * 16));
+        destinationBinding->send (value * 16);
         return;
     }
 
@@ -422,13 +355,17 @@ void PeltoSynthLiveSection::sliderValueChanged (juce::Slider* slider)
         if (slider != knobs[i].get())
             continue;
 
-        const auto& knob = knobTable()[i];
         const bool secondary = knobs[i]->isSecondaryMode();
-        int controller = secondary ? knob.secondaryController : knob.primaryController;
-        if (i == 0 && !secondary && osc2WaveShown)
-            controller = SynthCC::osc2Wave;
-
-        send (PeltoProtocol::controlChange (controller, value));
+        if (secondary)
+            secondaryBindings[i]->send (value);
+        else if (i == 0)
+        {
+            // The wave is kept for when the mix turns knob 1 to the other oscillator and back.
+            (osc2WaveShown ? osc2WaveValue : osc1WaveValue) = value;
+            (osc2WaveShown ? osc2WaveBinding : primaryBindings[0])->send (value);
+        }
+        else
+            primaryBindings[i]->send (value);
 
         // The mix decides which oscillator's wave knob 1 plays.
         if (i == 1 && !secondary && (value > 63) != osc2WaveShown)
@@ -442,7 +379,7 @@ void PeltoSynthLiveSection::buttonClicked (juce::Button* button)
     if (button == &sustain)
     {
         const bool on = sustain.getToggleState();
-        send (PeltoProtocol::controlChange (SynthCC::sustainPedal, on ? 127 : 0));
+        sustainBinding->send (on ? 127 : 0);
         if (!on)
             keyboardState.allNotesOff (0);
         return;
@@ -479,17 +416,10 @@ void PeltoSynthLiveSection::buttonClicked (juce::Button* button)
 
 void PeltoSynthLiveSection::applyEnvelopePreset (int preset)
 {
+    // Set by this page: its copies of the envelope pages are told, as the envelope pages are.
     const auto& values = envelopePresets()[(size_t)preset];
     for (size_t i = 0; i < values.size(); ++i)
-    {
-        const auto message = PeltoProtocol::controlChange (envelopeControllers[i], values[i]);
-        if (i < 4)
-            aegCopy.handleDeviceMessage (message, 3);
-        else
-            fegCopy.handleDeviceMessage (message, 3);
-        // The tab echoes it to the envelope pages, which own these parameters.
-        send (message);
-    }
+        model.set (envelopeControllers[i], values[i], asOrigin());
 }
 
 //==============================================================================

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "device/UiSection.h"
+#include "model/SynthModel.h"
 #include "synth/ComputerKeyboardPlayer.h"
-#include "synth/PageBits.h"
+#include "synth/ParameterBinding.h"
 #include "synth/PeltoSynthAegSection.h"
 #include "synth/PeltoSynthFegSection.h"
 #include "synth/PeltoSynthSection.h"
 #include "synth/PresetSlotSelector.h"
-#include "synth/SynthPageHost.h"
 #include "ui/PeltoImageTextButton.h"
 #include "ui/PeltoLivePageSlider.h"
 #include "ui/PeltoPitchBendSlider.h"
@@ -30,13 +29,12 @@ class PeltoSynthLiveSection final : public juce::Component,
                                     public juce::Button::Listener,
                                     public juce::Slider::Listener,
                                     public juce::MidiKeyboardStateListener,
-                                    public UiSection,
                                     public PresetSlotSelector::Listener,
-                                    public PeltoSynthSection::LiveKeyboard
+                                    public PeltoSynthSection::LiveKeyboard,
+                                    private SynthModel::Listener
 {
 public:
-    static constexpr int pageBit = PageBits::live;
-    static constexpr int knobCount = 8;
+    static constexpr int knobCount = SynthParameterMap::liveKnobCount;
     static constexpr int envelopePresetCount = 16;
     static constexpr int envelopeValueCount = 9;
     static constexpr int firstKeyShown = 48; // white key 28 lies at the left edge at first
@@ -50,15 +48,6 @@ public:
         viewCount
     };
 
-    struct Knob
-    {
-        const char* primaryName;
-        int primaryController;
-        const char* secondaryName;
-        int secondaryController;
-    };
-    static const std::array<Knob, knobCount>& knobTable();
-
     // Amplitude envelope then filter envelope, in the order of envelopeControllers.
     using EnvelopePreset = std::array<int, envelopeValueCount>;
     static const std::array<int, envelopeValueCount> envelopeControllers;
@@ -66,17 +55,11 @@ public:
 
     // presets is the PRESET page, or nullptr while the tab has none: "+" and "-"
     // then do nothing and the LEDs stay where they are.
-    PeltoSynthLiveSection (SynthPageHost& tab, PresetSlotSelector* presets, int deviceIndex);
+    PeltoSynthLiveSection (SynthModel& model, PresetSlotSelector* presets);
     ~PeltoSynthLiveSection() override;
 
     // Called by "EDITOR": the tab closes the page.
     std::function<void()> onEditor;
-
-    void setDeviceIndex (int index);
-    int getDeviceIndex() const { return deviceIndex; }
-
-    // UiSection
-    void handleDeviceMessage (juce::MidiMessage message, int byteCount) override;
 
     // PresetSlotSelector::Listener
     void presetSlotChanged (int slot) override;
@@ -125,36 +108,25 @@ public:
     juce::Label& getDestinationCaption() { return destinationCaption; }
     juce::Label& getPresetCaption() { return presetCaption; }
     juce::Label& getOctaveCaption() { return octaveCaption; }
+    const ParameterBindings& getBindings() const { return bindings; }
 
 private:
-    // The envelope copies send as this page does, with its bit.
-    class AsLivePage final : public SynthPageHost
-    {
-    public:
-        explicit AsLivePage (SynthPageHost& tabToUse)
-            : tab (tabToUse)
-        {
-        }
-        void sendFromPage (int, const juce::MidiMessage& message) override { tab.sendFromPage (pageBit, message); }
+    // SynthModel::Listener: what is no parameter.
+    void modeReported (int mode) override;
+    void pitchBendChanged (int value) override;
 
-    private:
-        SynthPageHost& tab;
-    };
-
-    void send (const juce::MidiMessage& message);
+    SynthModel::Origin asOrigin() const { return static_cast<const SynthModel::Listener*> (this); }
+    void bindParameters();
     void showView (View view);
     void showWaveOnKnob1 (bool osc2);
     void applyEnvelopePreset (int preset);
-    void handleModeReport (const juce::MidiMessage& message, int byteCount);
     void sizeKeyboard (int oldPosition);
     void layOutNormalLandscape (double W, double H);
     void layOutNormalPortrait (double W, double H);
     void layOutCompact (double W, double H);
 
-    SynthPageHost& tab;
-    AsLivePage envelopeHost { tab };
+    SynthModel& model;
     PresetSlotSelector* presets;
-    int deviceIndex;
 
     // JUCE's keyboard shifts its keys on the mouse wheel; here the viewport
     // around it scrolls instead, so wheel events go up to it.
@@ -184,8 +156,8 @@ private:
     std::array<juce::TextButton, viewCount> viewButtons;
     std::array<std::unique_ptr<PeltoLivePageSlider>, knobCount> knobs;
     std::array<juce::TextButton, envelopePresetCount> envelopePresetButtons;
-    PeltoSynthAegSection aegCopy { envelopeHost, deviceIndex };
-    PeltoSynthFegSection fegCopy { envelopeHost, deviceIndex };
+    PeltoSynthAegSection aegCopy { model };
+    PeltoSynthFegSection fegCopy { model };
     PeltoImageTextButton editorButton;
 
     bool osc2WaveShown = false;
@@ -194,6 +166,15 @@ private:
     int liveChannel = 0; // kept as the synth reports it; messages are built on channel 1 all the same
     bool firstLayout = true;
     int keyWidth = 0; // of the last layout, to keep the same key at the left edge
+
+    // After the controls, which they listen to.
+    ParameterBindings bindings { model };
+    std::array<ParameterBinding*, knobCount> primaryBindings {};
+    std::array<ParameterBinding*, knobCount> secondaryBindings {};
+    ParameterBinding* osc2WaveBinding = nullptr;
+    ParameterBinding* modulationBinding = nullptr;
+    ParameterBinding* destinationBinding = nullptr;
+    ParameterBinding* sustainBinding = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthLiveSection)
 };

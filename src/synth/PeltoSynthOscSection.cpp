@@ -1,9 +1,8 @@
 #include "synth/PeltoSynthOscSection.h"
 
 #include "BinaryData.h"
-#include "device/PeltoProtocol.h"
-#include "synth/SynthPageParts.h"
 #include "model/SynthParameterMap.h"
+#include "synth/SynthPageParts.h"
 
 namespace Map = SynthParameterMap;
 namespace Parts = SynthPageParts;
@@ -20,9 +19,10 @@ void setUpBox (PeltoBoxSlider& box, const juce::String& caption, double minimum,
 }
 } // namespace
 
-PeltoSynthOscSection::PeltoSynthOscSection (SynthPageHost& tabToUse, int index)
-    : tab (tabToUse)
-    , deviceIndex (index)
+PeltoSynthOscSection::PeltoSynthOscSection (SynthModel& model)
+    : bindings (model)
+    , osc1WaveBinding (bindings.add (SynthCC::osc1Wave, [this] (int value) { showOsc1Wave (value); }))
+    , osc2WaveBinding (bindings.add (SynthCC::osc2Wave, [this] (int value) { showOsc2Wave (value); }))
 {
     Parts::setUpCaption (title, "OSC", PeltoColours::darkest);
     Parts::setUpCaption (osc1Caption, "OSC-1 WAVE", PeltoColours::panel);
@@ -75,10 +75,24 @@ PeltoSynthOscSection::PeltoSynthOscSection (SynthPageHost& tabToUse, int index)
     setUpBox (fine, "FINE", Map::fineTuneMin, Map::fineTuneMax, 0);
 
     for (auto* slider : std::initializer_list<juce::Slider*> { &mix, &fm, &noiseFilter, &detune, &fine })
-    {
-        slider->addListener (this);
         addAndMakeVisible (*slider);
-    }
+
+    // Detune and the noise filter are one parameter: moving either shows in the other.
+    bindings.addBox (SynthCC::oscMix, mix);
+    bindings.addBox (SynthCC::fmAmount, fm);
+    bindings.addBox (SynthCC::detune, noiseFilter);
+    bindings
+        .add (SynthCC::detune,
+              [this] (int value)
+              {
+                  detune.setValueAndLabel (value);
+                  detune.resized();
+              })
+        .sendsMovesOf (detune);
+    bindings
+        .add (SynthCC::fineTune,
+              [this] (int value) { fine.setValueAndLabel (Map::valueToFineTune (value), juce::dontSendNotification); })
+        .sendsMovesOf (fine, [] (double shown) { return Map::fineTuneToValue (shown); });
 
     updatePulseWidthLook();
     updateNoiseSwap();
@@ -87,82 +101,33 @@ PeltoSynthOscSection::PeltoSynthOscSection (SynthPageHost& tabToUse, int index)
 PeltoSynthOscSection::~PeltoSynthOscSection() = default;
 
 //==============================================================================
-void PeltoSynthOscSection::handleDeviceMessage (juce::MidiMessage message, int byteCount)
+void PeltoSynthOscSection::showOsc1Wave (int value)
 {
-    const auto change = Parts::controlChangeIn (message, byteCount);
-    if (!change)
-        return;
-
-    const auto [controller, value] = *change;
-    switch (controller)
+    if (const auto wave = Map::decodeChoice (SynthCC::osc1Wave, value))
     {
-        case SynthCC::osc1Wave:
-            if (const auto wave = Map::decodeChoice (SynthCC::osc1Wave, value))
-            {
-                auto& button = *osc1Buttons[(size_t)*wave];
-                if (!button.getToggleState())
-                    button.setToggleState (true, juce::dontSendNotification);
-                if (*wave == Osc1Wave::pulse)
-                    pulseWidth.setValue (Map::valueToPulseWidth (value), juce::dontSendNotification);
-                updatePulseWidthLook();
-            }
-            break;
+        auto& button = *osc1Buttons[(size_t)*wave];
+        if (!button.getToggleState())
+            button.setToggleState (true, juce::dontSendNotification);
+        if (*wave == Osc1Wave::pulse)
+            pulseWidth.setValue (Map::valueToPulseWidth (value), juce::dontSendNotification);
+        updatePulseWidthLook();
+    }
+}
 
-        case SynthCC::osc2Wave:
-            if (const auto wave = Map::decodeChoice (SynthCC::osc2Wave, value))
-            {
-                osc2Buttons[(size_t)*wave]->setToggleState (true, juce::dontSendNotification);
-                updateNoiseSwap();
-            }
-            break;
-
-        case SynthCC::oscMix:
-            mix.setValueAndLabel (value, juce::dontSendNotification);
-            break;
-
-        case SynthCC::fmAmount:
-            fm.setValueAndLabel (value, juce::dontSendNotification);
-            break;
-
-        case SynthCC::detune:
-            noiseFilter.setValueAndLabel (value, juce::dontSendNotification);
-            detune.setValueAndLabel (value);
-            detune.resized();
-            break;
-
-        case SynthCC::fineTune:
-            fine.setValueAndLabel (Map::valueToFineTune (value), juce::dontSendNotification);
-            break;
-
-        default:
-            break;
+void PeltoSynthOscSection::showOsc2Wave (int value)
+{
+    if (const auto wave = Map::decodeChoice (SynthCC::osc2Wave, value))
+    {
+        osc2Buttons[(size_t)*wave]->setToggleState (true, juce::dontSendNotification);
+        updateNoiseSwap();
     }
 }
 
 //==============================================================================
 void PeltoSynthOscSection::sliderValueChanged (juce::Slider* slider)
 {
-    const auto value = (int)slider->getValue();
-
-    if (slider == &mix)
-        send (SynthCC::oscMix, value);
-    else if (slider == &fm)
-        send (SynthCC::fmAmount, value);
-    else if (slider == &detune)
-    {
-        noiseFilter.setValueAndLabel (value, juce::dontSendNotification);
-        send (SynthCC::detune, value);
-    }
-    else if (slider == &noiseFilter)
-    {
-        detune.setValueAndLabel (value);
-        detune.resized();
-        send (SynthCC::detune, value);
-    }
-    else if (slider == &fine)
-        send (SynthCC::fineTune, Map::fineTuneToValue (slider->getValue()));
-    else if (slider == &pulseWidth && isPulseChosen())
-        send (SynthCC::osc1Wave, Map::pulseWidthToValue (pulseWidth.getValue()));
+    if (slider == &pulseWidth && isPulseChosen())
+        osc1WaveBinding.send (Map::pulseWidthToValue (pulseWidth.getValue()));
 }
 
 void PeltoSynthOscSection::buttonClicked (juce::Button* button)
@@ -177,11 +142,11 @@ void PeltoSynthOscSection::buttonClicked (juce::Button* button)
 
     for (int wave = 0; wave < osc1WaveCount; ++wave)
         if (button == osc1Buttons[(size_t)wave].get())
-            return send (SynthCC::osc1Wave, Map::osc1WaveValue (wave, pulseWidth.getValue()));
+            return osc1WaveBinding.send (Map::osc1WaveValue (wave, pulseWidth.getValue()));
 
     for (int wave = 0; wave < osc2WaveCount; ++wave)
         if (button == osc2Buttons[(size_t)wave].get())
-            return send (SynthCC::osc2Wave, Map::encodeChoice (SynthCC::osc2Wave, wave));
+            return osc2WaveBinding.send (Map::encodeChoice (SynthCC::osc2Wave, wave));
 }
 
 //==============================================================================
@@ -202,11 +167,6 @@ void PeltoSynthOscSection::updateNoiseSwap()
     const bool noise = osc2Buttons[Osc2Wave::noise]->getToggleState();
     noiseFilter.setVisible (noise);
     detune.setVisible (!noise);
-}
-
-void PeltoSynthOscSection::send (int controller, int value)
-{
-    tab.sendFromPage (pageBit, PeltoProtocol::controlChange (controller, value));
 }
 
 //==============================================================================

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "device/UiSection.h"
-#include "synth/PageBits.h"
-#include "synth/SynthPageHost.h"
+#include "model/SynthModel.h"
+#include "synth/ParameterBinding.h"
 #include "ui/PeltoBoxSlider.h"
 #include "ui/PeltoCircleImageButton.h"
 #include "ui/PeltoDetuneSlider.h"
@@ -15,23 +14,14 @@
 
 // The "OSC" page: both oscillators' waves, oscillator 1's pulse width, mix,
 // FM, detune (or the noise filter while oscillator 2 plays noise) and fine tune.
-class PeltoSynthOscSection final : public juce::Component,
-                                   public juce::Slider::Listener,
-                                   public juce::Button::Listener,
-                                   public UiSection
+class PeltoSynthOscSection final : public juce::Component, public juce::Slider::Listener, public juce::Button::Listener
 {
 public:
-    static constexpr int pageBit = PageBits::osc;
     static constexpr int osc1WaveCount = 4;
     static constexpr int osc2WaveCount = 5;
 
-    PeltoSynthOscSection (SynthPageHost& tab, int deviceIndex);
+    explicit PeltoSynthOscSection (SynthModel& model);
     ~PeltoSynthOscSection() override;
-
-    void setDeviceIndex (int index) { deviceIndex = index; }
-    int getDeviceIndex() const { return deviceIndex; }
-
-    void handleDeviceMessage (juce::MidiMessage message, int byteCount) override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -48,15 +38,14 @@ public:
     PeltoBoxSlider& getNoiseFilterSlider() { return noiseFilter; }
     PeltoDetuneSlider& getDetuneSlider() { return detune; }
     PeltoBoxSlider& getFineSlider() { return fine; }
+    const ParameterBindings& getBindings() const { return bindings; }
 
 private:
     void updatePulseWidthLook();
     void updateNoiseSwap();
     bool isPulseChosen() const;
-    void send (int controller, int value);
-
-    SynthPageHost& tab;
-    int deviceIndex;
+    void showOsc1Wave (int value);
+    void showOsc2Wave (int value);
 
     juce::Label title;
     juce::Label osc1Caption;
@@ -73,6 +62,11 @@ private:
     PeltoBoxSlider noiseFilter;
     PeltoDetuneSlider detune;
     PeltoBoxSlider fine;
+
+    // After the controls, which they listen to.
+    ParameterBindings bindings;
+    ParameterBinding& osc1WaveBinding;
+    ParameterBinding& osc2WaveBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthOscSection)
 };

@@ -3,14 +3,13 @@
 #include "BinaryData.h"
 #include "device/PeltoManager.h"
 #include "device/PeltoProtocol.h"
-#include "synth/SynthPageParts.h"
 #include "model/SynthParameterMap.h"
+#include "synth/SynthPageParts.h"
 #include "ui/PeltoAppLayoutHelper.h"
 #include "ui/PeltoColours.h"
 
 namespace
 {
-constexpr int volumeStart = 56;
 constexpr int pageButtonRadioGroup = 2;
 
 // Screen orientations (JUCE's DisplayOrientation flags): the LIVE page wants a
@@ -26,8 +25,6 @@ constexpr PeltoSynthSection::Slot switchedPages[] { PeltoSynthSection::oscSlot, 
                                                     PeltoSynthSection::filterSlot, PeltoSynthSection::fegSlot,
                                                     PeltoSynthSection::aegSlot,    PeltoSynthSection::fxSlot,
                                                     PeltoSynthSection::presetSlot };
-
-constexpr int pageBitOf (PeltoSynthSection::Slot slot) { return 1 << (int)slot; }
 
 using SynthPageParts::area;
 
@@ -60,6 +57,8 @@ PeltoSynthSection::PeltoSynthSection (PeltoManager& managerToUse, LocalPatchMana
     , setupButton (juce::ImageCache::getFromMemory (BinaryData::setup_png, BinaryData::setup_pngSize))
 {
     component = this;
+    model.setLink (this);
+    model.addListener (*this);
 
     // Creation order is stacking order: KEYB lies at the back.
     for (auto s : { keybSlot, oscSlot, lfoSlot, filterSlot, fegSlot, aegSlot, fxSlot })
@@ -67,15 +66,18 @@ PeltoSynthSection::PeltoSynthSection (PeltoManager& managerToUse, LocalPatchMana
 
     volumeBar.setSliderStyle (juce::Slider::LinearBar);
     volumeBar.setRange (0, 127, 1);
-    volumeBar.setValue (volumeStart, juce::dontSendNotification);
-    volumeBar.addListener (this);
+    volumeBar.setValue (SynthParameterMap::volumeStart, juce::dontSendNotification);
     addAndMakeVisible (volumeBar);
 
     volumeBox.titleLabel.setText ("VOLUME", juce::dontSendNotification);
     volumeBox.setRange (0, 127, 1);
-    volumeBox.setValueAndLabel (volumeStart, juce::dontSendNotification);
-    volumeBox.addListener (this);
+    volumeBox.setValueAndLabel (SynthParameterMap::volumeStart, juce::dontSendNotification);
     addAndMakeVisible (volumeBox);
+
+    // The box and the bar are one parameter: moving either shows in the other.
+    bindings.addBox (SynthCC::volume, volumeBox);
+    bindings.add (SynthCC::volume, [this] (int value) { volumeBar.setValue (value, juce::dontSendNotification); })
+        .sendsMovesOf (volumeBar);
 
     setUpCaption (volumeCaption, "PHONES");
     setUpCaption (liveCaption, "LIVE");
@@ -109,9 +111,11 @@ PeltoSynthSection::PeltoSynthSection (PeltoManager& managerToUse, LocalPatchMana
 
 PeltoSynthSection::~PeltoSynthSection()
 {
-    // The pages may still send while they go (a slider let go): nothing may reach the controls below.
-    volumeBox.removeListener (this);
-    volumeBar.removeListener (this);
+    // The pages may still send while they go (the notes the LIVE page holds end), and reach only pages still here.
+    model.removeListener (*this);
+    for (auto it = pages.rbegin(); it != pages.rend(); ++it)
+        it->component = nullptr;
+    model.setLink (nullptr);
 }
 
 void PeltoSynthSection::addPage (Slot s, const PageFactory& createPage, bool visible)
@@ -129,6 +133,7 @@ void PeltoSynthSection::addPage (Slot s, const PageFactory& createPage, bool vis
 //==============================================================================
 void PeltoSynthSection::setFirmwareInfo (juce::String deviceVersion, juce::String latestVersion, bool updateAvailable)
 {
+    model.setFirmwareVersion (deviceVersion);
     if (updateAvailable)
     {
         setupButton.showMarker();
@@ -146,135 +151,80 @@ void PeltoSynthSection::setDeviceIndex (int index)
             page.setDeviceIndex (index);
 }
 
-void PeltoSynthSection::deliverToPage (Slot s, const juce::MidiMessage& message, int byteCount)
-{
-    if (auto* section = slot (s).section)
-        section->deliverDeviceMessage (message, byteCount);
-}
-
 void PeltoSynthSection::handleDeviceMessage (juce::MidiMessage message, int byteCount)
 {
-    auto* live = slot (liveSlot).section;
-
     if (message.isController())
     {
-        const int controller = message.getControllerNumber();
-        const int value = message.getControllerValue();
-
-        if (controller == SynthCC::volume && value == 0)
-        {
-            // The synth asks for the volume the editor holds.
-            sendVolume ((int)volumeBox.getValue());
-        }
-        else if (controller == SynthCC::volume)
-        {
-            volumeBox.setValueAndLabel (value, juce::dontSendNotification);
-            volumeBar.setValue (value, juce::dontSendNotification);
-        }
-        else
-        {
-            const int mask = SynthParameterMap::pagesFor (controller);
-            for (int s = 0; s <= liveSlot; ++s)
-                if (PageBits::contains (mask, pageBitOf ((Slot)s)))
-                    deliverToPage ((Slot)s, message, 3);
-        }
-
-        if (live != nullptr)
-            live->handleDeviceMessage (message, byteCount);
+        // The manager hands back some of what it sends (octave, sync): the model holds it already.
+        if (messageBeingSent != nullptr && messageBeingSent->isController() &&
+            messageBeingSent->getControllerNumber() == message.getControllerNumber() &&
+            messageBeingSent->getControllerValue() == message.getControllerValue())
+            return;
+        model.set (message.getControllerNumber(), message.getControllerValue(), SynthModel::fromSynth);
         return;
     }
 
     if (message.isNoteOnOrOff())
     {
-        deliverToPage (keybSlot, message, 3);
+        model.playNote (message.getNoteNumber(), message.getVelocity(), message.isNoteOn(), SynthModel::fromSynth);
         return;
     }
 
-    if (message.isSysEx())
+    if (message.isPitchWheel())
     {
-        if (auto* preset = slot (presetSlot).section)
-            preset->handleDeviceMessage (message, byteCount);
-
-        const auto* bytes = message.getRawData();
-        const int size = message.getRawDataSize();
-        const int command = size > PeltoProtocol::commandPosition ? bytes[PeltoProtocol::commandPosition] : -1;
-
-        if (command == PeltoProtocol::midiChannel && size > PeltoProtocol::commandPosition + 1)
-            if (auto* settings = slot (settingsSlot).settings)
-                settings->setChannelFromDevice (bytes[PeltoProtocol::commandPosition + 1]);
-
-        if (command != PeltoProtocol::handshake && live != nullptr)
-            live->handleDeviceMessage (message, byteCount);
+        model.setPitchBend (message.getPitchWheelValue(), SynthModel::fromSynth);
         return;
     }
 
-    if (message.isPitchWheel() && live != nullptr)
-        live->handleDeviceMessage (message, byteCount);
-}
+    if (!message.isSysEx())
+        return;
 
-void PeltoSynthSection::sendFromPage (int pageBit, const juce::MidiMessage& message)
-{
-    const int length = message.getRawDataSize();
+    if (auto* preset = slot (presetSlot).section)
+        preset->handleDeviceMessage (message, byteCount);
 
-    if (message.isController())
+    const auto parsed = PeltoProtocol::parse (message);
+    if (!parsed)
+        return;
+    if (parsed->command == PeltoProtocol::modeReport)
     {
-        const int controller = message.getControllerNumber();
-        manager.sendToDevice (deviceIndex, message);
-
-        // Pages that own the parameter show a change made elsewhere (LIVE, PRESET).
-        if (!PageBits::contains (SynthParameterMap::pagesFor (controller), pageBit))
-            handleDeviceMessage (message, length);
-
-        // Octave and sync always reach every page that shows them, whichever sent.
-        if (controller == SynthCC::octave)
-            handleDeviceMessage (message, 3);
-        else if (controller == SynthCC::sync)
-            deliverDeviceMessage (message, 3);
+        if (const auto mode = PeltoProtocol::readMode (*parsed))
+            model.modeReported (*mode);
     }
-    else if (message.isNoteOnOrOff())
+    else if (parsed->command == PeltoProtocol::midiChannel)
     {
-        if (!PageBits::contains (pageBit, PageBits::keyb))
+        if (const auto channel = PeltoProtocol::readChannel (*parsed))
         {
-            if (auto* keyb = slot (keybSlot).section)
-                keyb->handleDeviceMessage (message, length);
-            manager.sendToDevice (deviceIndex, message);
-        }
-        else if (!PageBits::contains (pageBit, PageBits::live))
-        {
-            // The pads play through the LIVE page's keyboard, which sends the note itself.
-            if (auto* keyboard = slot (liveSlot).keyboard)
-                keyboard->getKeyboardState().processNextMidiEvent (message);
+            if (PeltoProtocol::isValidChannel (*channel))
+                model.setChannel (*channel);
+            else if (auto* settings = slot (settingsSlot).settings)
+                settings->setChannelFromDevice (*channel); // which says what it ignores
         }
     }
-    else
-    {
-        manager.sendToDevice (deviceIndex, message);
-    }
-
-    if (pageBit != PageBits::live)
-        if (auto* live = slot (liveSlot).section)
-            live->handleDeviceMessage (message, length);
 }
 
-void PeltoSynthSection::sendVolume (int value)
+void PeltoSynthSection::sendToSynth (const juce::MidiMessage& message)
 {
-    manager.sendToDevice (deviceIndex, PeltoProtocol::controlChange (SynthCC::volume, value));
+    if (deviceIndex < 0)
+        return;
+    const juce::ScopedValueSetter<const juce::MidiMessage*> sending (messageBeingSent, &message);
+    manager.sendToDevice (deviceIndex, message);
+}
+
+void PeltoSynthSection::channelReported (int channel)
+{
+    if (auto* settings = slot (settingsSlot).settings)
+        settings->setChannelFromDevice (channel);
+}
+
+void PeltoSynthSection::playOnLiveKeyboard (int note, int velocity, bool on)
+{
+    if (auto* keyboard = slot (liveSlot).keyboard)
+        keyboard->getKeyboardState().processNextMidiEvent (
+            on ? juce::MidiMessage::noteOn (1, note, (juce::uint8)velocity)
+               : juce::MidiMessage::noteOff (1, note, (juce::uint8)velocity));
 }
 
 //==============================================================================
-void PeltoSynthSection::sliderValueChanged (juce::Slider* slider)
-{
-    const double value = slider->getValue();
-    if (slider == &volumeBox)
-        volumeBar.setValue (value, juce::dontSendNotification);
-    else if (slider == &volumeBar)
-        volumeBox.setValueAndLabel (value, juce::dontSendNotification);
-    else
-        return;
-
-    sendVolume ((int)value);
-}
-
 void PeltoSynthSection::buttonClicked (juce::Button* button)
 {
     auto* settings = slot (settingsSlot).component.get();

@@ -2,8 +2,8 @@
 
 #include "device/DeviceUiTab.h"
 #include "device/UiSection.h"
-#include "synth/PageBits.h"
-#include "synth/SynthPageHost.h"
+#include "model/SynthModel.h"
+#include "synth/ParameterBinding.h"
 #include "ui/PeltoBoxSlider.h"
 #include "ui/PeltoImageButton.h"
 
@@ -18,20 +18,19 @@
 class LocalPatchManager;
 class PeltoManager;
 
-// The tab of one synthesiser. It owns the pages, the tab-wide volume and the
-// page switching, hands every message from the device to the pages that show
-// it, and carries every page's change to the device and to the other pages
-// that show the same parameter. Pages never talk to the device or to each
-// other: they send through sendFromPage and receive through the router.
+// The tab of one synthesiser. It owns the synth's model, the pages, the
+// tab-wide volume and the page switching. Pages read and change the model,
+// never MIDI: the model sends each change to the synth through the tab and
+// tells every other page that shows it, so pages never talk to the device or
+// to each other.
 class PeltoSynthSection final : public juce::Component,
-                                public juce::Slider::Listener,
                                 public juce::Button::Listener,
                                 public DeviceUiTab,
-                                public SynthPageHost
+                                private SynthModel::Link,
+                                private SynthModel::Listener
 {
 public:
-    // Slots of the tab, in routing order; the first eight are the registered
-    // pages, LIVE is routed to by name.
+    // Slots of the tab; the first eight are the pages with a page button.
     enum Slot
     {
         oscSlot,
@@ -57,7 +56,7 @@ public:
         virtual juce::MidiKeyboardState& getKeyboardState() = 0;
     };
 
-    // The settings page is no UiSection: the tab feeds it directly.
+    // The settings page is fed by the tab.
     class SettingsFeed
     {
     public:
@@ -68,6 +67,8 @@ public:
     };
 
     // What a slot holds: the page's component and the ways the tab reaches it.
+    // Only the PRESET page still reads the synth's SysEx itself (a UiSection),
+    // and only pages that talk to the device manager need its device index.
     struct Page final
     {
         std::unique_ptr<juce::Component> component;
@@ -86,14 +87,24 @@ public:
                 made.keyboard = raw;
             if constexpr (std::is_base_of_v<SettingsFeed, PageType>)
                 made.settings = raw;
-            made.setDeviceIndex = [raw] (int index) { raw->setDeviceIndex (index); };
+            if constexpr (takesDeviceIndex<PageType>::value)
+                made.setDeviceIndex = [raw] (int index) { raw->setDeviceIndex (index); };
             made.component = std::move (page);
             return made;
         }
+
+    private:
+        template <typename T, typename = void> struct takesDeviceIndex : std::false_type
+        {
+        };
+        template <typename T>
+        struct takesDeviceIndex<T, std::void_t<decltype (std::declval<T&>().setDeviceIndex (0))>> : std::true_type
+        {
+        };
     };
 
     // Builds the page of a slot; an empty Page leaves the slot empty, and the
-    // router and the layout pass over it.
+    // layout passes over it.
     using PageFactory = std::function<Page (Slot slot, PeltoSynthSection& tab, int deviceIndex)>;
 
     // The program's pages.
@@ -104,13 +115,18 @@ public:
     ~PeltoSynthSection() override;
 
     //==============================================================================
-    // DeviceUiTab
+    // DeviceUiTab. What the device manager delivers is turned into model calls
+    // here, until the manager writes into the model itself.
     void setFirmwareInfo (juce::String deviceVersion, juce::String latestVersion, bool updateAvailable) override;
     void handleDeviceMessage (juce::MidiMessage message, int byteCount) override;
     void setDeviceIndex (int index) override;
 
-    // SynthPageHost: the one way a page sends.
-    void sendFromPage (int pageBit, const juce::MidiMessage& message) override;
+    // The synth's sound and state, which every page of the tab shows.
+    SynthModel& getModel() { return model; }
+
+    // The KEYB page's pads play on the LIVE page's keyboard, which sends the
+    // notes; without a LIVE page they are not played.
+    void playOnLiveKeyboard (int note, int velocity, bool on);
 
     // The settings page's way to the update wizard, which the window shows.
     std::function<void()> onUpdateWizardRequested;
@@ -126,7 +142,6 @@ public:
     //==============================================================================
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void sliderValueChanged (juce::Slider* slider) override;
     void buttonClicked (juce::Button* button) override;
 
     //==============================================================================
@@ -156,10 +171,13 @@ public:
     static int topBandHeight (int width, int height, bool smallScreen);
 
 private:
+    // SynthModel::Link: the model's messages go to this tab's synth.
+    void sendToSynth (const juce::MidiMessage& message) override;
+    // SynthModel::Listener
+    void channelReported (int channel) override;
+
     Page& slot (Slot s) { return pages[(size_t)s]; }
     void addPage (Slot s, const PageFactory& createPage, bool visible);
-    void deliverToPage (Slot s, const juce::MidiMessage& message, int byteCount);
-    void sendVolume (int value);
     void showChosenPage();
     void layOutNormal (int w, int h);
     void layOutSmall (int w, int h);
@@ -167,6 +185,11 @@ private:
 
     PeltoManager& manager;
     LocalPatchManager& library;
+
+    // Before the pages, which use it while they go.
+    SynthModel model;
+    // While set, the manager's own echo of this message is no news from the synth.
+    const juce::MidiMessage* messageBeingSent = nullptr;
 
     std::array<Page, slotCount> pages;
 
@@ -178,6 +201,9 @@ private:
     PeltoImageButton liveButton;
     PeltoImageButton setupButton;
     std::array<juce::TextButton, registeredPageCount> pageButtons;
+
+    // After the volume controls, which they listen to.
+    ParameterBindings bindings { model };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthSection)
 };

@@ -5,28 +5,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
-#include <optional>
 
-// Small pieces that every sound page of the synth tab shares: reading a
-// received parameter change, the look of title bands, and pixel-rounded
-// layout.
+// Small pieces that every sound page of the synth tab shares: the look of
+// title bands, and pixel-rounded layout.
 namespace SynthPageParts
 {
-struct ReceivedChange
-{
-    int controller;
-    int value;
-};
-
-// A page handles only three-byte Control Changes; everything else the tab
-// hands it (SysEx with its own byte counts, notes, pitch bend) is not for it.
-inline std::optional<ReceivedChange> controlChangeIn (const juce::MidiMessage& message, int byteCount)
-{
-    if (byteCount != 3 || message.getRawDataSize() < 3 || !message.isController())
-        return std::nullopt;
-    return ReceivedChange { message.getControllerNumber(), message.getControllerValue() };
-}
-
 // Titles and captions: centred white text in a framed band.
 inline void setUpCaption (juce::Label& label, const juce::String& text, juce::Colour background)
 {

@@ -76,8 +76,8 @@ TEST_F (TabIdentity, ATabKeepsItsSynthWhileOtherPortsComeAndGo)
     // Being identified again, the tabs are bound to nothing: what they send goes nowhere.
     for (int k = 0; k < 2; ++k)
         EXPECT_EQ (content->getTab (k)->deviceIndex, -1) << k;
-    tab (firstTab).sendFromPage (PageBits::filter, PeltoProtocol::controlChange (cutoff, 50));
-    tab (secondTab).sendFromPage (PageBits::filter, PeltoProtocol::controlChange (cutoff, 60));
+    tab (firstTab).getModel().set (cutoff, 50, SynthModel::fromProgram);
+    tab (secondTab).getModel().set (cutoff, 60, SynthModel::fromProgram);
 
     ASSERT_TRUE (tickUntilIdentified (2));
     const auto order = content->getManager().getIdentifiedOrder();

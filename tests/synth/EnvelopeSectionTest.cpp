@@ -1,6 +1,6 @@
+#include "model/SynthParameterMap.h"
 #include "synth/PeltoSynthAegSection.h"
 #include "synth/PeltoSynthFegSection.h"
-#include "model/SynthParameterMap.h"
 
 #include "synth/PageTestSupport.h"
 
@@ -8,9 +8,6 @@ using namespace page_test;
 
 namespace
 {
-constexpr int aeg = PageBits::aeg;
-constexpr int feg = PageBits::feg;
-
 struct EnvelopePageTest : PageFixture
 {
     EnvelopePageTest()
@@ -19,15 +16,15 @@ struct EnvelopePageTest : PageFixture
         filter.setSize (408, 300);
     }
 
-    PeltoSynthAegSection amp { host, 0 };
-    PeltoSynthFegSection filter { host, 0 };
+    PeltoSynthAegSection amp { model };
+    PeltoSynthFegSection filter { model };
 };
 
 // Each page's four Control Changes, attack to release.
 struct PageCase
 {
     const char* name;
-    int bit;
+    bool amplitude;
     int first;
 };
 } // namespace
@@ -44,14 +41,11 @@ TEST_F (EnvelopePageTest, StartUprightWithZeroesAndOnlyTheFilterEnvelopeHasInv)
     ASSERT_NE (filter.getInvertButton(), nullptr);
     EXPECT_EQ (filter.getInvertButton()->getButtonText(), "INV");
     EXPECT_FALSE (filter.getInvertButton()->getToggleState());
-    EXPECT_EQ (amp.getPageBit(), aeg);
-    EXPECT_EQ (filter.getPageBit(), feg);
 }
 
 TEST_F (EnvelopePageTest, ReceivedValuesMoveOnlyTheirOwnPagesBoxesAndGraph)
 {
-    receive (amp, SynthCC::aegSustain, 64);
-    receive (filter, SynthCC::aegSustain, 64);
+    receive (SynthCC::aegSustain, 64);
     EXPECT_EQ (amp.getSustainSlider().getValue(), 64.0);
     EXPECT_EQ (amp.getSustainSlider().valueLabel.getText(), "64");
     EXPECT_EQ (filter.getSustainSlider().getValue(), 0.0);
@@ -66,10 +60,10 @@ TEST_F (EnvelopePageTest, ReceivedValuesMoveOnlyTheirOwnPagesBoxesAndGraph)
     };
     for (const auto& c : { Case { &amp, SynthCC::aegAttack }, Case { &filter, SynthCC::fegAttack } })
     {
-        receive (*c.page, c.attack, 10);
-        receive (*c.page, c.attack + 1, 20);
-        receive (*c.page, c.attack + 2, 30);
-        receive (*c.page, c.attack + 3, 40);
+        receive (c.attack, 10);
+        receive (c.attack + 1, 20);
+        receive (c.attack + 2, 30);
+        receive (c.attack + 3, 40);
         EXPECT_EQ (c.page->getAttackSlider().getValue(), 10.0);
         EXPECT_EQ (c.page->getDecaySlider().getValue(), 20.0);
         EXPECT_EQ (c.page->getSustainSlider().getValue(), 30.0);
@@ -82,7 +76,7 @@ TEST_F (EnvelopePageTest, ReceivedValuesMoveOnlyTheirOwnPagesBoxesAndGraph)
         EXPECT_FLOAT_EQ (g.attackX, x0 + quarter * 10.0f / 127);
         EXPECT_FLOAT_EQ (g.releaseX, x0 + 3 * quarter + quarter * 40.0f / 127);
     }
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (EnvelopePageTest, ReceivedInvTurnsTheSwitchAndTheDrawing)
@@ -95,18 +89,15 @@ TEST_F (EnvelopePageTest, ReceivedInvTurnsTheSwitchAndTheDrawing)
     };
     for (const auto& c : { Case { 64, true }, Case { 63, false }, Case { 127, true }, Case { 0, false } })
     {
-        receive (filter, SynthCC::fegInvert, c.value);
+        receive (SynthCC::fegInvert, c.value);
         EXPECT_EQ (inv.getToggleState(), c.on) << c.value;
         EXPECT_EQ (filter.getGraph().isInverted(), c.on) << c.value;
     }
 
     // The amplitude envelope has no switch and ignores it.
-    receive (amp, SynthCC::fegInvert, 127);
+    receive (SynthCC::fegInvert, 127);
     EXPECT_FALSE (amp.getGraph().isInverted());
-
-    receive (filter, SynthCC::fegInvert, 127, 2);
-    EXPECT_FALSE (inv.getToggleState());
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (EnvelopePageTest, ClickingInvTwiceSendsOnThenOff)
@@ -116,22 +107,21 @@ TEST_F (EnvelopePageTest, ClickingInvTwiceSendsOnThenOff)
     EXPECT_TRUE (filter.getGraph().isInverted());
     click (inv);
     EXPECT_FALSE (filter.getGraph().isInverted());
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (feg, 32, 127), sentCC (feg, 32, 0) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (32, 127), sentCC (32, 0) }));
 }
 
 TEST_F (EnvelopePageTest, SlidersSendTheirPagesControlChanges)
 {
-    for (const auto& c : { PageCase { "AEG", aeg, 26 }, PageCase { "FEG", feg, 22 } })
+    for (const auto& c : { PageCase { "AEG", true, 26 }, PageCase { "FEG", false, 22 } })
     {
-        PeltoSynthEnvelopeSection& page = c.bit == aeg ? static_cast<PeltoSynthEnvelopeSection&> (amp)
-                                                       : static_cast<PeltoSynthEnvelopeSection&> (filter);
+        PeltoSynthEnvelopeSection& page = c.amplitude ? static_cast<PeltoSynthEnvelopeSection&> (amp)
+                                                      : static_cast<PeltoSynthEnvelopeSection&> (filter);
         page.getAttackSlider().setValue (1, juce::sendNotificationSync);
         page.getDecaySlider().setValue (2, juce::sendNotificationSync);
         page.getSustainSlider().setValue (127, juce::sendNotificationSync);
         page.getReleaseSlider().setValue (4, juce::sendNotificationSync);
-        EXPECT_EQ (host.takeAll(),
-                   (std::vector<Sent> { sentCC (c.bit, c.first, 1), sentCC (c.bit, c.first + 1, 2),
-                                        sentCC (c.bit, c.first + 2, 127), sentCC (c.bit, c.first + 3, 4) }))
+        EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (c.first, 1), sentCC (c.first + 1, 2),
+                                                        sentCC (c.first + 2, 127), sentCC (c.first + 3, 4) }))
             << c.name;
     }
 }
@@ -148,8 +138,8 @@ TEST_F (EnvelopePageTest, DraggingTheGraphSendsThroughThePage)
     graph.mouseDrag (mouseAt (graph, { area.getRight(), g.baseY }, true));
     graph.mouseUp (mouseAt (graph, { area.getRight(), g.baseY }, true));
 
-    ASSERT_TRUE (testing_support::pumpUntil ([&] { return !host.messages.empty(); }));
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (aeg, SynthCC::aegRelease, 127) }));
+    ASSERT_TRUE (testing_support::pumpUntil ([&] { return !wire.messages.empty(); }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (SynthCC::aegRelease, 127) }));
 }
 
 TEST_F (EnvelopePageTest, LayoutFollowsTheScreenMode)
@@ -189,8 +179,8 @@ TEST_F (EnvelopePageTest, LayoutFollowsTheScreenMode)
 
 TEST_F (EnvelopePageTest, Paint)
 {
-    receive (filter, SynthCC::fegSustain, 100);
-    receive (filter, SynthCC::fegInvert, 127);
+    receive (SynthCC::fegSustain, 100);
+    receive (SynthCC::fegInvert, 127);
     for (auto* page : { static_cast<juce::Component*> (&amp), static_cast<juce::Component*> (&filter) })
     {
         const auto image = render (*page);

@@ -1,5 +1,5 @@
-#include "synth/PeltoSynthFilterSection.h"
 #include "model/SynthParameterMap.h"
+#include "synth/PeltoSynthFilterSection.h"
 
 #include "synth/PageTestSupport.h"
 
@@ -7,7 +7,6 @@ using namespace page_test;
 
 namespace
 {
-constexpr int filter = PageBits::filter;
 
 struct FilterPageTest : PageFixture
 {
@@ -20,38 +19,36 @@ struct FilterPageTest : PageFixture
         return (float)value / 127.0f * area.getWidth() + area.getX();
     }
 
-    PeltoSynthFilterSection page { host, 0 };
+    PeltoSynthFilterSection page { model };
 };
 } // namespace
 
 TEST_F (FilterPageTest, ReceivedValuesMoveTheBoxesAndTheGraphWithoutEcho)
 {
-    receive (page, SynthCC::filterCutoff, 90);
+    receive (SynthCC::filterCutoff, 90);
     EXPECT_EQ (page.getCutoffSlider().getValue(), 90.0);
     EXPECT_EQ (page.getCutoffSlider().valueLabel.getText(), "90");
     EXPECT_FLOAT_EQ (page.getGraph().getGeometry().cutoffX, cutoffXFor (90));
 
-    receive (page, SynthCC::filterResonance, 127);
+    receive (SynthCC::filterResonance, 127);
     EXPECT_EQ (page.getResonanceSlider().getValue(), 127.0);
     EXPECT_FLOAT_EQ (page.getGraph().getGeometry().peakY, page.getGraph().getGraphArea().getY());
 
-    receive (page, SynthCC::filterMorph, 63);
+    receive (SynthCC::filterMorph, 63);
     EXPECT_EQ (page.getMorphSlider().getValue(), 63.0);
     EXPECT_EQ (page.getMorphSlider().valueLabel.getText(), "63");
 
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
-TEST_F (FilterPageTest, IgnoresWhatIsNotItsOwnThreeByteControlChange)
+TEST_F (FilterPageTest, IgnoresOtherParametersAndPitchBend)
 {
-    receive (page, SynthCC::filterCutoff, 90, 2);
-    receive (page, SynthCC::filterCutoff, 90, 10);
-    receive (page, SynthCC::aegSustain, 64);
-    page.handleDeviceMessage (juce::MidiMessage::pitchWheel (1, 9000), 3);
+    receive (SynthCC::aegSustain, 64);
+    model.setPitchBend (9000, SynthModel::fromSynth);
 
     EXPECT_EQ (page.getCutoffSlider().getValue(), 0.0);
     EXPECT_EQ (page.getResonanceSlider().getValue(), 0.0);
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (FilterPageTest, SlidersSendTheirControlChanges)
@@ -60,8 +57,7 @@ TEST_F (FilterPageTest, SlidersSendTheirControlChanges)
     page.getResonanceSlider().setValue (20, juce::sendNotificationSync);
     page.getMorphSlider().setValue (127, juce::sendNotificationSync);
 
-    EXPECT_EQ (host.takeAll(),
-               (std::vector<Sent> { sentCC (filter, 34, 100), sentCC (filter, 35, 20), sentCC (filter, 33, 127) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (34, 100), sentCC (35, 20), sentCC (33, 127) }));
     EXPECT_FLOAT_EQ (page.getGraph().getGeometry().cutoffX, cutoffXFor (100));
 }
 
@@ -75,10 +71,10 @@ TEST_F (FilterPageTest, DraggingTheGraphSendsCutoffAndResonance)
     graph.mouseDrag (mouseAt (graph, corner, true));
     graph.mouseUp (mouseAt (graph, corner, true));
 
-    ASSERT_TRUE (testing_support::pumpUntil ([&] { return host.messages.size() >= 2; }));
-    const auto sent = host.takeAll();
-    EXPECT_NE (std::find (sent.begin(), sent.end(), sentCC (filter, 34, 127)), sent.end());
-    EXPECT_NE (std::find (sent.begin(), sent.end(), sentCC (filter, 35, 127)), sent.end());
+    ASSERT_TRUE (testing_support::pumpUntil ([&] { return wire.messages.size() >= 2; }));
+    const auto sent = wire.takeAll();
+    EXPECT_NE (std::find (sent.begin(), sent.end(), sentCC (34, 127)), sent.end());
+    EXPECT_NE (std::find (sent.begin(), sent.end(), sentCC (35, 127)), sent.end());
 }
 
 TEST_F (FilterPageTest, LayoutFollowsTheScreenMode)
@@ -112,7 +108,7 @@ TEST_F (FilterPageTest, LayoutFollowsTheScreenMode)
 
 TEST_F (FilterPageTest, Paints)
 {
-    receive (page, SynthCC::filterCutoff, 64);
+    receive (SynthCC::filterCutoff, 64);
     const auto image = render (page);
     ASSERT_EQ (image.getHeight(), 300);
     EXPECT_EQ (image.getPixelAt (4, 10).getARGB(), PeltoColours::darkest.getARGB());

@@ -1,6 +1,6 @@
+#include "model/SynthParameterMap.h"
 #include "synth/PeltoSynthFxSection.h"
 #include "synth/PeltoSynthLfoSection.h"
-#include "model/SynthParameterMap.h"
 
 #include "synth/PageTestSupport.h"
 
@@ -8,15 +8,13 @@ using namespace page_test;
 
 namespace
 {
-constexpr int fx = PageBits::fx;
-constexpr int lfo = PageBits::lfo;
 constexpr int firstCC = SynthCC::distortion;
 
 struct FxPageTest : PageFixture
 {
     FxPageTest() { page.setSize (408, 173); }
 
-    PeltoSynthFxSection page { host, 0 };
+    PeltoSynthFxSection page { model };
 };
 } // namespace
 
@@ -25,13 +23,13 @@ TEST_F (FxPageTest, ReceivedValuesSetTheBoxAndItsBar)
     const char* captions[] { "DISTORT", "DELAY", "TIME", "FEEDBACK" };
     for (int i = 0; i < PeltoSynthFxSection::valueCount; ++i)
     {
-        receive (page, firstCC + i, 90 + i);
+        receive (firstCC + i, 90 + i);
         EXPECT_EQ (page.getBox (i).titleLabel.getText(), captions[i]);
         EXPECT_EQ (page.getBox (i).getValue(), 90.0 + i);
         EXPECT_EQ (page.getBox (i).valueLabel.getText(), juce::String (90 + i));
         EXPECT_EQ (page.getBar (i).getValue(), 90.0 + i);
     }
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (FxPageTest, BoxesAndBarsSendAndMirrorEachOther)
@@ -46,8 +44,8 @@ TEST_F (FxPageTest, BoxesAndBarsSendAndMirrorEachOther)
     page.getBox (1).setValue (127, juce::sendNotificationSync);
     page.getBar (3).setValue (1, juce::sendNotificationSync);
 
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (fx, 14, 40), sentCC (fx, 12, 12), sentCC (fx, 13, 127),
-                                                    sentCC (fx, 15, 1) }));
+    EXPECT_EQ (wire.takeAll(),
+               (std::vector<Sent> { sentCC (14, 40), sentCC (12, 12), sentCC (13, 127), sentCC (15, 1) }));
 }
 
 TEST_F (FxPageTest, ReceivedSyncCodeSetsTheButtonAndTheLfoHalf)
@@ -61,36 +59,34 @@ TEST_F (FxPageTest, ReceivedSyncCodeSetsTheButtonAndTheLfoHalf)
     for (const auto& c : { Case { 110, true, true }, Case { 0, true, true }, Case { 50, false, true },
                            Case { 80, true, false }, Case { 51, true, false }, Case { 20, false, false } })
     {
-        receive (page, SynthCC::sync, c.value);
+        receive (SynthCC::sync, c.value);
         EXPECT_EQ (page.getSyncButton().getToggleState(), c.on) << c.value;
         EXPECT_EQ (page.getSyncButton().getButtonText(), c.on ? "AUTO" : "OFF") << c.value;
         EXPECT_EQ (page.getLfoSyncFlag(), c.lfoHalf) << c.value;
     }
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (FxPageTest, SyncPressKeepsTheLfoHalf)
 {
-    receive (page, SynthCC::sync, 50);
+    receive (SynthCC::sync, 50);
     click (page.getSyncButton());
     click (page.getSyncButton());
-    receive (page, SynthCC::sync, 20);
+    receive (SynthCC::sync, 20);
     click (page.getSyncButton());
     click (page.getSyncButton());
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (fx, 86, 110), sentCC (fx, 86, 50), sentCC (fx, 86, 80),
-                                                    sentCC (fx, 86, 20) }));
+    EXPECT_EQ (wire.takeAll(),
+               (std::vector<Sent> { sentCC (86, 110), sentCC (86, 50), sentCC (86, 80), sentCC (86, 20) }));
 }
 
-TEST_F (FxPageTest, IgnoresWhatIsNotItsOwnThreeByteControlChange)
+TEST_F (FxPageTest, IgnoresOtherParametersAndUnknownSyncCodes)
 {
-    receive (page, SynthCC::delayLevel, 99, 2);
-    receive (page, SynthCC::sync, 110, 2);
-    receive (page, SynthCC::filterCutoff, 99);
-    page.handleDeviceMessage (juce::MidiMessage::programChange (1, 13), 3);
+    receive (SynthCC::filterCutoff, 99);
+    receive (SynthCC::sync, 21);
     EXPECT_EQ (page.getBox (1).getValue(), 0.0);
     EXPECT_EQ (page.getBar (1).getValue(), 0.0);
     EXPECT_FALSE (page.getSyncButton().getToggleState());
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (FxPageTest, LayoutShowsBarsOnlyOnSmallScreens)
@@ -132,33 +128,24 @@ TEST_F (FxPageTest, Paints)
 {
     useScreen (Screen::small);
     page.resized();
-    receive (page, SynthCC::delayTime, 64);
+    receive (SynthCC::delayTime, 64);
     const auto image = render (page);
     ASSERT_EQ (image.getWidth(), 408);
     EXPECT_EQ (image.getPixelAt (4, 6).getARGB(), PeltoColours::darkest.getARGB());
 }
 
-// The two pages share CC 86. The tab hands the code a page sends to both of
-// them; each press must keep the other page's half.
+// The two pages share CC 86 in one model; each press must keep the other page's half.
 TEST_F (FxPageTest, SyncHalvesSurviveThroughTheSharedCode)
 {
-    PeltoSynthLfoSection lfoPage { host, 0 };
-    host.onSend = [&] (int, const juce::MidiMessage& message)
-    {
-        if (message.isController() && message.getControllerNumber() == SynthCC::sync)
-        {
-            lfoPage.handleDeviceMessage (message, 3);
-            page.handleDeviceMessage (message, 3);
-        }
-    };
+    PeltoSynthLfoSection lfoPage { model };
 
     click (page.getSyncButton());    // delay on
     click (lfoPage.getSyncButton()); // LFO on, delay stays on
     click (page.getSyncButton());    // delay off, LFO stays on
     click (lfoPage.getSyncButton()); // LFO off
 
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (fx, 86, 80), sentCC (lfo, 86, 110), sentCC (fx, 86, 50),
-                                                    sentCC (lfo, 86, 20) }));
+    EXPECT_EQ (wire.takeAll(),
+               (std::vector<Sent> { sentCC (86, 80), sentCC (86, 110), sentCC (86, 50), sentCC (86, 20) }));
     EXPECT_FALSE (page.getSyncButton().getToggleState());
     EXPECT_FALSE (lfoPage.getSyncButton().getToggleState());
 }

@@ -1,5 +1,5 @@
-#include "synth/PeltoSynthKeybSection.h"
 #include "model/SynthParameterMap.h"
+#include "synth/PeltoSynthKeybSection.h"
 
 #include "support/ExpectedJuceAssertions.h"
 #include "synth/PageTestSupport.h"
@@ -8,9 +8,8 @@ using namespace page_test;
 
 namespace
 {
-constexpr int keyb = PageBits::keyb;
 
-Sent sentNote (int status, int note, int velocity) { return { keyb, { status, note, velocity } }; }
+Sent sentNote (int status, int note, int velocity) { return { { status, note, velocity } }; }
 
 struct KeybPageTest : PageFixture
 {
@@ -52,12 +51,13 @@ struct KeybPageTest : PageFixture
         page.mouseUp (mouseAt (p, p.getLocalBounds().getCentre().toFloat()));
     }
 
+    // A note the synth plays, on any channel.
     void receiveNote (int status, int note, int velocity)
     {
-        page.handleDeviceMessage (juce::MidiMessage (status, note, velocity), 3);
+        model.playNote (note, velocity, (status & 0xF0) == 0x90, SynthModel::fromSynth);
     }
 
-    PeltoSynthKeybSection page { host, 0 };
+    PeltoSynthKeybSection page { model };
 };
 
 using Strings = std::vector<juce::String>;
@@ -72,7 +72,7 @@ TEST_F (KeybPageTest, StartsOnTheMajorScaleFromNote48)
     EXPECT_FALSE (page.getScaleList().isVisible());
     EXPECT_EQ (page.getScaleButton().getButtonText(), "SCALE");
     EXPECT_EQ (page.getOctaveSlider().valueLabel.getText(), "-2");
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (KeybPageTest, AReceivedScaleChoosesTheListItemAndThePadsAndSendsNothing)
@@ -93,22 +93,22 @@ TEST_F (KeybPageTest, AReceivedScaleChoosesTheListItemAndThePadsAndSendsNothing)
     };
     for (const auto& c : cases)
     {
-        receive (page, SynthCC::scale, c.value);
+        receive (SynthCC::scale, c.value);
         EXPECT_EQ (page.getScaleList().getText(), c.scale) << c.value;
         EXPECT_EQ (padCaptions(), c.captions) << c.value;
         EXPECT_EQ (padNotes(), c.notes) << c.value;
     }
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (KeybPageTest, ChoosingAScaleSendsItsValueAndSetsThePads)
 {
     page.getScaleList().setSelectedId (5, juce::sendNotificationSync);
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (keyb, 41, 110) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (41, 110) }));
     EXPECT_EQ (padCaptions(), (Strings { "C", "Eb", "F", "F#", "Bb" }));
 
     page.getScaleList().setSelectedId (2, juce::sendNotificationSync);
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (keyb, 41, 35) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (41, 35) }));
     EXPECT_EQ (page.getScaleIndex(), KeyboardScale::minor);
 }
 
@@ -129,83 +129,79 @@ TEST_F (KeybPageTest, NotesFromTheSynthLightAndClearTheirPads)
     // A note still sounding lights the pad that takes it on a scale change, and no pad stays lit for it.
     receiveNote (0x90, 51, 90);
     EXPECT_EQ (padLights(), (std::vector<bool> (5, false)));
-    receive (page, SynthCC::scale, 30);
+    receive (SynthCC::scale, 30);
     EXPECT_EQ (padLights(), (std::vector<bool> { false, false, true, false, false }));
-    receive (page, SynthCC::scale, 0);
+    receive (SynthCC::scale, 0);
     EXPECT_EQ (padLights(), (std::vector<bool> (5, false)));
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (KeybPageTest, APadPlaysItsNoteAndItsReleaseEndsTheNoteItPlayed)
 {
     press (1);
     release (1);
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentNote (0x90, 50, 127), sentNote (0x80, 50, 127) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentNote (0x90, 50, 127), sentNote (0x80, 50, 127) }));
 
     // The scale changes under a held pad: its release still ends the note it started.
     press (2);
-    receive (page, SynthCC::scale, 30);
+    receive (SynthCC::scale, 30);
     ASSERT_EQ (page.getPadNote (2), 51);
     release (2);
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentNote (0x90, 52, 127), sentNote (0x80, 52, 127) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentNote (0x90, 52, 127), sentNote (0x80, 52, 127) }));
 
     press (2);
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentNote (0x90, 51, 127) })) << "the new scale plays now";
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentNote (0x90, 51, 127) })) << "the new scale plays now";
     release (2);
     release (2);
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentNote (0x80, 51, 127) })) << "one release, one Note Off";
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentNote (0x80, 51, 127) })) << "one release, one Note Off";
 
     // The mouse on the page itself plays nothing.
     page.mouseDown (mouseAt (page, { 2.0f, 2.0f }));
     page.mouseUp (mouseAt (page, { 2.0f, 2.0f }));
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (KeybPageTest, OctaveGlideAndSpreadTravelBothWays)
 {
-    receive (page, SynthCC::octave, 65);
+    receive (SynthCC::octave, 65);
     EXPECT_EQ (page.getOctaveSlider().getValue(), 66.0);
     EXPECT_EQ (page.getOctaveSlider().valueLabel.getText(), "1");
     EXPECT_EQ (page.getLastOctaveValue(), 65);
-    receive (page, SynthCC::octave, 40);
+    receive (SynthCC::octave, 40);
     EXPECT_EQ (page.getOctaveSlider().valueLabel.getText(), "0");
     EXPECT_EQ (padNotes(), (Ints { 48, 50, 52, 55, 57 })) << "the pads do not follow the octave";
 
-    receive (page, SynthCC::glide, 77);
+    receive (SynthCC::glide, 77);
     EXPECT_EQ (page.getGlideSlider().getValue(), 77.0);
 
-    receive (page, SynthCC::spread, 90);
+    receive (SynthCC::spread, 90);
     EXPECT_EQ (page.getSpreadSlider().valueLabel.getText(), "7TH");
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 
     // One click on the right half now steps a whole name.
     auto& spread = page.getSpreadSlider();
     clickAt (spread, { (float)spread.getWidth() * 0.75f, (float)spread.getHeight() * 0.5f });
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (keyb, 20, 103) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (20, 103) }));
     EXPECT_EQ (spread.valueLabel.getText(), "MAJ 7TH");
 
     spread.setValue (10, juce::sendNotificationSync);
     clickAt (spread, { (float)spread.getWidth() * 0.75f, (float)spread.getHeight() * 0.5f });
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (keyb, 20, 10), sentCC (keyb, 20, 11) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (20, 10), sentCC (20, 11) }));
 
     page.getGlideSlider().setValue (5, juce::sendNotificationSync);
     page.getOctaveSlider().setValue (127, juce::sendNotificationSync);
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (keyb, 5, 5), sentCC (keyb, 40, 127) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (5, 5), sentCC (40, 127) }));
     EXPECT_EQ (page.getLastOctaveValue(), 127);
     EXPECT_EQ (page.getOctaveSlider().valueLabel.getText(), "3");
 }
 
 TEST_F (KeybPageTest, IgnoresOtherMessages)
 {
-    receive (page, SynthCC::filterCutoff, 90);
-    page.handleDeviceMessage (juce::MidiMessage::pitchWheel (1, 0), 3);
-    {
-        const testing_support::ExpectedJuceAssertions shortMessage ("juce_MidiMessage.cpp");
-        page.handleDeviceMessage (juce::MidiMessage (0x90, 52), 2); // cut short
-    }
+    receive (SynthCC::filterCutoff, 90);
+    model.setPitchBend (0, SynthModel::fromSynth);
     EXPECT_EQ (padLights(), (std::vector<bool> (5, false)));
     EXPECT_EQ (page.getScaleIndex(), 0);
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (KeybPageTest, TheScaleButtonSwapsThePadsForTheList)
@@ -225,7 +221,7 @@ TEST_F (KeybPageTest, TheScaleButtonSwapsThePadsForTheList)
     EXPECT_FALSE (page.getScaleList().isVisible());
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE (page.getPad (i).isVisible());
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (KeybPageTest, LayoutInEveryMode)

@@ -1,5 +1,5 @@
-#include "synth/PeltoSynthLfoSection.h"
 #include "model/SynthParameterMap.h"
+#include "synth/PeltoSynthLfoSection.h"
 
 #include "synth/PageTestSupport.h"
 
@@ -7,7 +7,6 @@ using namespace page_test;
 
 namespace
 {
-constexpr int lfo = PageBits::lfo;
 
 struct LfoPageTest : PageFixture
 {
@@ -46,7 +45,7 @@ struct LfoPageTest : PageFixture
         EXPECT_EQ (page.getShapeButton (LfoWave::square).isFlipped(), inverted) << value;
     }
 
-    PeltoSynthLfoSection page { host, 0 };
+    PeltoSynthLfoSection page { model };
 };
 } // namespace
 
@@ -81,14 +80,14 @@ TEST_F (LfoPageTest, ReceivedShapeSetsWaveInversionAndPictures)
            Case { 120, LfoWave::square, false }, Case { 121, LfoWave::square, true },
            Case { 96, LfoWave::square, false } })
     {
-        receive (page, SynthCC::lfoShape, c.value);
+        receive (SynthCC::lfoShape, c.value);
         EXPECT_EQ (chosenShape(), c.wave) << c.value;
         EXPECT_EQ (page.getInvertButton().getToggleState(), c.inverted) << c.value;
         EXPECT_EQ (page.getShapeState().wave, c.wave) << c.value;
         EXPECT_EQ (page.getShapeState().inverted, c.inverted) << c.value;
         expectFlips (c.inverted, c.value);
     }
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (LfoPageTest, InvSwitchesTheRememberedShapeToItsOtherVariant)
@@ -101,10 +100,10 @@ TEST_F (LfoPageTest, InvSwitchesTheRememberedShapeToItsOtherVariant)
     for (const auto& c : { Case { 85, 70 }, Case { 70, 85 }, Case { 10, 20 }, Case { 20, 10 }, Case { 40, 50 },
                            Case { 50, 40 }, Case { 100, 122 }, Case { 122, 100 } })
     {
-        receive (page, SynthCC::lfoShape, c.received);
+        receive (SynthCC::lfoShape, c.received);
         const bool wasInverted = page.getInvertButton().getToggleState();
         click (page.getInvertButton());
-        EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (lfo, 39, c.sent) })) << c.received;
+        EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (39, c.sent) })) << c.received;
         EXPECT_EQ (page.getInvertButton().getToggleState(), !wasInverted);
         EXPECT_EQ (page.getShapeState().inverted, !wasInverted);
         expectFlips (!wasInverted, c.received);
@@ -125,15 +124,15 @@ TEST_F (LfoPageTest, ShapeButtonsSendThePlainOrInvertedValue)
     for (const auto& c : cases)
     {
         click (page.getShapeButton (c.wave));
-        EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (lfo, 39, c.plain) }));
+        EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (39, c.plain) }));
     }
 
     click (page.getInvertButton());
-    host.takeAll();
+    wire.takeAll();
     for (const auto& c : cases)
     {
         click (page.getShapeButton (c.wave));
-        EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (lfo, 39, c.inverted) }));
+        EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (39, c.inverted) }));
         EXPECT_EQ (page.getShapeState().wave, c.wave);
         EXPECT_TRUE (page.getShapeState().inverted);
     }
@@ -152,57 +151,56 @@ TEST_F (LfoPageTest, ReceivedSyncCodeSetsTheButtonAndTheDelayHalf)
          { Case { 110, true, true }, Case { 51, true, true }, Case { 50, true, false }, Case { 0, true, false },
            Case { 80, false, true }, Case { 20, false, false }, Case { 127, false, false } })
     {
-        receive (page, SynthCC::sync, c.value);
+        receive (SynthCC::sync, c.value);
         EXPECT_EQ (page.getSyncButton().getToggleState(), c.on) << c.value;
         EXPECT_EQ (page.getSyncButton().getButtonText(), c.on ? "AUTO" : "OFF") << c.value;
         EXPECT_EQ (page.getDelaySyncFlag(), c.delay) << c.value;
     }
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (LfoPageTest, SyncPressKeepsTheDelayHalf)
 {
-    receive (page, SynthCC::sync, 80);
+    receive (SynthCC::sync, 80);
     click (page.getSyncButton());
     EXPECT_EQ (page.getSyncButton().getButtonText(), "AUTO");
     click (page.getSyncButton());
     EXPECT_EQ (page.getSyncButton().getButtonText(), "OFF");
 
-    receive (page, SynthCC::sync, 20);
+    receive (SynthCC::sync, 20);
     click (page.getSyncButton());
     click (page.getSyncButton());
 
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (lfo, 86, 110), sentCC (lfo, 86, 80), sentCC (lfo, 86, 50),
-                                                    sentCC (lfo, 86, 20) }));
+    EXPECT_EQ (wire.takeAll(),
+               (std::vector<Sent> { sentCC (86, 110), sentCC (86, 80), sentCC (86, 50), sentCC (86, 20) }));
 }
 
 TEST_F (LfoPageTest, RateShowsNamesAndStepsByANameFrom64Up)
 {
-    receive (page, SynthCC::lfoRate, 100);
+    receive (SynthCC::lfoRate, 100);
     EXPECT_EQ (page.getRateSlider().valueLabel.getText(), "RT*1.5");
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 
     auto& rate = page.getRateSlider();
     const juce::Point<float> incrementArea { rate.getWidth() * 0.75f, rate.getHeight() * 0.5f };
     clickAt (rate, incrementArea);
     EXPECT_EQ (rate.getValue(), 108.0);
     EXPECT_EQ (rate.valueLabel.getText(), "RT*2");
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (lfo, 36, 108) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (36, 108) }));
 
     // Back among the numbers, a click moves by one.
-    receive (page, SynthCC::lfoRate, 62);
+    receive (SynthCC::lfoRate, 62);
     EXPECT_EQ (rate.valueLabel.getText(), "62");
     clickAt (rate, incrementArea);
     clickAt (rate, incrementArea);
     clickAt (rate, incrementArea);
-    EXPECT_EQ (host.takeAll(),
-               (std::vector<Sent> { sentCC (lfo, 36, 63), sentCC (lfo, 36, 64), sentCC (lfo, 36, 72) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (36, 63), sentCC (36, 64), sentCC (36, 72) }));
     EXPECT_EQ (rate.valueLabel.getText(), "RT/4");
 }
 
 TEST_F (LfoPageTest, DepthAndDestinationTravelBothWays)
 {
-    receive (page, SynthCC::lfoDepth, 99);
+    receive (SynthCC::lfoDepth, 99);
     EXPECT_EQ (page.getDepthSlider().getValue(), 99.0);
     EXPECT_EQ (page.getDepthSlider().valueLabel.getText(), "99");
 
@@ -215,29 +213,26 @@ TEST_F (LfoPageTest, DepthAndDestinationTravelBothWays)
                            Received { 21, LfoDestination::amp }, Received { 22, LfoDestination::frequency },
                            Received { 106, LfoDestination::mix }, Received { 107, LfoDestination::pulseWidth } })
     {
-        receive (page, SynthCC::lfoDestination, c.value);
+        receive (SynthCC::lfoDestination, c.value);
         EXPECT_EQ (chosenDestination(), c.destination) << c.value;
     }
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 
     page.getDepthSlider().setValue (3, juce::sendNotificationSync);
     for (int d = 0; d < PeltoSynthLfoSection::destinationCount; ++d)
         click (page.getDestinationButton (d));
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (lfo, 37, 3), sentCC (lfo, 38, 10), sentCC (lfo, 38, 30),
-                                                    sentCC (lfo, 38, 50), sentCC (lfo, 38, 70), sentCC (lfo, 38, 90),
-                                                    sentCC (lfo, 38, 110) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (37, 3), sentCC (38, 10), sentCC (38, 30), sentCC (38, 50),
+                                                    sentCC (38, 70), sentCC (38, 90), sentCC (38, 110) }));
 }
 
-TEST_F (LfoPageTest, IgnoresWhatIsNotItsOwnThreeByteControlChange)
+TEST_F (LfoPageTest, IgnoresOtherParametersAndUnknownSyncCodes)
 {
-    receive (page, SynthCC::lfoShape, 85, 2);
-    receive (page, SynthCC::sync, 110, 4);
-    receive (page, SynthCC::lfoDepth, 99, 1);
-    receive (page, SynthCC::fmAmount, 99);
+    receive (SynthCC::sync, 111);
+    receive (SynthCC::fmAmount, 99);
     EXPECT_EQ (chosenShape(), LfoWave::sine);
     EXPECT_FALSE (page.getSyncButton().getToggleState());
     EXPECT_EQ (page.getDepthSlider().getValue(), 0.0);
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (LfoPageTest, LayoutIsTheSameInBothScreenModes)
@@ -291,7 +286,7 @@ TEST_F (LfoPageTest, LayoutIsTheSameInBothScreenModes)
 
 TEST_F (LfoPageTest, Paints)
 {
-    receive (page, SynthCC::lfoShape, 85);
+    receive (SynthCC::lfoShape, 85);
     const auto image = render (page);
     ASSERT_EQ (image.getWidth(), 408);
     EXPECT_EQ (image.getPixelAt (4, 10).getARGB(), PeltoColours::darkest.getARGB());

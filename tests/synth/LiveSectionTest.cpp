@@ -1,7 +1,6 @@
-#include "device/PeltoProtocol.h"
 #include "synth/ComputerKeyboardPlayer.h"
-#include "synth/PeltoSynthLiveSection.h"
 #include "model/SynthParameterMap.h"
+#include "synth/PeltoSynthLiveSection.h"
 
 #include "synth/FakePresetPage.h"
 #include "synth/PageTestSupport.h"
@@ -13,25 +12,15 @@ using namespace page_test;
 
 namespace
 {
-constexpr int live = PageBits::live;
 using View = PeltoSynthLiveSection::View;
 
-juce::MidiMessage modeReport (std::vector<juce::uint8> payload, bool withEnd = true)
-{
-    std::vector<juce::uint8> bytes { 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x04 };
-    bytes.insert (bytes.end(), payload.begin(), payload.end());
-    if (withEnd)
-        bytes.push_back (0xF7);
-    return juce::MidiMessage (bytes.data(), (int)bytes.size());
-}
-
-Sent sentBytes (std::vector<int> bytes) { return { live, std::move (bytes) }; }
+Sent sentBytes (std::vector<int> bytes) { return { std::move (bytes) }; }
 
 struct LivePageTest : PageFixture
 {
     LivePageTest()
     {
-        page = std::make_unique<PeltoSynthLiveSection> (host, &slots, 0);
+        page = std::make_unique<PeltoSynthLiveSection> (model, &slots);
         page->setSize (1100, 580);
     }
     ~LivePageTest() override { page = nullptr; }
@@ -39,14 +28,14 @@ struct LivePageTest : PageFixture
     void clickView (View view)
     {
         click (page->getViewButton (view));
-        host.takeAll();
+        wire.takeAll();
     }
 
     FakePresetPage slots;
     std::unique_ptr<PeltoSynthLiveSection> page;
 };
 
-const auto& knobs() { return PeltoSynthLiveSection::knobTable(); }
+const auto& knobs() { return SynthParameterMap::liveKnobs(); }
 } // namespace
 
 TEST_F (LivePageTest, StartsOnPage1WithKnobsOnTheirFirstParameters)
@@ -63,7 +52,7 @@ TEST_F (LivePageTest, StartsOnPage1WithKnobsOnTheirFirstParameters)
     EXPECT_FALSE (page->getSustainButton().getToggleState());
     EXPECT_TRUE (page->getOctaveButton (3).getToggleState());
     EXPECT_EQ (slots.listeners, (std::vector<PresetSlotSelector::Listener*> { page.get() }));
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (LivePageTest, KnobsSendTheirPrimaryOnPage1AndTheirSecondaryOnPage2)
@@ -72,8 +61,8 @@ TEST_F (LivePageTest, KnobsSendTheirPrimaryOnPage1AndTheirSecondaryOnPage2)
         page->getKnob (i).setValue (10 + i, juce::sendNotificationSync);
     std::vector<Sent> expected;
     for (int i = 0; i < 8; ++i)
-        expected.push_back (sentCC (live, knobs()[(size_t)i].primaryController, 10 + i));
-    EXPECT_EQ (host.takeAll(), expected);
+        expected.push_back (sentCC (knobs()[(size_t)i].primaryController, 10 + i));
+    EXPECT_EQ (wire.takeAll(), expected);
 
     clickView (PeltoSynthLiveSection::page2View);
     const char* names[] { "DISTORT", "FM", "SHAPE", "DEST", "FINE", "DELAY", "TIME", "FEEDB" };
@@ -83,9 +72,9 @@ TEST_F (LivePageTest, KnobsSendTheirPrimaryOnPage1AndTheirSecondaryOnPage2)
         EXPECT_TRUE (page->getKnob (i).isSecondaryMode());
         EXPECT_EQ (page->getKnob (i).titleLabel.getText(), names[i]);
         page->getKnob (i).setValue (100 + i, juce::sendNotificationSync);
-        expected.push_back (sentCC (live, knobs()[(size_t)i].secondaryController, 100 + i));
+        expected.push_back (sentCC (knobs()[(size_t)i].secondaryController, 100 + i));
     }
-    EXPECT_EQ (host.takeAll(), expected);
+    EXPECT_EQ (wire.takeAll(), expected);
 
     clickView (PeltoSynthLiveSection::page1View);
     EXPECT_EQ (page->getKnob (7).getValue(), 17.0) << "each knob keeps both values";
@@ -106,80 +95,80 @@ TEST_F (LivePageTest, ReceivedParametersReachTheirKnobs)
     int value = 1;
     for (const auto& c : cases)
     {
-        receive (*page, c.controller, ++value);
+        receive (c.controller, ++value);
         auto& knob = page->getKnob (c.knob);
         EXPECT_EQ (c.secondary ? knob.getSecondaryValue() : knob.getPrimaryValue(), (double)value) << c.controller;
     }
 
     // Neither the volume nor a controller no knob plays moves anything.
     for (int cc : { 7, 21, 100 })
-        receive (*page, cc, 127);
+        receive (cc, 127);
     for (int i = 0; i < 8; ++i)
         EXPECT_LT (page->getKnob (i).getValue(), 100.0);
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (LivePageTest, TheMixDecidesWhichOscillatorsWaveKnob1Plays)
 {
-    receive (*page, SynthCC::osc1Wave, 10);
-    receive (*page, SynthCC::osc2Wave, 40);
+    receive (SynthCC::osc1Wave, 10);
+    receive (SynthCC::osc2Wave, 40);
     EXPECT_EQ (page->getKnob (0).getValue(), 10.0);
 
-    receive (*page, SynthCC::oscMix, 64);
+    receive (SynthCC::oscMix, 64);
     EXPECT_TRUE (page->isOsc2WaveShown());
     EXPECT_EQ (page->getKnob (0).titleLabel.getText(), "WAVE 2");
     EXPECT_EQ (page->getKnob (0).getValue(), 40.0);
-    receive (*page, SynthCC::osc1Wave, 12); // heard, not shown
+    receive (SynthCC::osc1Wave, 12); // heard, not shown
     EXPECT_EQ (page->getKnob (0).getValue(), 40.0);
 
     page->getKnob (0).setValue (50, juce::sendNotificationSync);
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (live, 17, 50) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (17, 50) }));
 
-    receive (*page, SynthCC::oscMix, 63);
+    receive (SynthCC::oscMix, 63);
     EXPECT_EQ (page->getKnob (0).titleLabel.getText(), "WAVE 1");
     EXPECT_EQ (page->getKnob (0).getValue(), 12.0);
     page->getKnob (0).setValue (20, juce::sendNotificationSync);
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (live, 16, 20) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (16, 20) }));
 
     // Moving the mix knob itself switches too.
     page->getKnob (1).setValue (100, juce::sendNotificationSync);
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (live, 18, 100) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (18, 100) }));
     EXPECT_EQ (page->getKnob (0).titleLabel.getText(), "WAVE 2");
 }
 
 TEST_F (LivePageTest, TheDestinationSnapsToTheNearestChoiceAndSendsSixteenTimesIt)
 {
-    receive (*page, SynthCC::modWheelAssign, 40);
+    receive (SynthCC::modWheelAssign, 40);
     EXPECT_EQ (page->getDestination().valueLabel.getText(), "RATE");
-    receive (*page, SynthCC::modWheelAssign, 120);
+    receive (SynthCC::modWheelAssign, 120);
     EXPECT_EQ (page->getDestination().valueLabel.getText(), "DELAY");
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 
     page->getDestination().setValue (ModWheelTarget::fm, juce::sendNotificationSync);
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (live, 42, 80) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (42, 80) }));
 }
 
 TEST_F (LivePageTest, PitchBendSpringsBackAndTheWheelSends)
 {
     auto& bend = page->getPitchBend();
     bend.setValue (-8192, juce::sendNotificationSync);
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentBytes ({ 0xE0, 0x00, 0x00 }) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentBytes ({ 0xE0, 0x00, 0x00 }) }));
     bend.mouseUp (mouseAt (bend, { 1.0f, 1.0f }));
-    ASSERT_TRUE (testing_support::pumpUntil ([&] { return !host.messages.empty(); }));
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentBytes ({ 0xE0, 0x00, 0x40 }) }));
+    ASSERT_TRUE (testing_support::pumpUntil ([&] { return !wire.messages.empty(); }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentBytes ({ 0xE0, 0x00, 0x40 }) }));
 
     page->getModulationWheel().setValue (90, juce::sendNotificationSync);
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (live, 1, 90) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (1, 90) }));
 
     // From the synth: shown, and passed on as if moved.
-    page->handleDeviceMessage (juce::MidiMessage::pitchWheel (3, 8192 + 100), 3);
-    receive (*page, SynthCC::modulationWheel, 20);
+    model.setPitchBend (8192 + 100, SynthModel::fromSynth);
+    receive (SynthCC::modulationWheel, 20);
     EXPECT_EQ (bend.getValue(), 100.0);
     EXPECT_EQ (page->getModulationWheel().getValue(), 20.0);
-    ASSERT_TRUE (testing_support::pumpUntil ([&] { return host.messages.size() >= 2; }));
-    auto sent = host.takeAll();
+    ASSERT_TRUE (testing_support::pumpUntil ([&] { return wire.messages.size() >= 2; }));
+    auto sent = wire.takeAll();
     std::sort (sent.begin(), sent.end(), [] (auto& a, auto& b) { return a.bytes < b.bytes; });
-    EXPECT_EQ (sent, (std::vector<Sent> { sentCC (live, 1, 20), sentBytes ({ 0xE0, 100, 0x40 }) }));
+    EXPECT_EQ (sent, (std::vector<Sent> { sentCC (1, 20), sentBytes ({ 0xE0, 100, 0x40 }) }));
 }
 
 TEST_F (LivePageTest, KeyboardNotesAreSentAndSustainOffReleasesTheHeldOnes)
@@ -187,14 +176,14 @@ TEST_F (LivePageTest, KeyboardNotesAreSentAndSustainOffReleasesTheHeldOnes)
     auto& state = page->getKeyboardState();
     state.noteOn (1, 60, 1.0f);
     state.processNextMidiEvent (juce::MidiMessage (0x90, 50, 127)); // a pad of the KEYB page
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentBytes ({ 0x90, 60, 127 }), sentBytes ({ 0x90, 50, 127 }) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentBytes ({ 0x90, 60, 127 }), sentBytes ({ 0x90, 50, 127 }) }));
 
     click (page->getSustainButton());
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (live, 64, 127) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (64, 127) }));
     click (page->getSustainButton());
-    auto sent = host.takeAll();
+    auto sent = wire.takeAll();
     ASSERT_EQ (sent.size(), 3u);
-    EXPECT_EQ (sent[0], sentCC (live, 64, 0));
+    EXPECT_EQ (sent[0], sentCC (64, 0));
     std::sort (sent.begin() + 1, sent.end(), [] (auto& a, auto& b) { return a.bytes < b.bytes; });
     EXPECT_EQ (sent[1].bytes[0], 0x80);
     EXPECT_EQ (sent[1].bytes[1], 50);
@@ -202,21 +191,21 @@ TEST_F (LivePageTest, KeyboardNotesAreSentAndSustainOffReleasesTheHeldOnes)
     EXPECT_FALSE (state.isNoteOnForChannels (0xffff, 60));
 
     // The synth's sustain moves the button and sends nothing.
-    receive (*page, SynthCC::sustainPedal, 1);
+    receive (SynthCC::sustainPedal, 1);
     EXPECT_TRUE (page->getSustainButton().getToggleState());
-    receive (*page, SynthCC::sustainPedal, 0);
+    receive (SynthCC::sustainPedal, 0);
     EXPECT_FALSE (page->getSustainButton().getToggleState());
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (LivePageTest, APageThatGoesReleasesItsHeldNotes)
 {
     page->getKeyboardState().noteOn (1, 64, 0.5f);
-    host.takeAll();
+    wire.takeAll();
     page = nullptr;
-    ASSERT_EQ (host.messages.size(), 1u);
-    EXPECT_EQ (host.messages[0].bytes[0], 0x80);
-    EXPECT_EQ (host.messages[0].bytes[1], 64);
+    ASSERT_EQ (wire.messages.size(), 1u);
+    EXPECT_EQ (wire.messages[0].bytes[0], 0x80);
+    EXPECT_EQ (wire.messages[0].bytes[1], 64);
     EXPECT_TRUE (slots.listeners.empty()) << "it stops listening to the PRESET page";
 }
 
@@ -224,16 +213,16 @@ TEST_F (LivePageTest, APageHiddenByTheEditorReleasesItsHeldNotes)
 {
     page->setVisible (true);
     page->getKeyboardState().noteOn (1, 64, 0.5f);
-    host.takeAll();
+    wire.takeAll();
 
     page->setVisible (false);
-    const auto sent = host.takeAll();
+    const auto sent = wire.takeAll();
     ASSERT_EQ (sent.size(), 1u);
     EXPECT_EQ (sent[0].bytes[0], 0x80);
     EXPECT_EQ (sent[0].bytes[1], 64);
 
     page->setVisible (true);
-    EXPECT_TRUE (host.takeAll().empty()) << "nothing is held any more";
+    EXPECT_TRUE (wire.takeAll().empty()) << "nothing is held any more";
 }
 
 TEST_F (LivePageTest, WhateverTheLiveChannelMessagesAreBuiltOnChannel1)
@@ -241,7 +230,7 @@ TEST_F (LivePageTest, WhateverTheLiveChannelMessagesAreBuiltOnChannel1)
     int step = 0;
     for (int channel : { 0, 1, 5, 16, 17, 127 })
     {
-        receive (*page, SynthCC::liveChannel, channel);
+        receive (SynthCC::liveChannel, channel);
         EXPECT_EQ (page->getLiveChannel(), channel);
 
         ++step; // every control moves to a new value, so each one sends
@@ -250,7 +239,7 @@ TEST_F (LivePageTest, WhateverTheLiveChannelMessagesAreBuiltOnChannel1)
         page->getKeyboardState().noteOn (1, 70, 1.0f);
         page->getKeyboardState().noteOff (1, 70, 1.0f);
         page->getKnob (7).setValue (step, juce::sendNotificationSync);
-        const auto sent = host.takeAll();
+        const auto sent = wire.takeAll();
         ASSERT_EQ (sent.size(), 5u) << channel;
         for (const auto& s : sent)
             EXPECT_EQ (s.bytes[0] & 0x0F, 0) << "channel " << channel << ": " << s;
@@ -265,51 +254,48 @@ TEST_F (LivePageTest, AnEnvelopePresetSendsItsNineValuesAndTheCopiesShowThem)
 {
     clickView (PeltoSynthLiveSection::egPresetsView);
     click (page->getEnvelopePresetButton (5));
-    EXPECT_EQ (host.takeAll(),
-               (std::vector<Sent> { sentCC (live, 26, 0), sentCC (live, 27, 62), sentCC (live, 28, 0),
-                                    sentCC (live, 29, 0), sentCC (live, 22, 0), sentCC (live, 23, 0),
-                                    sentCC (live, 24, 127), sentCC (live, 25, 0), sentCC (live, 32, 0) }));
+    EXPECT_EQ (wire.takeAll(),
+               (std::vector<Sent> { sentCC (26, 0), sentCC (27, 62), sentCC (28, 0), sentCC (29, 0), sentCC (22, 0),
+                                    sentCC (23, 0), sentCC (24, 127), sentCC (25, 0), sentCC (32, 0) }));
     EXPECT_EQ (page->getAegCopy().getDecaySlider().getValue(), 62.0);
     EXPECT_EQ (page->getAegCopy().getSustainSlider().getValue(), 0.0);
     EXPECT_EQ (page->getFegCopy().getSustainSlider().getValue(), 127.0);
 
     click (page->getEnvelopePresetButton (2));
-    host.takeAll();
+    wire.takeAll();
     EXPECT_EQ (page->getAegCopy().getAttackSlider().getValue(), 90.0);
     EXPECT_TRUE (page->getFegCopy().getInvertButton()->getToggleState());
 
-    // The copies send as this page.
+    // The copies send their own changes.
     page->getFegCopy().getAttackSlider().setValue (33, juce::sendNotificationSync);
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (live, 22, 33) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (22, 33) }));
 
     // And follow the synth.
-    receive (*page, SynthCC::aegRelease, 77);
-    receive (*page, SynthCC::fegDecay, 55);
+    receive (SynthCC::aegRelease, 77);
+    receive (SynthCC::fegDecay, 55);
     EXPECT_EQ (page->getAegCopy().getReleaseSlider().getValue(), 77.0);
     EXPECT_EQ (page->getFegCopy().getDecaySlider().getValue(), 55.0);
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (LivePageTest, TheSynthsPageReportSwitchesThePage)
 {
-    page->handleDeviceMessage (modeReport ({ 1 }), 8);
+    model.modeReported (1);
     EXPECT_EQ (page->getView(), PeltoSynthLiveSection::page2View);
     EXPECT_EQ (page->getKnob (0).titleLabel.getText(), "DISTORT");
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE (page->getKnob (i).isSecondaryMode());
 
-    page->handleDeviceMessage (modeReport ({ 0 }), 8);
+    model.modeReported (0);
     EXPECT_EQ (page->getView(), PeltoSynthLiveSection::page1View);
     EXPECT_EQ (page->getKnob (0).titleLabel.getText(), "WAVE 1");
 
-    page->handleDeviceMessage (modeReport ({ 1 }), 8);
-    // Reports that say nothing change nothing: another value, one cut before its mode byte, a byte count short of it.
-    page->handleDeviceMessage (modeReport ({ 2 }), 8);
-    page->handleDeviceMessage (modeReport ({}), 7);
-    page->handleDeviceMessage (modeReport ({}, false), 6);
-    page->handleDeviceMessage (modeReport ({ 0 }), 6);
+    model.modeReported (1);
+    // A report that says nothing changes nothing.
+    for (int mode : { 2, -1, 127 })
+        model.modeReported (mode);
     EXPECT_EQ (page->getView(), PeltoSynthLiveSection::page2View);
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (LivePageTest, TheLedsFollowThePresetPageAndPlusMinusStepIt)
@@ -323,17 +309,17 @@ TEST_F (LivePageTest, TheLedsFollowThePresetPageAndPlusMinusStepIt)
     click (page->getMinusButton());
     EXPECT_EQ (slots.steps, (std::vector<int> { 1, -1, -1 }));
     EXPECT_EQ (page->getLeds().ledValue, 4);
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (LivePageTest, WithoutAPresetPagePlusAndMinusDoNothing)
 {
-    PeltoSynthLiveSection alone { host, nullptr, 0 };
+    PeltoSynthLiveSection alone { model, nullptr };
     alone.setSize (1100, 580);
     click (alone.getPlusButton());
     click (alone.getMinusButton());
     EXPECT_EQ (alone.getLeds().ledValue, 0);
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (LivePageTest, EditorAsksTheTabToCloseThePage)
@@ -391,7 +377,7 @@ struct LiveLayoutTest : PageFixture
     std::unique_ptr<PeltoSynthLiveSection> make (Screen screen, int w, int h)
     {
         useScreen (screen);
-        auto made = std::make_unique<PeltoSynthLiveSection> (host, nullptr, 0);
+        auto made = std::make_unique<PeltoSynthLiveSection> (model, nullptr);
         made->setSize (w, h);
         return made;
     }
@@ -559,7 +545,7 @@ TEST_F (LiveLayoutTest, CompactInBothOrientations)
         click (page->getViewButton (PeltoSynthLiveSection::keyboardView));
         EXPECT_FALSE (page->getKnob (0).isSecondaryMode());
         page = nullptr;
-        host.takeAll();
+        wire.takeAll();
     }
 }
 

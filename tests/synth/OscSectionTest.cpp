@@ -1,5 +1,5 @@
-#include "synth/PeltoSynthOscSection.h"
 #include "model/SynthParameterMap.h"
+#include "synth/PeltoSynthOscSection.h"
 
 #include "synth/PageTestSupport.h"
 
@@ -7,8 +7,6 @@ using namespace page_test;
 
 namespace
 {
-constexpr int osc = PageBits::osc;
-
 struct OscPageTest : PageFixture
 {
     OscPageTest() { page.setSize (408, 550); }
@@ -22,7 +20,7 @@ struct OscPageTest : PageFixture
 
     bool pulseDialIsDark() { return page.getPulseWidthSlider().getPulseColour() == PeltoColours::panel; }
 
-    PeltoSynthOscSection page { host, 0 };
+    PeltoSynthOscSection page { model };
 };
 } // namespace
 
@@ -38,9 +36,6 @@ TEST_F (OscPageTest, StartsWithSineWavesLockedPulseDialAndDetuneShown)
     EXPECT_EQ (page.getDetuneSlider().getValue(), 64.0);
     EXPECT_EQ (page.getFineSlider().getValue(), 0.0);
     EXPECT_EQ (page.getNoiseFilterSlider().titleLabel.getText(), "NOISE FILTER");
-    EXPECT_EQ (page.getDeviceIndex(), 0);
-    page.setDeviceIndex (3);
-    EXPECT_EQ (page.getDeviceIndex(), 3);
 }
 
 TEST_F (OscPageTest, ReceivedOscillatorOneWaveChoosesButtonWidthAndDialLook)
@@ -58,14 +53,14 @@ TEST_F (OscPageTest, ReceivedOscillatorOneWaveChoosesButtonWidthAndDialLook)
                            Case { 42, Osc1Wave::triangle, 100, false }, Case { 43, Osc1Wave::saw, 100, false },
                            Case { 70, Osc1Wave::pulse, 127, true } })
     {
-        receive (page, SynthCC::osc1Wave, c.value);
+        receive (SynthCC::osc1Wave, c.value);
         for (int wave = 0; wave < PeltoSynthOscSection::osc1WaveCount; ++wave)
             EXPECT_EQ (page.getOsc1WaveButton (wave).getToggleState(), wave == c.wave) << c.value;
         EXPECT_EQ (page.getPulseWidthSlider().getValue(), c.width) << c.value;
         EXPECT_EQ (pulseDialTakesMouse(), c.dialLive) << c.value;
         EXPECT_EQ (pulseDialIsDark(), c.dialLive) << c.value;
     }
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (OscPageTest, ReceivedOscillatorTwoWaveSwapsDetuneAndNoiseFilter)
@@ -78,21 +73,21 @@ TEST_F (OscPageTest, ReceivedOscillatorTwoWaveSwapsDetuneAndNoiseFilter)
     for (const auto& c : { Case { 100, Osc2Wave::noise }, Case { 65, Osc2Wave::square }, Case { 86, Osc2Wave::noise },
                            Case { 0, Osc2Wave::sine }, Case { 22, Osc2Wave::triangle }, Case { 63, Osc2Wave::saw } })
     {
-        receive (page, SynthCC::osc2Wave, c.value);
+        receive (SynthCC::osc2Wave, c.value);
         for (int wave = 0; wave < PeltoSynthOscSection::osc2WaveCount; ++wave)
             EXPECT_EQ (page.getOsc2WaveButton (wave).getToggleState(), wave == c.wave) << c.value;
         const bool noise = c.wave == Osc2Wave::noise;
         EXPECT_EQ (page.getNoiseFilterSlider().isVisible(), noise) << c.value;
         EXPECT_EQ (page.getDetuneSlider().isVisible(), !noise) << c.value;
     }
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (OscPageTest, ReceivedValuesSetTheBoxesAndTheirTexts)
 {
-    receive (page, SynthCC::oscMix, 77);
-    receive (page, SynthCC::fmAmount, 5);
-    receive (page, SynthCC::detune, 80);
+    receive (SynthCC::oscMix, 77);
+    receive (SynthCC::fmAmount, 5);
+    receive (SynthCC::detune, 80);
     EXPECT_EQ (page.getMixSlider().getValue(), 77.0);
     EXPECT_EQ (page.getMixSlider().valueLabel.getText(), "77");
     EXPECT_EQ (page.getFmSlider().getValue(), 5.0);
@@ -110,23 +105,20 @@ TEST_F (OscPageTest, ReceivedValuesSetTheBoxesAndTheirTexts)
     };
     for (const auto& c : { Fine { 127, 50 }, Fine { 0, -50 }, Fine { 63, 0 }, Fine { 64, 1 } })
     {
-        receive (page, SynthCC::fineTune, c.value);
+        receive (SynthCC::fineTune, c.value);
         EXPECT_EQ (page.getFineSlider().getValue(), c.shown) << c.value;
         EXPECT_EQ (page.getFineSlider().valueLabel.getText(), juce::String (c.shown)) << c.value;
     }
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
-TEST_F (OscPageTest, IgnoresWhatIsNotItsOwnThreeByteControlChange)
+TEST_F (OscPageTest, IgnoresOtherParametersAndNotes)
 {
-    receive (page, SynthCC::oscMix, 77, 2);                                // wrong byte count
-    page.handleDeviceMessage (juce::MidiMessage::noteOn (1, 18, 0.5f), 3); // not a Control Change
-    receive (page, SynthCC::filterCutoff, 90);                             // another page's
-    receive (page, SynthCC::osc2Wave, 100, 0);
-
+    receive (SynthCC::filterCutoff, 90); // another page's
+    model.playNote (18, 64, true, SynthModel::fromSynth);
     EXPECT_EQ (page.getMixSlider().getValue(), 0.0);
     EXPECT_TRUE (page.getOsc2WaveButton (Osc2Wave::sine).getToggleState());
-    EXPECT_TRUE (host.messages.empty());
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (OscPageTest, SlidersSendTheirControlChanges)
@@ -138,24 +130,24 @@ TEST_F (OscPageTest, SlidersSendTheirControlChanges)
     page.getFineSlider().setValue (-50, juce::sendNotificationSync);
     page.getFineSlider().setValue (1, juce::sendNotificationSync);
 
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (osc, 18, 99), sentCC (osc, 19, 12), sentCC (osc, 31, 127),
-                                                    sentCC (osc, 31, 63), sentCC (osc, 31, 0), sentCC (osc, 31, 64) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (18, 99), sentCC (19, 12), sentCC (31, 127), sentCC (31, 63),
+                                                    sentCC (31, 0), sentCC (31, 64) }));
 }
 
 TEST_F (OscPageTest, DetuneAndNoiseFilterAlwaysHoldTheSameValue)
 {
     page.getDetuneSlider().setValue (80, juce::sendNotificationSync);
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (osc, 30, 80) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (30, 80) }));
     EXPECT_EQ (page.getNoiseFilterSlider().getValue(), 80.0);
 
     // Choosing noise later shows the same value in the noise filter box.
     click (page.getOsc2WaveButton (Osc2Wave::noise));
     EXPECT_TRUE (page.getNoiseFilterSlider().isVisible());
     EXPECT_EQ (page.getNoiseFilterSlider().valueLabel.getText(), "80");
-    host.takeAll();
+    wire.takeAll();
 
     page.getNoiseFilterSlider().setValue (33, juce::sendNotificationSync);
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (osc, 30, 33) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (30, 33) }));
     EXPECT_EQ (page.getDetuneSlider().getValue(), 33.0);
     EXPECT_EQ (page.getDetuneSlider().valueLabel.getText(), "-2");
     EXPECT_EQ (page.getDetuneSlider().lowerLabel.getText(), "OCT");
@@ -179,7 +171,7 @@ TEST_F (OscPageTest, WaveButtonsSendTheirWaves)
         click (button);
         EXPECT_TRUE (button.getToggleState());
         // The wave turned off by the radio group sends nothing.
-        EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (osc, c.controller, c.value) }));
+        EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (c.controller, c.value) }));
     }
 }
 
@@ -188,19 +180,19 @@ TEST_F (OscPageTest, ChoosingThePulseLiftsTheDialAndSendsItsWidth)
     click (page.getOsc1WaveButton (Osc1Wave::saw));
     EXPECT_FALSE (pulseDialTakesMouse());
     EXPECT_FALSE (pulseDialIsDark());
-    host.takeAll();
+    wire.takeAll();
 
     click (page.getOsc1WaveButton (Osc1Wave::pulse));
     EXPECT_TRUE (pulseDialTakesMouse());
     EXPECT_TRUE (pulseDialIsDark());
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (osc, 16, 77) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (16, 77) }));
 
     page.getPulseWidthSlider().setValue (100, juce::sendNotificationSync);
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (osc, 16, 104) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (16, 104) }));
 
     click (page.getOsc1WaveButton (Osc1Wave::saw));
     click (page.getOsc1WaveButton (Osc1Wave::pulse));
-    EXPECT_EQ (host.takeAll(), (std::vector<Sent> { sentCC (osc, 16, 50), sentCC (osc, 16, 104) }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (16, 50), sentCC (16, 104) }));
 }
 
 TEST_F (OscPageTest, TheDialIsThePulseButtonsFace)
@@ -214,7 +206,7 @@ TEST_F (OscPageTest, TheDialIsThePulseButtonsFace)
     const auto centre = pulse.getBounds().getCentre();
     EXPECT_EQ (page.getComponentAt (centre), &pulse);
 
-    receive (page, SynthCC::osc1Wave, 100);
+    receive (SynthCC::osc1Wave, 100);
     EXPECT_EQ (page.getComponentAt (centre), &dial);
 }
 
@@ -270,7 +262,7 @@ TEST_F (OscPageTest, PaintsThePulseDarkOnTheChosenPulseButtonAndWhiteOtherwise)
     EXPECT_EQ (image.getPixelAt (4, 20).getARGB(), PeltoColours::darkest.getARGB());
     EXPECT_EQ (image.getPixelAt (edge.x, edge.y).getARGB(), PeltoColours::text.getARGB());
 
-    receive (page, SynthCC::osc1Wave, 104);
+    receive (SynthCC::osc1Wave, 104);
     image = render (page);
     EXPECT_EQ (image.getPixelAt (edge.x, edge.y).getARGB(), PeltoColours::panel.getARGB());
     EXPECT_EQ (image.getPixelAt (face.getCentreX() + 4, face.getY() + 4).getARGB(), PeltoColours::text.getARGB());

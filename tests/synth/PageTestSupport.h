@@ -1,9 +1,8 @@
 #pragma once
 
 #include "PeltoJuceHeaders.h"
-#include "device/UiSection.h"
+#include "model/SynthModel.h"
 #include "support/MessagePump.h"
-#include "synth/SynthPageHost.h"
 #include "ui/PeltoAppLayoutHelper.h"
 #include "ui/PeltoLookAndFeel.h"
 
@@ -13,41 +12,40 @@
 #include <ostream>
 #include <vector>
 
-// Helpers for the synth page tests: a tab stand-in that records what a page
-// sends, device messages, screen modes, and clicks without a window.
+// Helpers for the synth page tests: a synth model whose link records what
+// reaches the synth, screen modes, and clicks without a window.
 namespace page_test
 {
 struct Sent
 {
-    int pageBit;
     std::vector<int> bytes;
 
-    bool operator== (const Sent& other) const { return pageBit == other.pageBit && bytes == other.bytes; }
+    bool operator== (const Sent& other) const { return bytes == other.bytes; }
 };
 
 inline std::ostream& operator<< (std::ostream& out, const Sent& sent)
 {
-    out << "{page 0x" << std::hex << sent.pageBit << ":";
+    out << "{";
     for (auto byte : sent.bytes)
         out << " " << byte;
-    return out << std::dec << "}";
+    return out << " }";
 }
 
-// A Control Change as the page must send it: channel nibble 0.
-inline Sent sentCC (int pageBit, int controller, int value) { return { pageBit, { 0xB0, controller, value } }; }
+// A Control Change as the synth must get it: channel nibble 0 (the device link puts the channel in).
+inline Sent sentCC (int controller, int value) { return { { 0xB0, controller, value } }; }
 
-// Stands in for the tab: records every message a page sends.
-class RecordingHost : public SynthPageHost
+// Stands in for the device link: records every message the model sends.
+class RecordingLink : public SynthModel::Link
 {
 public:
-    void sendFromPage (int pageBit, const juce::MidiMessage& message) override
+    void sendToSynth (const juce::MidiMessage& message) override
     {
-        Sent sent { pageBit, {} };
+        Sent sent;
         for (int i = 0; i < message.getRawDataSize(); ++i)
             sent.bytes.push_back (message.getRawData()[i]);
         messages.push_back (sent);
         if (onSend)
-            onSend (pageBit, message);
+            onSend (message);
     }
 
     std::vector<Sent> takeAll()
@@ -58,20 +56,8 @@ public:
     }
 
     std::vector<Sent> messages;
-    std::function<void (int, const juce::MidiMessage&)> onSend;
+    std::function<void (const juce::MidiMessage&)> onSend;
 };
-
-// A Control Change from the device on channel `channel` (1 to 16); pages do
-// not look at the channel.
-inline juce::MidiMessage deviceCC (int controller, int value, int channel = 1)
-{
-    return juce::MidiMessage::controllerEvent (channel, controller, value);
-}
-
-inline void receive (UiSection& page, int controller, int value, int byteCount = 3)
-{
-    page.handleDeviceMessage (deviceCC (controller, value), byteCount);
-}
 
 enum class Screen
 {
@@ -90,12 +76,14 @@ inline void useScreen (Screen screen)
 }
 
 // Pages are made under the application's look, as in the program, and on a
-// normal screen unless a test says otherwise. Pages made by a test must be
-// members of the derived fixture, or locals, so they go before the look.
+// normal screen unless a test says otherwise, on a model whose link records.
+// Pages made by a test must be members of the derived fixture, or locals, so
+// they go before the look and the model.
 struct PageFixture : ::testing::Test
 {
     PageFixture()
     {
+        model.setLink (&wire);
         juce::LookAndFeel::setDefaultLookAndFeel (&look);
         useScreen (Screen::normal);
     }
@@ -107,8 +95,12 @@ struct PageFixture : ::testing::Test
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     }
 
+    // A Control Change from the synth.
+    void receive (int controller, int value) { model.set (controller, value, SynthModel::fromSynth); }
+
     PeltoLookAndFeel look;
-    RecordingHost host;
+    RecordingLink wire;
+    SynthModel model;
 };
 
 // A rectangle from four edges, each rounded to the nearest pixel.

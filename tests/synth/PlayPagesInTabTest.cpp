@@ -10,9 +10,9 @@
 
 using namespace tab_test;
 
-// The KEYB and LIVE pages in a real tab, on a device whose far end records:
-// the pads play through the LIVE page's keyboard, and the LIVE page follows
-// whatever sits in the PRESET slot.
+// The KEYB and LIVE pages in a real tab whose model's link records: the pads
+// play through the LIVE page's keyboard, and the LIVE page follows whatever
+// sits in the PRESET slot.
 namespace
 {
 struct PlayInTab : ::testing::Test
@@ -21,15 +21,11 @@ struct PlayInTab : ::testing::Test
     {
         juce::LookAndFeel::setDefaultLookAndFeel (&look);
         useScreen (Screen::normal);
-        plug = ports.plug ("Tab Test Synth", "Tab Test Synth", device.receiver());
-        manager.tick();
-        device.take();
     }
 
     ~PlayInTab() override
     {
         tab = nullptr;
-        ports.unplug (plug);
         forgetScreen();
         folder.deleteRecursively();
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
@@ -49,6 +45,7 @@ struct PlayInTab : ::testing::Test
                 presets = page.get();
                 return PeltoSynthSection::Page::of (std::move (page));
             });
+        tab->getModel().setLink (&wire);
         tab->setSize (1100, 660);
     }
 
@@ -57,16 +54,16 @@ struct PlayInTab : ::testing::Test
 
     std::vector<Bytes> sent()
     {
-        ports.waitUntilDelivered();
-        return device.takeMessages();
+        std::vector<Bytes> all;
+        for (const auto& m : wire.takeAll())
+            all.push_back (m.bytes);
+        return all;
     }
 
     PeltoLookAndFeel look;
     juce::File folder = makeScratchFolder();
-    DeviceEnd device;
-    VirtualMidiPorts ports;
-    OneDeviceManager manager { ports, folder };
-    VirtualMidiPorts::PlugId plug = 0;
+    NoDeviceManager manager { folder };
+    page_test::RecordingLink wire;
     std::unique_ptr<PeltoSynthSection> tab;
     FakePresetPage* presets = nullptr;
 };

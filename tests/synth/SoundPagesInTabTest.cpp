@@ -1,10 +1,10 @@
+#include "model/SynthParameterMap.h"
 #include "synth/PeltoSynthAegSection.h"
 #include "synth/PeltoSynthFegSection.h"
 #include "synth/PeltoSynthFilterSection.h"
 #include "synth/PeltoSynthFxSection.h"
 #include "synth/PeltoSynthLfoSection.h"
 #include "synth/PeltoSynthOscSection.h"
-#include "model/SynthParameterMap.h"
 #include "synth/SynthSectionTestSupport.h"
 
 #include "synth/PageTestSupport.h"
@@ -16,22 +16,22 @@ using Page = PeltoSynthSection::Page;
 namespace
 {
 // The six sound pages in their slots of a real tab; the other slots stay empty.
-Page soundPage (Slot slot, PeltoSynthSection& tab, int index)
+Page soundPage (Slot slot, PeltoSynthSection& tab, int)
 {
     switch (slot)
     {
         case PeltoSynthSection::oscSlot:
-            return Page::of (std::make_unique<PeltoSynthOscSection> (tab, index));
+            return Page::of (std::make_unique<PeltoSynthOscSection> (tab.getModel()));
         case PeltoSynthSection::lfoSlot:
-            return Page::of (std::make_unique<PeltoSynthLfoSection> (tab, index));
+            return Page::of (std::make_unique<PeltoSynthLfoSection> (tab.getModel()));
         case PeltoSynthSection::filterSlot:
-            return Page::of (std::make_unique<PeltoSynthFilterSection> (tab, index));
+            return Page::of (std::make_unique<PeltoSynthFilterSection> (tab.getModel()));
         case PeltoSynthSection::fegSlot:
-            return Page::of (std::make_unique<PeltoSynthFegSection> (tab, index));
+            return Page::of (std::make_unique<PeltoSynthFegSection> (tab.getModel()));
         case PeltoSynthSection::aegSlot:
-            return Page::of (std::make_unique<PeltoSynthAegSection> (tab, index));
+            return Page::of (std::make_unique<PeltoSynthAegSection> (tab.getModel()));
         case PeltoSynthSection::fxSlot:
-            return Page::of (std::make_unique<PeltoSynthFxSection> (tab, index));
+            return Page::of (std::make_unique<PeltoSynthFxSection> (tab.getModel()));
         default:
             return {};
     }
@@ -43,17 +43,14 @@ struct SoundPagesInTab : ::testing::Test
     {
         juce::LookAndFeel::setDefaultLookAndFeel (&look);
         tab_test::useScreen (tab_test::Screen::normal);
-        plug = ports.plug ("Tab Test Synth", "Tab Test Synth", device.receiver());
-        manager.tick();
-        device.take();
         tab = std::make_unique<PeltoSynthSection> (manager.link, manager.library, 0, soundPage);
+        tab->getModel().setLink (&wire);
         tab->setSize (1092, 700);
     }
 
     ~SoundPagesInTab() override
     {
         tab = nullptr;
-        ports.unplug (plug);
         forgetScreen();
         folder.deleteRecursively();
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
@@ -62,11 +59,18 @@ struct SoundPagesInTab : ::testing::Test
     template <typename PageType> PageType& page (Slot slot) { return *tab->getPage<PageType> (slot); }
 
     PeltoLookAndFeel look;
+    // What the synth gets, as one run of bytes.
+    Bytes sent()
+    {
+        Bytes all;
+        for (const auto& m : wire.takeAll())
+            all.insert (all.end(), m.bytes.begin(), m.bytes.end());
+        return all;
+    }
+
     juce::File folder = makeScratchFolder();
-    DeviceEnd device;
-    VirtualMidiPorts ports;
-    OneDeviceManager manager { ports, folder };
-    VirtualMidiPorts::PlugId plug = 0;
+    NoDeviceManager manager { folder };
+    page_test::RecordingLink wire;
     std::unique_ptr<PeltoSynthSection> tab;
 };
 } // namespace
@@ -85,7 +89,7 @@ TEST_F (SoundPagesInTab, DeviceChangesReachThePagesAndAreNotSentBack)
     EXPECT_TRUE (page<PeltoSynthFxSection> (PeltoSynthSection::fxSlot).getSyncButton().getToggleState());
     EXPECT_TRUE (page<PeltoSynthFegSection> (PeltoSynthSection::fegSlot).getGraph().isInverted());
     EXPECT_FALSE (page<PeltoSynthAegSection> (PeltoSynthSection::aegSlot).getGraph().isInverted());
-    EXPECT_TRUE (device.take().empty());
+    EXPECT_TRUE (sent().empty());
 }
 
 TEST_F (SoundPagesInTab, EachSyncPressKeepsTheOtherPagesHalf)
@@ -94,33 +98,25 @@ TEST_F (SoundPagesInTab, EachSyncPressKeepsTheOtherPagesHalf)
     auto& fx = page<PeltoSynthFxSection> (PeltoSynthSection::fxSlot);
 
     page_test::click (fx.getSyncButton());
-    EXPECT_EQ (device.take(), (Bytes { 0xB0, 86, 80 }));
+    EXPECT_EQ (sent(), (Bytes { 0xB0, 86, 80 }));
     EXPECT_TRUE (lfo.getDelaySyncFlag());
     EXPECT_FALSE (lfo.getSyncButton().getToggleState());
 
     page_test::click (lfo.getSyncButton());
-    EXPECT_EQ (device.take(), (Bytes { 0xB0, 86, 110 }));
+    EXPECT_EQ (sent(), (Bytes { 0xB0, 86, 110 }));
     EXPECT_TRUE (fx.getLfoSyncFlag());
     EXPECT_TRUE (fx.getSyncButton().getToggleState());
 
     page_test::click (fx.getSyncButton());
-    EXPECT_EQ (device.take(), (Bytes { 0xB0, 86, 50 }));
+    EXPECT_EQ (sent(), (Bytes { 0xB0, 86, 50 }));
     EXPECT_TRUE (lfo.getSyncButton().getToggleState());
     EXPECT_EQ (lfo.getSyncButton().getButtonText(), "AUTO");
     EXPECT_EQ (fx.getSyncButton().getButtonText(), "OFF");
 }
 
-TEST_F (SoundPagesInTab, PageEditsGoToTheDeviceAndRenumberingReachesEveryPage)
+TEST_F (SoundPagesInTab, PageEditsGoToTheSynth)
 {
     page<PeltoSynthOscSection> (PeltoSynthSection::oscSlot).getFineSlider().setValue (50, juce::sendNotificationSync);
     page_test::click (*page<PeltoSynthFegSection> (PeltoSynthSection::fegSlot).getInvertButton());
-    EXPECT_EQ (device.take(), (Bytes { 0xB0, 31, 127, 0xB0, 32, 127 }));
-
-    tab->setDeviceIndex (2);
-    EXPECT_EQ (page<PeltoSynthOscSection> (PeltoSynthSection::oscSlot).getDeviceIndex(), 2);
-    EXPECT_EQ (page<PeltoSynthLfoSection> (PeltoSynthSection::lfoSlot).getDeviceIndex(), 2);
-    EXPECT_EQ (page<PeltoSynthFilterSection> (PeltoSynthSection::filterSlot).getDeviceIndex(), 2);
-    EXPECT_EQ (page<PeltoSynthFegSection> (PeltoSynthSection::fegSlot).getDeviceIndex(), 2);
-    EXPECT_EQ (page<PeltoSynthAegSection> (PeltoSynthSection::aegSlot).getDeviceIndex(), 2);
-    EXPECT_EQ (page<PeltoSynthFxSection> (PeltoSynthSection::fxSlot).getDeviceIndex(), 2);
+    EXPECT_EQ (sent(), (Bytes { 0xB0, 31, 127, 0xB0, 32, 127 }));
 }

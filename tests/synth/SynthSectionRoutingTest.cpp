@@ -25,7 +25,7 @@ juce::MidiMessage synthSysEx (Bytes commandAndPayload)
     return fromBytes (bytes);
 }
 
-// How many messages each slot was handed, for the slots that got any.
+// How many SysEx messages each slot was handed, for the slots that got any.
 std::map<Slot, int> deliveries (TabFixture& f)
 {
     std::map<Slot, int> counts;
@@ -35,83 +35,107 @@ std::map<Slot, int> deliveries (TabFixture& f)
     return counts;
 }
 
+using page_test::Sent;
+using page_test::sentCC;
+
 struct TabRouting : TabFixture
 {
+    // Every page was told exactly this.
+    void expectEveryPageTold (const std::vector<juce::String>& expected, const char* what)
+    {
+        for (int s = 0; s < PeltoSynthSection::slotCount; ++s)
+            EXPECT_EQ (page ((Slot)s).told, expected) << what << ", slot " << s;
+    }
+};
+
+// The device manager with one device on a virtual port, for what the tab sends on its own way out.
+struct TabOnPort : ::testing::Test
+{
+    TabOnPort()
+    {
+        useScreen (Screen::normal);
+        plug = ports.plug ("Tab Test Synth", "Tab Test Synth", device.receiver());
+        manager.tick(); // finds the device and sends it the handshake
+        device.take();
+        tab = std::make_unique<PeltoSynthSection> (manager.link, manager.library, 0, recordingPages (pages));
+    }
+
+    ~TabOnPort() override
+    {
+        tab = nullptr;
+        ports.unplug (plug);
+        forgetScreen();
+        folder.deleteRecursively();
+    }
+
+    juce::File folder = makeScratchFolder();
+    DeviceEnd device;
+    VirtualMidiPorts ports;
+    OneDeviceManager manager { ports, folder };
+    VirtualMidiPorts::PlugId plug = 0;
+    PageList pages {};
+    std::unique_ptr<PeltoSynthSection> tab;
 };
 } // namespace
 
 //==============================================================================
-// From the device.
+// From the device: what the manager delivers becomes model calls, and the
+// model tells every page once.
 
-struct IncomingCase
+TEST_F (TabRouting, ChannelMessagesFromTheDeviceReachEveryPageOnceThroughTheModel)
 {
-    const char* what;
-    Bytes message;
-    int byteCount;
-    std::map<Slot, int> expected;
-};
-
-TEST_F (TabRouting, EachIncomingMessageReachesThePagesThatShowIt)
-{
-    const IncomingCase cases[] {
-        { "CC 34 cutoff", { 0xB0, 34, 90 }, 3, { { FILTER, 1 }, { LIVE, 1 } } },
-        { "CC 34 on channel 5", { 0xB4, 34, 90 }, 3, { { FILTER, 1 }, { LIVE, 1 } } },
-        { "CC 16 wave", { 0xB0, 16, 50 }, 3, { { OSC, 1 }, { LIVE, 1 } } },
-        { "CC 24 filter sustain", { 0xB0, 24, 1 }, 3, { { FEG, 1 }, { LIVE, 1 } } },
-        { "CC 29 amp release", { 0xB0, 29, 1 }, 3, { { AEG, 1 }, { LIVE, 1 } } },
-        { "CC 13 delay", { 0xB0, 13, 1 }, 3, { { FX, 1 }, { LIVE, 1 } } },
-        { "CC 40 octave", { 0xB0, 40, 66 }, 3, { { KEYB, 1 }, { PRESET, 1 }, { LIVE, 1 } } },
-        { "CC 86 sync", { 0xB0, 86, 80 }, 3, { { LFO, 1 }, { FX, 1 }, { LIVE, 1 } } },
-        { "CC 42 wheel assignment", { 0xB0, 42, 16 }, 3, { { LIVE, 1 } } },
-        { "CC 21 unused", { 0xB0, 21, 5 }, 3, { { LIVE, 1 } } },
-        { "CC 100 above the mask", { 0xB0, 100, 5 }, 3, { { LIVE, 1 } } },
-        { "CC 7 volume", { 0xB0, 7, 90 }, 3, { { LIVE, 1 } } },
-        { "CC 7 volume 0", { 0xB0, 7, 0 }, 3, { { LIVE, 1 } } },
-        { "Note On", { 0x90, 60, 100 }, 3, { { KEYB, 1 } } },
-        { "Note On velocity 0", { 0x90, 60, 0 }, 3, { { KEYB, 1 } } },
-        { "Note Off", { 0x80, 60, 64 }, 3, { { KEYB, 1 } } },
-        { "pitch bend", { 0xE0, 0, 64 }, 3, { { LIVE, 1 } } },
-        { "program change", { 0xC0, 3 }, 2, {} },
-        { "aftertouch", { 0xD0, 3 }, 2, {} },
+    struct Case
+    {
+        const char* what;
+        Bytes message;
+        std::vector<juce::String> told;
+    };
+    const Case cases[] {
+        { "CC 34 cutoff", { 0xB0, 34, 90 }, { "cc 34 90" } },
+        { "CC 34 on channel 5", { 0xB4, 34, 90 }, { "cc 34 90" } },
+        { "CC 40 octave", { 0xB0, 40, 66 }, { "cc 40 66" } },
+        { "CC 86 sync", { 0xB0, 86, 80 }, { "cc 86 80" } },
+        { "CC 100 no parameter of the synth", { 0xB0, 100, 5 }, { "cc 100 5" } },
+        { "CC 7 volume", { 0xB0, 7, 90 }, { "cc 7 90" } },
+        { "Note On", { 0x90, 60, 100 }, { "note 60 100 on" } },
+        { "Note On velocity 0", { 0x90, 60, 0 }, { "note 60 0 off" } },
+        { "Note Off", { 0x80, 60, 64 }, { "note 60 64 off" } },
+        { "pitch bend", { 0xE0, 0, 64 }, { "bend 8192" } },
+        { "program change", { 0xC0, 3 }, {} },
+        { "aftertouch", { 0xD0, 3 }, {} },
     };
 
     for (const auto& c : cases)
     {
         forgetReceived();
-        tab->handleDeviceMessage (fromBytes (c.message), c.byteCount);
-        EXPECT_EQ (deliveries (*this), c.expected) << c.what;
+        tab->handleDeviceMessage (fromBytes (c.message), (int)c.message.size());
+        expectEveryPageTold (c.told, c.what);
+        EXPECT_EQ (deliveries (*this), (std::map<Slot, int> {})) << c.what;
+        EXPECT_TRUE (wire.takeAll().empty()) << c.what << ": nothing from the synth goes back";
     }
 }
 
-TEST_F (TabRouting, PagesGetThreeBytesAndTheLivePageTheCountItWasGiven)
-{
-    tab->handleDeviceMessage (cc (34, 90), 7);
-    EXPECT_EQ (page (FILTER).received, (std::vector<Received> { { { 0xB0, 34, 90 }, 3 } }));
-    EXPECT_EQ (page (LIVE).received, (std::vector<Received> { { { 0xB0, 34, 90 }, 7 } }));
-}
-
-TEST_F (TabRouting, SystemExclusiveGoesToThePresetPageTheSettingsAndTheLivePage)
+TEST_F (TabRouting, SystemExclusiveGoesToThePresetPageAndReportsToTheModel)
 {
     struct Case
     {
         const char* what;
         juce::MidiMessage message;
         int byteCount;
-        std::map<Slot, int> expected;
+        std::vector<juce::String> told;
         std::vector<int> channels;
     };
     const Case cases[] {
-        { "channel report", synthSysEx ({ 0x0A, 5 }), 6, { { PRESET, 1 }, { LIVE, 1 } }, { 5 } },
-        { "handshake reply", synthSysEx ({ 0x01, 0x02 }), 8, { { PRESET, 1 } }, {} },
-        { "patch name", synthSysEx ({ 0x03, 2, 'A', 'B' }), 7, { { PRESET, 1 }, { LIVE, 1 } }, {} },
-        { "mode report", synthSysEx ({ 0x04, 1 }), 8, { { PRESET, 1 }, { LIVE, 1 } }, {} },
-        // Bad input: too short to carry a command, or a channel report without its channel.
-        { "empty SysEx", fromBytes ({ 0xF0, 0xF7 }), 2, { { PRESET, 1 }, { LIVE, 1 } }, {} },
-        { "channel report cut short",
-          fromBytes ({ 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x0A }),
-          6,
-          { { PRESET, 1 }, { LIVE, 1 } },
-          {} },
+        { "channel report", synthSysEx ({ 0x0A, 5 }), 6, { "channel 5" }, { 5 } },
+        { "handshake reply", synthSysEx ({ 0x01, 0x02 }), 8, {}, {} },
+        { "patch name", synthSysEx ({ 0x03, 2, 'A', 'B' }), 7, {}, {} },
+        { "mode report", synthSysEx ({ 0x04, 1 }), 8, { "mode 1" }, {} },
+        // Bad input: too short to carry a command, a report without its value, a channel out of range.
+        { "empty SysEx", fromBytes ({ 0xF0, 0xF7 }), 2, {}, {} },
+        { "channel report cut short", fromBytes ({ 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x0A }), 6, {}, {} },
+        { "mode report cut short", fromBytes ({ 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x04 }), 6, {}, {} },
+        // The settings page is handed a channel out of range to say that it ignores it.
+        { "channel 17", synthSysEx ({ 0x0A, 17 }), 6, {}, { 17 } },
     };
 
     for (const auto& c : cases)
@@ -119,150 +143,82 @@ TEST_F (TabRouting, SystemExclusiveGoesToThePresetPageTheSettingsAndTheLivePage)
         forgetReceived();
         page (PeltoSynthSection::settingsSlot).channels.clear();
         tab->handleDeviceMessage (c.message, c.byteCount);
-        EXPECT_EQ (deliveries (*this), c.expected) << c.what;
+        EXPECT_EQ (deliveries (*this), (std::map<Slot, int> { { PRESET, 1 } })) << c.what;
+        if (!page (PRESET).received.empty())
+            EXPECT_EQ (page (PRESET).received[0].byteCount, c.byteCount) << c.what;
+        expectEveryPageTold (c.told, c.what);
         EXPECT_EQ (page (PeltoSynthSection::settingsSlot).channels, c.channels) << c.what;
-        for (auto slot : { PRESET, LIVE })
-            for (const auto& r : page (slot).received)
-                EXPECT_EQ (r.byteCount, c.byteCount) << c.what;
     }
+    EXPECT_EQ (tab->getModel().getChannel(), 5);
+    EXPECT_TRUE (wire.messages.empty());
 }
 
 TEST_F (TabRouting, VolumeFromTheDeviceMovesBothControlsAndZeroAsksForTheEditorsVolume)
 {
     tab->handleDeviceMessage (cc (7, 90), 3);
     EXPECT_EQ (tab->getVolumeBox().getValue(), 90.0);
+    EXPECT_EQ (tab->getVolumeBox().valueLabel.getText(), "90");
     EXPECT_EQ (tab->getVolumeBar().getValue(), 90.0);
-    EXPECT_TRUE (device.take().empty()) << "a received volume is not sent back";
+    EXPECT_TRUE (wire.takeAll().empty()) << "a received volume is not sent back";
 
     tab->handleDeviceMessage (cc (7, 0), 3);
     EXPECT_EQ (tab->getVolumeBox().getValue(), 90.0);
     EXPECT_EQ (tab->getVolumeBar().getValue(), 90.0);
-    EXPECT_EQ (device.take(), (Bytes { 0xB0, 7, 90 }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (7, 90) }));
 }
 
 TEST_F (TabRouting, EmptySlotsArePassedOver)
 {
-    // As before the keyboard and live pages exist.
     PageList bare {};
-    PeltoSynthSection tabWithGaps (manager.link, manager.library, 0, recordingPages (bare, { KEYB, LIVE }));
+    PeltoSynthSection tabWithGaps (manager.link, manager.library, 0, recordingPages (bare, { KEYB, LIVE, PRESET }));
+    page_test::RecordingLink gapsWire;
+    tabWithGaps.getModel().setLink (&gapsWire);
 
     tabWithGaps.handleDeviceMessage (fromBytes ({ 0x90, 60, 100 }), 3);
     tabWithGaps.handleDeviceMessage (cc (40, 66), 3);
-    tabWithGaps.handleDeviceMessage (fromBytes ({ 0xE0, 0, 64 }), 3);
-    tabWithGaps.sendFromPage (PageBits::keyb, fromBytes ({ 0x90, 60, 100 }));
-    tabWithGaps.sendFromPage (PageBits::filter, cc (34, 5));
+    tabWithGaps.handleDeviceMessage (synthSysEx ({ 0x04, 1 }), 8);
+    tabWithGaps.playOnLiveKeyboard (60, 127, true);
+    tabWithGaps.getModel().set (34, 5, SynthModel::fromProgram);
 
-    EXPECT_EQ (bare[PRESET]->received.size(), 1u);
-    EXPECT_EQ (device.take(), (Bytes { 0xB0, 34, 5 })) << "a pad's note waits for the live keyboard";
+    EXPECT_EQ (bare[FILTER]->told, (std::vector<juce::String> { "note 60 100 on", "cc 40 66", "mode 1", "cc 34 5" }));
+    EXPECT_EQ (gapsWire.takeAll(), (std::vector<Sent> { sentCC (34, 5) }))
+        << "a pad's note waits for the live keyboard";
 }
 
 //==============================================================================
-// From a page.
+// From the pages.
 
-struct OutgoingCase
+TEST_F (TabRouting, AChangeMadeByOnePageReachesTheSynthOnceAndEveryOtherPageOnce)
 {
-    const char* what;
-    int pageBit;
-    Bytes message;
-    Bytes toDevice;
-    std::map<Slot, int> expected;
-};
-
-TEST_F (TabRouting, APageChangeReachesTheDeviceAndThePagesThatShowTheSameParameter)
-{
-    const OutgoingCase cases[] {
-        // The sender is not handed its own change; the LIVE page sees every change.
-        { "FILTER sends CC 34", PageBits::filter, { 0xB0, 34, 90 }, { 0xB0, 34, 90 }, { { LIVE, 1 } } },
-        // From the LIVE page: echoed through the router, so FILTER follows and
-        // LIVE hears it back once, from the router.
-        { "LIVE sends CC 34", PageBits::live, { 0xB0, 34, 90 }, { 0xB0, 34, 90 }, { { FILTER, 1 }, { LIVE, 1 } } },
-        // From the PRESET page (a patch being loaded).
-        { "PRESET sends CC 34", PageBits::preset, { 0xB0, 34, 90 }, { 0xB0, 34, 90 }, { { FILTER, 1 }, { LIVE, 2 } } },
-        // The sync code always reaches both of its pages.
-        { "FX sends CC 86", PageBits::fx, { 0xB0, 86, 80 }, { 0xB0, 86, 80 }, { { LFO, 1 }, { FX, 1 }, { LIVE, 2 } } },
-        { "LFO sends CC 86",
-          PageBits::lfo,
-          { 0xB0, 86, 50 },
-          { 0xB0, 86, 50 },
-          { { LFO, 1 }, { FX, 1 }, { LIVE, 2 } } },
-        // The octave always reaches KEYB and PRESET.
-        { "KEYB sends CC 40",
-          PageBits::keyb,
-          { 0xB0, 40, 88 },
-          { 0xB0, 40, 88 },
-          { { KEYB, 1 }, { PRESET, 1 }, { LIVE, 2 } } },
-        { "PRESET sends CC 40",
-          PageBits::preset,
-          { 0xB0, 40, 88 },
-          { 0xB0, 40, 88 },
-          { { KEYB, 1 }, { PRESET, 1 }, { LIVE, 2 } } },
-        { "LIVE sends CC 40",
-          PageBits::live,
-          { 0xB0, 40, 88 },
-          { 0xB0, 40, 88 },
-          { { KEYB, 2 }, { PRESET, 2 }, { LIVE, 2 } } },
-        // A controller no page owns.
-        { "LIVE sends CC 1", PageBits::live, { 0xB0, 1, 64 }, { 0xB0, 1, 64 }, { { LIVE, 1 } } },
-        // Notes from anywhere but the pads light the pads and are sent.
-        { "PRESET test pad", PageBits::preset, { 0x90, 60, 127 }, { 0x90, 60, 127 }, { { KEYB, 1 }, { LIVE, 1 } } },
-        { "LIVE keyboard", PageBits::live, { 0x90, 62, 100 }, { 0x90, 62, 100 }, { { KEYB, 1 } } },
-        // Everything else goes straight to the device.
-        { "program change", PageBits::preset, { 0xC0, 5 }, { 0xC0, 5 }, { { LIVE, 1 } } },
-        { "pitch bend", PageBits::live, { 0xE0, 0, 70 }, { 0xE0, 0, 70 }, {} },
-        { "SysEx",
-          PageBits::preset,
-          { 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x07, 0x03, 0xF7 },
-          { 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x07, 0x03, 0xF7 },
-          { { LIVE, 1 } } },
-    };
-
-    for (const auto& c : cases)
-    {
-        forgetReceived();
-        tab->sendFromPage (c.pageBit, fromBytes (c.message));
-        EXPECT_EQ (device.take(), c.toDevice) << c.what;
-        EXPECT_EQ (deliveries (*this), c.expected) << c.what;
-    }
+    tab->getModel().set (34, 90, page (FILTER).asOrigin());
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (34, 90) }));
+    for (int s = 0; s < PeltoSynthSection::slotCount; ++s)
+        EXPECT_EQ (page ((Slot)s).told,
+                   s == FILTER ? std::vector<juce::String> {} : std::vector<juce::String> { "cc 34 90" })
+            << "slot " << s;
 }
 
 TEST_F (TabRouting, ThePadsPlayThroughTheLiveKeyboardAndAreNotSentByTheTab)
 {
-    tab->sendFromPage (PageBits::keyb, fromBytes ({ 0x90, 60, 127 }));
-    tab->sendFromPage (PageBits::keyb, fromBytes ({ 0x80, 60, 127 }));
+    tab->playOnLiveKeyboard (60, 127, true);
+    tab->playOnLiveKeyboard (60, 127, false);
 
-    EXPECT_TRUE (device.take().empty());
+    EXPECT_TRUE (wire.takeAll().empty());
     EXPECT_EQ (page (LIVE).keyboardNotes, (std::vector<Bytes> { { 0x90, 60, 127 }, { 0x80, 60, 0 } }));
-    EXPECT_TRUE (page (KEYB).received.empty());
-    EXPECT_EQ (page (LIVE).received.size(), 2u);
-
-    // The LIVE page's own copies of the pads (LIVE and KEYB bits) are not fed back into its keyboard.
-    page (LIVE).keyboardNotes.clear();
-    tab->sendFromPage (PageBits::keyb | PageBits::live, fromBytes ({ 0x90, 64, 127 }));
-    EXPECT_TRUE (page (LIVE).keyboardNotes.empty());
-    EXPECT_TRUE (device.take().empty());
+    EXPECT_TRUE (page (KEYB).told.empty()) << "the LIVE page sends them, and so the others hear of them";
 }
 
-TEST_F (TabRouting, EchoesCarryTheMessagesLengthOrThree)
-{
-    tab->sendFromPage (PageBits::live, cc (40, 22));
-    // Router echo with the message's length, then the octave rule's echo with 3.
-    EXPECT_EQ (page (KEYB).received, (std::vector<Received> { { { 0xB0, 40, 22 }, 3 }, { { 0xB0, 40, 22 }, 3 } }));
-
-    tab->sendFromPage (PageBits::preset, fromBytes ({ 0xC0, 5 }));
-    EXPECT_EQ (page (LIVE).received.back(), (Received { { 0xC0, 5 }, 2 }));
-}
-
-TEST_F (TabRouting, MovingEitherVolumeControlMovesTheOtherAndSendsVolumeOnly)
+TEST_F (TabRouting, MovingEitherVolumeControlMovesTheOtherAndSendsTheVolume)
 {
     tab->getVolumeBox().setValue (100, juce::sendNotificationSync);
     EXPECT_EQ (tab->getVolumeBar().getValue(), 100.0);
-    EXPECT_EQ (device.take(), (Bytes { 0xB0, 7, 100 }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (7, 100) }));
 
     tab->getVolumeBar().setValue (20, juce::sendNotificationSync);
     EXPECT_EQ (tab->getVolumeBox().getValue(), 20.0);
-    EXPECT_EQ (device.take(), (Bytes { 0xB0, 7, 20 }));
-
-    EXPECT_EQ (deliveries (*this), (std::map<Slot, int> {})) << "the volume is not routed to pages";
+    EXPECT_EQ (tab->getVolumeBox().valueLabel.getText(), "20");
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (7, 20) }));
+    EXPECT_EQ (tab->getModel().get (SynthCC::volume), 20);
 }
 
 TEST_F (TabRouting, TheVolumeStartsAt56)
@@ -270,13 +226,13 @@ TEST_F (TabRouting, TheVolumeStartsAt56)
     EXPECT_EQ (tab->getVolumeBox().getValue(), 56.0);
     EXPECT_EQ (tab->getVolumeBar().getValue(), 56.0);
     tab->handleDeviceMessage (cc (7, 0), 3);
-    EXPECT_EQ (device.take(), (Bytes { 0xB0, 7, 56 }));
+    EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (7, 56) }));
 }
 
 //==============================================================================
 // The device index and firmware information.
 
-TEST_F (TabRouting, ANewDeviceIndexReachesEveryPageAndAddressesTheSends)
+TEST_F (TabOnPort, ANewDeviceIndexReachesThePagesThatTakeItAndAddressesTheSends)
 {
     tab->deviceIndex = 1;
     tab->setDeviceIndex (1);
@@ -284,11 +240,21 @@ TEST_F (TabRouting, ANewDeviceIndexReachesEveryPageAndAddressesTheSends)
         EXPECT_EQ (p->deviceIndex, 1);
 
     // Device 1 does not exist: nothing reaches device 0 any more.
-    tab->sendFromPage (PageBits::filter, cc (34, 1));
+    tab->getModel().set (34, 1, SynthModel::fromProgram);
+    ports.waitUntilDelivered();
     EXPECT_TRUE (device.take().empty());
 
+    // Being identified again: nothing is sent.
+    tab->deviceIndex = -1;
+    tab->setDeviceIndex (-1);
+    tab->getModel().set (34, 3, SynthModel::fromProgram);
+    ports.waitUntilDelivered();
+    EXPECT_TRUE (device.take().empty());
+
+    tab->deviceIndex = 0;
     tab->setDeviceIndex (0);
-    tab->sendFromPage (PageBits::filter, cc (34, 2));
+    tab->getModel().set (34, 2, SynthModel::fromProgram);
+    ports.waitUntilDelivered();
     EXPECT_EQ (device.take(), (Bytes { 0xB0, 34, 2 }));
 }
 
@@ -304,6 +270,7 @@ TEST_F (TabRouting, FirmwareInformationRaisesTheMarkerOnlyWhenAnUpdateIsAvailabl
 
     tab->deliverFirmwareInfo ("1.2", "1.2", false);
     EXPECT_TRUE (tab->getSetupButton().isMarkerShown()) << "the marker stays once raised";
+    EXPECT_EQ (tab->getModel().getFirmwareVersion(), "1.2");
 }
 
 //==============================================================================

@@ -4,9 +4,11 @@
 #include "support/TestScreen.h"
 
 #include "PeltoJuceHeaders.h"
+#include "device/MidiPorts.h"
 #include "device/PeltoManager.h"
 #include "presets/LocalPatchManager.h"
 #include "sim/VirtualMidiPorts.h"
+#include "synth/PageTestSupport.h"
 #include "synth/PeltoSynthSection.h"
 #include "ui/PeltoAppLayoutHelper.h"
 
@@ -19,9 +21,10 @@
 #include <mutex>
 #include <vector>
 
-// Helpers for the tests of the synth tab: pages that record what the router
-// hands them, and a device manager with one device on a virtual port whose
-// far end records what the tab sends.
+// Helpers for the tests of the synth tab: pages that record what the synth
+// model tells them, a device manager without ports and a recording link in
+// its place, and for the few tests of the way out a device manager with one
+// device on a virtual port whose far end records what the tab sends.
 namespace tab_test
 {
 using Bytes = std::vector<int>;
@@ -52,17 +55,28 @@ inline std::ostream& operator<< (std::ostream& out, const Received& r)
     return out << " | " << r.byteCount << "}";
 }
 
-// A page of any slot: records every message it is handed, plays the LIVE
-// page's keyboard part and takes the settings page's feed.
+// A page of any slot: records what the model tells it and the SysEx the tab
+// hands it, plays the LIVE page's keyboard part and takes the settings page's feed.
 class RecordingPage final : public juce::Component,
                             public UiSection,
                             public PeltoSynthSection::LiveKeyboard,
                             public PeltoSynthSection::SettingsFeed,
+                            private SynthModel::Listener,
                             private juce::MidiKeyboardStateListener
 {
 public:
-    RecordingPage() { keyboardState.addListener (this); }
-    ~RecordingPage() override { keyboardState.removeListener (this); }
+    explicit RecordingPage (SynthModel& modelToUse)
+        : model (modelToUse)
+    {
+        keyboardState.addListener (this);
+        model.addListener (*this);
+    }
+
+    ~RecordingPage() override
+    {
+        model.removeListener (*this);
+        keyboardState.removeListener (this);
+    }
 
     void handleDeviceMessage (juce::MidiMessage message, int byteCount) override
     {
@@ -79,13 +93,29 @@ public:
 
     void setDeviceIndex (int index) { deviceIndex = index; }
 
-    std::vector<Received> received;
+    // This page as the origin of a change, as the model knows it.
+    SynthModel::Origin asOrigin() const { return static_cast<const SynthModel::Listener*> (this); }
+
+    std::vector<Received> received; // SysEx handed by the tab
+    std::vector<juce::String> told; // what the model told
     std::vector<int> channels;
     std::vector<Bytes> keyboardNotes;
     juce::String firmware;
     int deviceIndex = -1;
 
 private:
+    void parameterChanged (int controller, int value) override
+    {
+        told.push_back ("cc " + juce::String (controller) + " " + juce::String (value));
+    }
+    void noteChanged (int note, int velocity, bool on) override
+    {
+        told.push_back ("note " + juce::String (note) + " " + juce::String (velocity) + (on ? " on" : " off"));
+    }
+    void pitchBendChanged (int value) override { told.push_back ("bend " + juce::String (value)); }
+    void modeReported (int mode) override { told.push_back ("mode " + juce::String (mode)); }
+    void channelReported (int channel) override { told.push_back ("channel " + juce::String (channel)); }
+
     void handleNoteOn (juce::MidiKeyboardState*, int channel, int note, float velocity) override
     {
         keyboardNotes.push_back ({ 0x90 + channel - 1, note, juce::roundToInt (velocity * 127.0f) });
@@ -95,7 +125,41 @@ private:
         keyboardNotes.push_back ({ 0x80 + channel - 1, note, 0 });
     }
 
+    SynthModel& model;
     juce::MidiKeyboardState keyboardState;
+};
+
+// A port system with no ports: a device manager on it finds nothing.
+class NoPorts final : public MidiPortSystem
+{
+public:
+    juce::StringArray getInputNames() override { return {}; }
+    juce::StringArray getOutputNames() override { return {}; }
+    std::unique_ptr<MidiInputPort> openInput (int, MidiPortCallback&) override { return nullptr; }
+    std::unique_ptr<MidiOutputPort> openOutput (int) override { return nullptr; }
+};
+
+// A device manager without devices, for the pages that want one; tabs get its library.
+class NoDeviceManager final : public DeviceEvents
+{
+public:
+    explicit NoDeviceManager (const juce::File& folder)
+        : library (folder)
+        , link (ports, *this, nullptr)
+    {
+        link.stopTimer();
+    }
+
+    void devicesRenumbered (const juce::Array<int>&) override {}
+    void deviceIdentified (int, const juce::Array<int>&, const juce::String&) override {}
+    void deviceRemoved (int) override {}
+    void deviceMessage (int, const juce::MidiMessage&, int) override {}
+    void firmwareInfo (int, const juce::String&, const juce::String&, bool) override {}
+    void updateProgress (int) override {}
+
+    NoPorts ports;
+    LocalPatchManager library;
+    PeltoManager link;
 };
 
 // The device manager with one device plugged into a virtual port, found by
@@ -173,62 +237,50 @@ using PageList = std::array<RecordingPage*, PeltoSynthSection::slotCount>;
 inline PeltoSynthSection::PageFactory recordingPages (PageList& into,
                                                       std::vector<PeltoSynthSection::Slot> leftEmpty = {})
 {
-    return [&into, leftEmpty] (PeltoSynthSection::Slot slot, PeltoSynthSection&, int index)
+    return [&into, leftEmpty] (PeltoSynthSection::Slot slot, PeltoSynthSection& tab, int index)
     {
         into[(size_t)slot] = nullptr;
         if (std::find (leftEmpty.begin(), leftEmpty.end(), slot) != leftEmpty.end())
             return PeltoSynthSection::Page {};
-        auto page = std::make_unique<RecordingPage>();
+        auto page = std::make_unique<RecordingPage> (tab.getModel());
         page->setDeviceIndex (index);
         into[(size_t)slot] = page.get();
         return PeltoSynthSection::Page::of (std::move (page));
     };
 }
 
-// A tab whose every slot holds a RecordingPage, on a device whose far end records.
+// A tab whose every slot holds a RecordingPage; what its model sends is
+// recorded by a link in place of the device manager's.
 struct TabFixture : ::testing::Test
 {
     explicit TabFixture (Screen screen = Screen::normal)
     {
         useScreen (screen);
-        plug = ports.plug ("Tab Test Synth", "Tab Test Synth", device.receiver());
-        manager.tick(); // finds the device and sends it the handshake
-        device.take();
-
         tab = std::make_unique<PeltoSynthSection> (manager.link, manager.library, 0, recordingPages (pages));
+        tab->getModel().setLink (&wire);
     }
 
     ~TabFixture() override
     {
         tab = nullptr;
-        ports.unplug (plug);
         forgetScreen();
         folder.deleteRecursively();
     }
 
     RecordingPage& page (PeltoSynthSection::Slot slot) { return *pages[(size_t)slot]; }
 
-    // Which slots received anything since the last call, in slot order.
-    std::vector<PeltoSynthSection::Slot> slotsThatReceived()
-    {
-        std::vector<PeltoSynthSection::Slot> slots;
-        for (int s = 0; s < PeltoSynthSection::slotCount; ++s)
-            if (!pages[(size_t)s]->received.empty())
-                slots.push_back ((PeltoSynthSection::Slot)s);
-        return slots;
-    }
-
     void forgetReceived()
     {
         for (auto* p : pages)
+        {
             p->received.clear();
+            p->told.clear();
+        }
     }
 
     juce::File folder = makeScratchFolder();
-    DeviceEnd device;
-    VirtualMidiPorts ports;
-    OneDeviceManager manager { ports, folder };
-    VirtualMidiPorts::PlugId plug = 0;
+    NoDeviceManager manager { folder };
+    page_test::RecordingLink wire;
     PageList pages {};
     std::unique_ptr<PeltoSynthSection> tab;
 };

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "model/SynthModel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class PeltoBoxSlider;
+
+// Ties one control of a page to one parameter of a synth model. A value set
+// anywhere else (the synth, another page, a loaded sound) is shown through
+// `show`, which never notifies, so nothing shown is sent again; the control's
+// own changes go to the model with the binding as their origin, so the
+// control is never told of them, while the page's other controls on the same
+// parameter are.
+class ParameterBinding final : private SynthModel::Listener, private juce::Slider::Listener
+{
+public:
+    using Show = std::function<void (int value)>;
+    using Encode = std::function<int (double controlValue)>;
+
+    ParameterBinding (SynthModel& model, int controller, Show show);
+    ~ParameterBinding() override;
+
+    // Every move of the slider is sent, through encode (by default its value, rounded).
+    ParameterBinding& sendsMovesOf (juce::Slider& slider, Encode encode = {});
+
+    // A change the page made in its control.
+    void send (int value);
+
+    int getController() const { return controller; }
+    SynthModel& getModel() { return model; }
+
+    // How often a value made elsewhere was shown: each change is shown once.
+    int getShownCount() const { return shownCount; }
+
+    // Shows in a box slider (value and text), silently.
+    static Show showIn (PeltoBoxSlider& box);
+
+private:
+    void parameterChanged (int controller, int value) override;
+    void sliderValueChanged (juce::Slider* slider) override;
+
+    SynthModel& model;
+    const int controller;
+    const Show show;
+    juce::Slider* sentSlider = nullptr;
+    Encode encode;
+    int shownCount = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterBinding)
+};
+
+// The bindings of one page, so that the page (and a test) can see everything
+// it shows.
+class ParameterBindings final
+{
+public:
+    explicit ParameterBindings (SynthModel& modelToUse)
+        : model (modelToUse)
+    {
+    }
+
+    ParameterBinding& add (int controller, ParameterBinding::Show show);
+
+    // A box slider that shows the parameter and sends its moves unchanged.
+    ParameterBinding& addBox (int controller, PeltoBoxSlider& box);
+
+    SynthModel& getModel() { return model; }
+
+    // How often this page showed the parameter since it was made, and in how
+    // many controls: a change made elsewhere is shown once in each.
+    int shownCount (int controller) const;
+    int shownCount() const;
+    int bindingCount (int controller) const;
+
+private:
+    SynthModel& model;
+    std::vector<std::unique_ptr<ParameterBinding>> bindings;
+};
