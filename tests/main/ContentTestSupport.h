@@ -46,10 +46,11 @@ struct ContentFixture : ::testing::Test
         folder.deleteRecursively();
     }
 
-    PeltoSynthSimulator& addSynth (int number)
+    PeltoSynthSimulator& addSynth (int number) { return addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", number)); }
+
+    PeltoSynthSimulator& addSynth (PeltoSynthSimulator::PortNames names)
     {
-        synths.push_back (
-            std::make_unique<PeltoSynthSimulator> (ports, PeltoSynthSimulator::inOutNames ("Pelto Synth", number)));
+        synths.push_back (std::make_unique<PeltoSynthSimulator> (ports, names));
         return *synths.back();
     }
 
