@@ -46,7 +46,10 @@ struct ContentFixture : ::testing::Test
         folder.deleteRecursively();
     }
 
-    PeltoSynthSimulator& addSynth (int number) { return addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", number)); }
+    PeltoSynthSimulator& addSynth (int number)
+    {
+        return addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", number));
+    }
 
     PeltoSynthSimulator& addSynth (PeltoSynthSimulator::PortNames names)
     {

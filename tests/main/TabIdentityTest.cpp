@@ -178,8 +178,7 @@ TEST_F (TabIdentity, TwoSynthsWithTheSamePortNamesKeepTheirOwnTabs)
             cutoffOf (k).setValue (cutoffOf (k).getValue() == 11 ? 12 : 98, juce::sendNotificationSync);
         settle();
         EXPECT_EQ (valuesReceived (second, cutoff), std::vector<int> { 98 }) << when;
-        EXPECT_EQ (valuesReceived (first, cutoff),
-                   first.isPlugged() ? std::vector<int> { 12 } : std::vector<int> {})
+        EXPECT_EQ (valuesReceived (first, cutoff), first.isPlugged() ? std::vector<int> { 12 } : std::vector<int> {})
             << when;
         for (int k = 0; k < content->getNumTabs(); ++k)
             cutoffOf (k).setValue (cutoffOf (k).getValue() == 12 ? 11 : 99, juce::sendNotificationSync);
