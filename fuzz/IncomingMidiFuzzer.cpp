@@ -37,8 +37,20 @@ public:
     static constexpr int keyboard = 1;
 
     // As ALSA lists them: the synth's one port goes both ways.
-    juce::Array<MidiPortInfo> getInputs() override { return { { "Pelto Synth", "20-0", "20" }, { "Keys", "24-0", "24" } }; }
-    juce::Array<MidiPortInfo> getOutputs() override { return { { "Pelto Synth", "20-0", "20" } }; }
+    juce::Array<MidiPortInfo> getInputs() override
+    {
+        juce::Array<MidiPortInfo> ports;
+        ports.add ({ "Pelto Synth", "20-0", "20" });
+        ports.add ({ "Keys", "24-0", "24" });
+        return ports;
+    }
+
+    juce::Array<MidiPortInfo> getOutputs() override
+    {
+        juce::Array<MidiPortInfo> ports;
+        ports.add ({ "Pelto Synth", "20-0", "20" });
+        return ports;
+    }
 
     std::unique_ptr<MidiInputPort> openInput (const juce::String& identifier, MidiPortCallback& callback) override
     {

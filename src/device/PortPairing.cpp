@@ -208,9 +208,10 @@ void PortPairing::scan()
         {
             const auto& port = outs.getReference (k);
             const auto& outputName = outNames[k];
-            const auto existing = std::find_if (devices.begin(), devices.end(),
-                                                [&port] (const auto& device)
-                                                { return device->hasOutput && device->outputIdentifier == port.identifier; });
+            const auto existing =
+                std::find_if (devices.begin(), devices.end(),
+                              [&port] (const auto& device)
+                              { return device->hasOutput && device->outputIdentifier == port.identifier; });
             if (existing != devices.end())
             {
                 auto& device = **existing;
@@ -263,7 +264,8 @@ MidiDevice* PortPairing::findDeviceAwaiting (const MidiPortInfo& output, const j
     // As when pairing: the system's word first, then the names.
     for (auto& device : devices)
         if (device->hasInput && !device->hasOutput)
-            if (const auto* input = findPort (ins, device->inputIdentifier); input != nullptr && ofOneDevice (*input, output))
+            if (const auto* input = findPort (ins, device->inputIdentifier);
+                input != nullptr && ofOneDevice (*input, output))
                 return device.get();
 
     for (auto& device : devices)

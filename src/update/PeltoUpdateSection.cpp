@@ -1,9 +1,9 @@
 #include "update/PeltoUpdateSection.h"
 
-#include "ui/PeltoAppLayoutHelper.h"
 #include "console/ConsoleLog.h"
 #include "device/FirmwareService.h"
 #include "device/UpdateModeControl.h"
+#include "ui/PeltoAppLayoutHelper.h"
 #include "ui/PeltoColours.h"
 
 namespace
@@ -391,8 +391,7 @@ juce::String PeltoUpdateSection::instructionFor (int stepNumber) const
             return "AFTER THE TOP AND BOTTOM LED'S ON THE PELTO DEVICE ARE FLASHING PLEASE SELECT IT FROM THE MIDI "
                    "DEVICE LIST BELOW";
         case 4:
-            return "PLEASE CONFIRM YOU WANT TO INSTALL VERSION " + latestVersion() + " ONTO " +
-                   selectedName;
+            return "PLEASE CONFIRM YOU WANT TO INSTALL VERSION " + latestVersion() + " ONTO " + selectedName;
         default:
             return {};
     }

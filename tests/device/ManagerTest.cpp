@@ -128,6 +128,52 @@ TEST (PortNamingTest, InputAndOutputNamesSwapTheWordsInAndOut)
     }
 }
 
+// Where the system names a port's device (ALSA's client), an input goes with the
+// output of its own device, however the lists are ordered; where it does not,
+// the n-th input of a name goes with the n-th output of the matching name.
+TEST (PortPairingRules, PairsByTheSystemsDeviceFirstThenByName)
+{
+    struct Row
+    {
+        const char* what;
+        std::vector<MidiPortInfo> inputs, outputs;
+        std::vector<int> expected;
+    };
+    const std::vector<Row> rows {
+        { "two identical synths, outputs listed the other way round",
+          { { "Pelto Synth", "24-0", "24" }, { "Pelto Synth", "28-0", "28" } },
+          { { "Pelto Synth", "28-0", "28" }, { "Pelto Synth", "24-0", "24" } },
+          { 1, 0 } },
+        { "no device known: by name, in list order",
+          { { "Pelto Synth", "a", "" }, { "Pelto Synth", "b", "" } },
+          { { "Pelto Synth", "c", "" }, { "Pelto Synth", "d", "" } },
+          { 0, 1 } },
+        { "two ports of one device, paired by their names within it",
+          { { "Synth MIDI 1", "24-0", "24" }, { "Synth MIDI 2", "24-1", "24" } },
+          { { "Synth MIDI 2", "24-1", "24" }, { "Synth MIDI 1", "24-0", "24" } },
+          { 1, 0 } },
+        { "In and Out names of one device",
+          { { "Pelto Synth In 1", "24-0", "24" } },
+          { { "Keys Out 1", "20-0", "20" }, { "Pelto Synth Out 1", "24-1", "24" } },
+          { 1 } },
+        { "the output of the first synth is not there yet: it never takes the second's",
+          { { "Pelto Synth", "24-0", "24" }, { "Pelto Synth", "28-0", "28" } },
+          { { "Pelto Synth", "28-0", "28" } },
+          { -1, 0 } },
+        { "a device's two ports came as two: paired by name",
+          { { "Late Synth In 1", "130-0", "130" } },
+          { { "Late Synth Out 1", "128-0", "128" } },
+          { 0 } },
+        { "an input alone", { { "Keys", "20-0", "20" } }, { { "Pelto Synth", "24-0", "24" } }, { -1 } },
+    };
+    for (const auto& row : rows)
+    {
+        const juce::Array<MidiPortInfo> inputs (row.inputs.data(), (int)row.inputs.size());
+        const juce::Array<MidiPortInfo> outputs (row.outputs.data(), (int)row.outputs.size());
+        EXPECT_EQ (PortPairing::pairPorts (inputs, outputs), row.expected) << row.what;
+    }
+}
+
 using PairingTest = DeviceFixture;
 
 TEST_F (PairingTest, PortsArePairedByNameAndOnlyPairsAreAskedForAHandshake)
@@ -393,6 +439,41 @@ TEST_F (IdentificationTest, UnpluggingOneOfTwoSynthsRemovesItAndTheOtherIsBoundA
     EXPECT_EQ (manager->link.getIdentifiedCount(), 2);
     EXPECT_EQ (manager->forMissingDevice, 0);
     EXPECT_EQ (manager->offMessageThread, 0);
+}
+
+// Two synths of one model have the same port names. Unplugging the first must
+// remove the first's record, not the second's, and the second must come back
+// under the identity it had.
+TEST_F (IdentificationTest, OfTwoSynthsWithTheSameNamesTheUnpluggedOneIsTheOneRemoved)
+{
+    auto& first = addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", 1));
+    auto& second = addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", 1));
+    first.turnKnob (34, 11);
+    second.turnKnob (34, 99);
+    makeManager();
+    tickAndSettle();
+    ASSERT_EQ (manager->link.getIdentifiedCount(), 2);
+    const auto firstIdentity = manager->link.getDevice (0)->getIdentity();
+    const auto secondIdentity = manager->link.getDevice (1)->getIdentity();
+    ASSERT_NE (firstIdentity, secondIdentity);
+    ASSERT_EQ (manager->link.getDeviceState (1)->values[(size_t)positionOf (34)], 99);
+
+    first.unplug();
+    tickAndSettle();
+    EXPECT_EQ (manager->removed, std::vector<int> ({ 0 }));
+    ASSERT_EQ (manager->link.getNumDevices(), 1);
+    EXPECT_EQ (manager->link.getDevice (0)->getIdentity(), secondIdentity);
+    EXPECT_EQ (manager->link.findIdentifiedDevice (secondIdentity), 0);
+    EXPECT_FALSE (manager->link.hasDeviceWithIdentity (firstIdentity));
+    EXPECT_EQ (manager->link.getDeviceState (0)->values[(size_t)positionOf (34)], 99);
+
+    // Plugged back, the first is a new device; the second keeps its identity.
+    first.plugIn();
+    tickAndSettle();
+    ASSERT_EQ (manager->link.getNumDevices(), 2);
+    EXPECT_EQ (manager->link.findIdentifiedDevice (secondIdentity), 0);
+    EXPECT_NE (manager->link.getDevice (1)->getIdentity(), firstIdentity) << "a replug is a new ALSA client";
+    EXPECT_EQ (manager->link.getDeviceState (1)->values[(size_t)positionOf (34)], 11);
 }
 
 //==============================================================================

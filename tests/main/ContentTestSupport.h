@@ -48,8 +48,12 @@ struct ContentFixture : ::testing::Test
 
     PeltoSynthSimulator& addSynth (int number)
     {
-        synths.push_back (
-            std::make_unique<PeltoSynthSimulator> (ports, PeltoSynthSimulator::inOutNames ("Pelto Synth", number)));
+        return addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", number));
+    }
+
+    PeltoSynthSimulator& addSynth (PeltoSynthSimulator::PortNames names)
+    {
+        synths.push_back (std::make_unique<PeltoSynthSimulator> (ports, names));
         return *synths.back();
     }
 

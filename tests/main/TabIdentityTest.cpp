@@ -19,15 +19,20 @@ std::vector<int> valuesReceived (const PeltoSynthSimulator& synth, int controlle
     return values;
 }
 
-juce::String identityOf (const PeltoSynthSimulator& synth)
-{
-    const auto names = synth.getPortNames();
-    return names.input + "+" + names.output;
-}
 } // namespace
 
 struct TabIdentity : ContentFixture
 {
+    // The identity of a synth with port names of its own: that of the record holding its input.
+    juce::String identityOf (const PeltoSynthSimulator& synth)
+    {
+        const auto& manager = content->getManager();
+        for (int i = 0; i < manager.getNumDevices(); ++i)
+            if (manager.getDevice (i)->inputName == synth.getPortNames().input)
+                return manager.getDevice (i)->getIdentity();
+        return "(not found)";
+    }
+
     PeltoBoxSlider& cutoffOf (int position)
     {
         return page<PeltoSynthFilterSection> (position, PeltoSynthSection::filterSlot).getCutoffSlider();
@@ -139,4 +144,60 @@ TEST_F (TabIdentity, ASynthThatGoesDuringARebuildTakesItsTab)
     EXPECT_EQ (content->getTabBar().getNumButtons(), 1);
     EXPECT_EQ (cutoffOf (0).getValue(), cutoffOf (0).getValue());
     juce::ignoreUnused (secondTab, keyboard);
+}
+
+// Two synths of one model have the same port names. The first unplugged takes
+// its own tab; the second's tab stays and still plays the second synth, and
+// the first, plugged back, gets a tab of its own. Told apart by name, the
+// second's tab went and the first's was bound to the second synth.
+TEST_F (TabIdentity, TwoSynthsWithTheSamePortNamesKeepTheirOwnTabs)
+{
+    const auto names = PeltoSynthSimulator::inOutNames ("Pelto Synth", 1);
+    auto& first = addSynth (names);
+    auto& second = addSynth (names);
+    first.turnKnob (cutoff, 11);
+    second.turnKnob (cutoff, 99);
+    ASSERT_TRUE (tickUntilIdentified (2));
+
+    auto positionShowing = [this] (double value)
+    {
+        for (int k = 0; k < content->getNumTabs(); ++k)
+            if (cutoffOf (k).getValue() == value)
+                return k;
+        return -1;
+    };
+    ASSERT_GE (positionShowing (11), 0);
+    ASSERT_GE (positionShowing (99), 0);
+    const auto* secondsTab = content->getTab (positionShowing (99));
+
+    auto eachTabReachesItsOwnSynth = [&] (const char* when)
+    {
+        first.clearReceived();
+        second.clearReceived();
+        for (int k = 0; k < content->getNumTabs(); ++k)
+            cutoffOf (k).setValue (cutoffOf (k).getValue() == 11 ? 12 : 98, juce::sendNotificationSync);
+        settle();
+        EXPECT_EQ (valuesReceived (second, cutoff), std::vector<int> { 98 }) << when;
+        EXPECT_EQ (valuesReceived (first, cutoff), first.isPlugged() ? std::vector<int> { 12 } : std::vector<int> {})
+            << when;
+        for (int k = 0; k < content->getNumTabs(); ++k)
+            cutoffOf (k).setValue (cutoffOf (k).getValue() == 12 ? 11 : 99, juce::sendNotificationSync);
+        settle();
+    };
+    eachTabReachesItsOwnSynth ("both plugged");
+
+    first.unplug();
+    ASSERT_TRUE (tickUntilIdentified (1));
+    ASSERT_EQ (content->getNumTabs(), 1);
+    EXPECT_EQ (content->getTab (0), secondsTab) << "the second synth's own tab stays";
+    EXPECT_EQ (cutoffOf (0).getValue(), 99.0);
+    eachTabReachesItsOwnSynth ("the first unplugged");
+
+    first.plugIn();
+    ASSERT_TRUE (tickUntilIdentified (2));
+    ASSERT_EQ (content->getNumTabs(), 2);
+    EXPECT_EQ (content->getTab (0), secondsTab);
+    EXPECT_EQ (cutoffOf (0).getValue(), 99.0);
+    EXPECT_EQ (cutoffOf (1).getValue(), 11.0);
+    eachTabReachesItsOwnSynth ("the first plugged back");
 }

@@ -80,6 +80,47 @@ TEST (VirtualMidiPorts, OpensByListPosition)
     EXPECT_EQ (ports.openOutput (1), nullptr);
 }
 
+// Like ALSA: two devices of one name are two clients, and a device plugged
+// again is another client; a port that went is not opened under its old identifier.
+TEST (VirtualMidiPorts, IdentifiersTellSameNamedDevicesApartAndChangeOnReplug)
+{
+    VirtualMidiPorts ports;
+    const auto first = ports.plug ("Pelto Synth", "Pelto Synth");
+    ports.plug ("Pelto Synth", "Pelto Synth");
+    ports.plug ("Keyboard", "");
+
+    const auto inputs = ports.getInputs();
+    const auto outputs = ports.getOutputs();
+    ASSERT_EQ (inputs.size(), 3);
+    ASSERT_EQ (outputs.size(), 2);
+    EXPECT_EQ (inputs[0].identifier, "128-0");
+    EXPECT_EQ (inputs[1].identifier, "129-0");
+    EXPECT_EQ (inputs[2].identifier, "130-0");
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ (outputs[i].identifier, inputs[i].identifier) << "one port goes both ways";
+        EXPECT_EQ (outputs[i].device, inputs[i].device);
+        EXPECT_EQ (inputs[i].identifier.upToFirstOccurrenceOf ("-", false, false), inputs[i].device);
+    }
+    EXPECT_NE (inputs[0].device, inputs[1].device);
+
+    struct Nothing final : MidiPortCallback
+    {
+        void portMessageReceived (MidiInputPort&, const juce::MidiMessage&) override {}
+    } callback;
+    auto second = ports.openInput (inputs[1].identifier, callback);
+    ASSERT_NE (second, nullptr);
+    EXPECT_EQ (second->getName(), "Pelto Synth");
+    EXPECT_EQ (ports.openOutput (inputs[2].identifier), nullptr) << "the keyboard has no output";
+
+    ports.unplug (first);
+    ports.plug ("Pelto Synth", "Pelto Synth");
+    EXPECT_EQ (ports.openInput (inputs[0].identifier, callback), nullptr);
+    EXPECT_EQ (ports.openOutput (outputs[0].identifier), nullptr);
+    EXPECT_EQ (ports.getInputs().getLast().identifier, "131-0");
+    EXPECT_EQ (ports.getInputNames(), juce::StringArray ({ "Pelto Synth", "Keyboard", "Pelto Synth" }));
+}
+
 TEST (VirtualMidiPorts, DeliversInOrderOnOneThreadThatIsNotTheSender)
 {
     VirtualMidiPorts ports;
