@@ -36,6 +36,8 @@ PeltoUpdateSection::PeltoUpdateSection (PeltoManager& managerToUse, std::functio
     , hide (std::move (hideToUse))
 {
     setLookAndFeel (&lookAndFeel);
+    // The look draws a box's placeholder in its own text colour at half strength: white, not black, on the grey.
+    lookAndFeel.setColour (juce::ComboBox::textColourId, PeltoColours::text);
 
     caption.setJustificationType (juce::Justification::centred);
     caption.setColour (juce::Label::textColourId, PeltoColours::text);
