@@ -30,8 +30,9 @@ bool BankSendTransfer::handleMessage (const PeltoProtocol::DeviceSysEx& message)
             sendSlot (slot + 1);
             return true;
         }
-        host.sendToSynth (PeltoProtocol::bankWriteFinished());
+        // The page gives the selected sound back first; then the synth hears that the bank write is over.
         succeed ("BANK SENT", "Bank " + juce::String (bank) + " sent to the synth's 16 slots");
+        host.sendToSynth (PeltoProtocol::bankWriteFinished());
         return true;
     }
 

@@ -3,13 +3,13 @@
 #include "BinaryData.h"
 #include "console/ConsoleLog.h"
 #include "device/PeltoManager.h"
-#include "model/SynthParameterMap.h"
 #include "presets/BankReceiveTransfer.h"
 #include "presets/BankSendTransfer.h"
 #include "presets/LocalPatchManager.h"
 #include "presets/NameListFetch.h"
 #include "presets/PatchWriteTransfer.h"
 #include "synth/SynthPageParts.h"
+#include "model/SynthParameterMap.h"
 #include "ui/PeltoAppLayoutHelper.h"
 #include "ui/PeltoColours.h"
 
@@ -43,8 +43,6 @@ void placeLabel (juce::Label& label, juce::Rectangle<int> bounds, float fontProp
 }
 
 bool isSmallScreen() { return PeltoAppLayoutHelper::getInstance()->isSmallScreen(); }
-
-int wrapSlot (int slot) { return ((slot % slotCount) + slotCount) % slotCount; }
 } // namespace
 
 PeltoSynthPresetSection::PeltoSynthPresetSection (PeltoManager& managerToUse, SynthModel& modelToUse,
@@ -64,6 +62,7 @@ PeltoSynthPresetSection::PeltoSynthPresetSection (PeltoManager& managerToUse, Sy
     bankName.addListener (this);
     patchName.addListener (this);
 
+    bankBox.titleLabel.setText ({}, juce::dontSendNotification); // the box shows the bank number alone
     bankBox.setRange (0, 31, 1);
     bankBox.setValueAndLabel (0, juce::dontSendNotification);
     bankBox.addListener (this);
@@ -89,7 +88,13 @@ PeltoSynthPresetSection::PeltoSynthPresetSection (PeltoManager& managerToUse, Sy
     presetDisplay.addListener (this);
 
     for (auto* viewport : { &userViewport, &peltoViewport })
+    {
         viewport->setScrollBarsShown (true, false);
+        // A plain track in the page's colour: the look's keyboard picture belongs under the keyboard.
+        auto& bar = viewport->getVerticalScrollBar();
+        bar.setColour (juce::ScrollBar::backgroundColourId, PeltoColours::panel);
+        bar.setColour (juce::ScrollBar::trackColourId, juce::Colours::transparentBlack);
+    }
     userViewport.setViewedComponent (&userList, false);
     peltoViewport.setViewedComponent (&peltoList, false);
 
@@ -122,13 +127,13 @@ PeltoSynthPresetSection::PeltoSynthPresetSection (PeltoManager& managerToUse, Sy
                                                                             &presetDisplay })
         addChildComponent (child);
 
-    refillUserList();
-    updateVisibility();
+    showBrowser();
 }
 
 PeltoSynthPresetSection::~PeltoSynthPresetSection()
 {
     beingDeleted = true;
+    stopTimer();
     if (transfer != nullptr)
         transfer->abort ("the synth's tab was closed");
 
@@ -148,14 +153,21 @@ void PeltoSynthPresetSection::addListener (Listener* listener)
 
 void PeltoSynthPresetSection::removeListener (Listener* listener) { listeners.removeAllInstancesOf (listener); }
 
-void PeltoSynthPresetSection::callListeners()
+void PeltoSynthPresetSection::callListeners (int slot)
 {
     for (int i = listeners.size(); --i >= 0;)
-        listeners.getUnchecked (i)->presetSlotChanged (selectedSlot);
+        listeners.getUnchecked (i)->presetSlotChanged (slot);
+}
+
+void PeltoSynthPresetSection::stepSlot (int delta)
+{
+    browser.stepSlot (delta);
+    showBrowser();
 }
 
 //==============================================================================
-// Sending
+// The synth's side. Everything the page sends and everything the synth says
+// passes through the functions of this part.
 
 void PeltoSynthPresetSection::sendToSynth (const juce::MidiMessage& message)
 {
@@ -184,188 +196,59 @@ void PeltoSynthPresetSection::sendPatchToDevice (int bank, int slot)
     manager.storeLoadedSound (deviceIndex, loaded);
 }
 
-void PeltoSynthPresetSection::sendLibraryPatch (int bank, int slot) { sendPatchToDevice (bank, slot); }
+void PeltoSynthPresetSection::selectedSlotChanged (int slot) { callListeners (slot); }
 
-void PeltoSynthPresetSection::sendSoundChosen() { sendToSynth (PeltoProtocol::soundChosen()); }
+void PeltoSynthPresetSection::chooseSynthSlot (int slot) { sendToSynth (PeltoProtocol::programChange (slot)); }
 
-void PeltoSynthPresetSection::setBankReceiver (BankReceiver* receiver)
+void PeltoSynthPresetSection::soundChosen() { sendToSynth (PeltoProtocol::soundChosen()); }
+
+void PeltoSynthPresetSection::initialiseSound() { model.loadPatch (PatchParameters::initialPatchValues, false, this); }
+
+void PeltoSynthPresetSection::compareChanged (bool on, bool restoreSound)
 {
-    // A bank receive that ends after its device was renumbered must not take another's receiver away.
-    const auto* device = manager.getDevice (deviceIndex);
-    if (receiver != nullptr || (device != nullptr && device->bankReceiver != nullptr))
-        manager.setBankReceiver (deviceIndex, receiver);
-}
-
-//==============================================================================
-// Transfers
-
-void PeltoSynthPresetSection::startTransfer (std::unique_ptr<PresetTransfer> next)
-{
-    previousTransfer = std::move (transfer);
-    transfer = std::move (next);
-    transfer->start();
-}
-
-bool PeltoSynthPresetSection::soundIsHeld (const juce::String& action) const
-{
-    if (transfer == nullptr || !transfer->isRunning() || !transfer->holdsTheSound())
-        return false;
-    logToConsole ("[PresetSection] " + transfer->getName() + " in progress: " + action + " ignored");
-    return true;
-}
-
-void PeltoSynthPresetSection::showTransferStatus (const juce::String& text)
-{
-    transferStatus = text;
-    peltoTitle.setText (text.isEmpty() ? juce::String ("PELTO PRESETS") : "PELTO PRESETS\n" + text,
-                        juce::dontSendNotification);
-}
-
-void PeltoSynthPresetSection::transferProgress (PresetTransfer& t)
-{
-    showTransferStatus (t.getStatusText());
-    logToConsole ("[PresetSection] " + t.getName() + ": " + t.getStatusText().toLowerCase());
-}
-
-void PeltoSynthPresetSection::deviceSlotNamed (int slot, const juce::String& name)
-{
-    peltoList.setItemText (slot, name);
-}
-
-void PeltoSynthPresetSection::librarySlotStored (int bank, int slot)
-{
-    if (bank == shownBank)
-        userList.setItemText (slot, library.getPatchName (bank, slot));
-}
-
-void PeltoSynthPresetSection::transferEnded (PresetTransfer& t)
-{
-    if (beingDeleted)
-        return;
-
-    // Quiet transfers (the name list, a single write) leave an earlier message in place unless they fail.
-    if (t.getStatusText().isNotEmpty())
-        showTransferStatus (t.getStatusText());
-    const bool failed = t.getState() == PresetTransfer::State::failed;
-    const bool nameList = dynamic_cast<NameListFetch*> (&t) != nullptr;
-
-    if (nameList)
+    if (!restoreSound)
     {
-        nameListComplete = !failed;
+        // A new sound is chosen next (or the synth was identified again): nothing goes back to the synth meanwhile.
+        manager.setCompareMode (deviceIndex, on);
+        if (!on)
+            model.stopComparing (this);
         return;
     }
 
-    if (dynamic_cast<BankReceiveTransfer*> (&t) != nullptr || dynamic_cast<BankSendTransfer*> (&t) != nullptr)
-        restoreSelection();
-
-    // After a failure the synth's names may be anything: they are asked for again, once.
-    if (failed)
+    // The device manager still receives the synth's own patch dumps: what it stored is what COMPARE plays.
+    if (const auto* state = manager.getDeviceState (deviceIndex); state != nullptr && on)
     {
-        nameListComplete = false;
-        if (manager.getDevice (deviceIndex) != nullptr)
-            startTransfer (std::make_unique<NameListFetch> (transferHost()));
+        SynthModel::PatchValues stored {};
+        for (size_t i = 0; i < stored.size(); ++i)
+            stored[i] = DeviceState::read (state->alternateValues, (int)i);
+        model.setStoredPatch (stored);
     }
+    manager.setCompareMode (deviceIndex, on);
+    model.setCompareMode (on, this);
 }
 
-//==============================================================================
-// Choosing a sound
-
-void PeltoSynthPresetSection::switchCompareOff()
+LocalPatchManager::PatchValues PeltoSynthPresetSection::currentSound() const
 {
-    if (!compareButton.getToggleState())
-        return;
-    compareButton.setToggleState (false, juce::dontSendNotification);
-    manager.setCompareMode (deviceIndex, false);
-    // A new sound is chosen next: nothing goes back to the synth meanwhile.
-    model.stopComparing (this);
-    updateVisibility();
+    LocalPatchManager::PatchValues values {};
+    const auto edited = model.getEditedPatch();
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = (juce::uint16)edited[i];
+    return values;
 }
 
-void PeltoSynthPresetSection::showSelectionOnDisplay (int slot, const juce::String& name)
+void PeltoSynthPresetSection::writeSynthSlot (int slot, const juce::String& name)
 {
-    presetDisplay.setSlotAndName (slot, name);
-    patchName.setText (name, juce::dontSendNotification);
+    startTransfer (std::make_unique<PatchWriteTransfer> (transferHost(), slot, name));
 }
 
-void PeltoSynthPresetSection::listItemSelected (int slot, const juce::String& name, PeltoSynthPresetListSection* list)
+void PeltoSynthPresetSection::sendBank (int bank)
 {
-    if (!PeltoProtocol::isValidSlot (slot))
-        return;
-
-    if (moveMode)
-    {
-        chooseTarget (slot, list == &userList);
-        return;
-    }
-
-    if (soundIsHeld ("choosing a sound"))
-    {
-        restoreSelection();
-        return;
-    }
-
-    switchCompareOff();
-    if (list == &peltoList)
-        chooseFromDeviceList (slot, name);
-    else
-        chooseFromUserList (slot, name);
-
-    showSelectionOnDisplay (slot, name);
-    sendSoundChosen();
+    startTransfer (std::make_unique<BankSendTransfer> (transferHost(), bank));
 }
 
-void PeltoSynthPresetSection::chooseFromDeviceList (int slot, const juce::String& name)
+void PeltoSynthPresetSection::receiveBank (int bank)
 {
-    if (selectedIsLocal)
-        userList.deselectAll();
-    selectedSlot = slot;
-    selectedName = name;
-    selectedBank = -1;
-    callListeners();
-    selectedIsLocal = false;
-    presetDisplay.setBankMode (false);
-    sendToSynth (PeltoProtocol::programChange (slot));
-}
-
-void PeltoSynthPresetSection::chooseFromUserList (int slot, const juce::String& name)
-{
-    selectedBank = shownBank;
-    selectedSlot = slot;
-    selectedName = name;
-    callListeners();
-    if (!selectedIsLocal)
-        peltoList.deselectAll();
-    selectedIsLocal = true;
-    presetDisplay.setBankMode (true);
-    sendPatchToDevice (shownBank, slot);
-    presetDisplay.setBankName (shownBankName);
-}
-
-void PeltoSynthPresetSection::stepSlot (int delta)
-{
-    if (soundIsHeld ("slot stepping"))
-        return;
-
-    // Wrapping keeps every Program Change within the synth's 16 slots.
-    selectedSlot = wrapSlot (selectedSlot + (delta >= 0 ? 1 : -1));
-    presetDisplay.setSlotAndName (selectedSlot, selectedName);
-
-    if (selectedIsLocal)
-    {
-        // From the bank the sound came from, whichever bank is being browsed.
-        sendPatchToDevice (selectedBank, selectedSlot);
-        if (shownBank == selectedBank)
-            userList.selectItem (selectedSlot);
-        selectedName = library.getPatchName (selectedBank, selectedSlot);
-        presetDisplay.setSlotAndName (selectedSlot, selectedName);
-        callListeners();
-    }
-    else
-    {
-        callListeners();
-        sendToSynth (PeltoProtocol::programChange (selectedSlot));
-        sendSoundChosen();
-    }
+    startTransfer (std::make_unique<BankReceiveTransfer> (transferHost(), bank));
 }
 
 void PeltoSynthPresetSection::stepOctave (int delta)
@@ -377,9 +260,6 @@ void PeltoSynthPresetSection::stepOctave (int delta)
     octaveValue = SynthParameterMap::snapOctave (next);
     octaveBinding.send (octaveValue);
 }
-
-//==============================================================================
-// Messages from the synth
 
 void PeltoSynthPresetSection::handleDeviceMessage (juce::MidiMessage message, int byteCount)
 {
@@ -403,9 +283,9 @@ void PeltoSynthPresetSection::handleDeviceMessage (juce::MidiMessage message, in
         if (transfer != nullptr)
             transfer->abort ("the synth was identified again");
         nameListComplete = false;
-        compareButton.setToggleState (false, juce::dontSendNotification);
+        browser.synthIdentifiedAgain();
         model.stopComparing (this);
-        updateVisibility();
+        showBrowser();
         return;
     }
 
@@ -415,7 +295,13 @@ void PeltoSynthPresetSection::handleDeviceMessage (juce::MidiMessage message, in
     if (parsed->command == PeltoProtocol::patchName)
         handlePatchName (*parsed);
     else if (PeltoProtocol::isPatchWriteAcknowledged (*parsed))
-        logToConsole ("[PresetSection] Ignored a patch write acknowledgement that no write waited for");
+    {
+        // No bank send waits for it: a single write ended, also one whose wait timed out,
+        // and a synth that stored the patch late still hears that it was acknowledged.
+        logToConsole ("[PresetSection] A patch write acknowledgement came with no bank send running: "
+                      "the single write is ended");
+        sendToSynth (PeltoProtocol::singleWriteAcknowledged());
+    }
 }
 
 void PeltoSynthPresetSection::handlePatchName (const PeltoProtocol::DeviceSysEx& message)
@@ -430,364 +316,235 @@ void PeltoSynthPresetSection::handlePatchName (const PeltoProtocol::DeviceSysEx&
         return;
     }
 
-    handleDeviceReportedPatch (report->patch, report->name);
+    browser.synthReportedPatch (report->patch, report->name);
+    showBrowser();
 
     if (!nameListComplete && (transfer == nullptr || !transfer->isRunning()))
         startTransfer (std::make_unique<NameListFetch> (transferHost()));
 }
 
-void PeltoSynthPresetSection::handleDeviceReportedPatch (int slot, const juce::String& name)
+void PeltoSynthPresetSection::sendLibraryPatch (int bank, int slot) { sendPatchToDevice (bank, slot); }
+
+void PeltoSynthPresetSection::setBankReceiver (BankReceiver* receiver)
 {
-    // The synth's own current sound: from a slot of the synth, not from the library.
-    peltoList.setItemText (slot, name);
-    selectedSlot = slot;
-    selectedBank = -1;
-    selectedName = name;
-    if (selectedIsLocal)
-        userList.deselectAll();
-    selectedIsLocal = false;
-    presetDisplay.setBankMode (false);
-    peltoList.selectItem (slot);
-    presetDisplay.setSlotAndName (slot, name);
-    callListeners();
-    patchName.setText (name, juce::dontSendNotification);
+    // A bank receive that ends after its device was renumbered must not take another's receiver away.
+    const auto* device = manager.getDevice (deviceIndex);
+    if (receiver != nullptr || (device != nullptr && device->bankReceiver != nullptr))
+        manager.setBankReceiver (deviceIndex, receiver);
 }
 
 //==============================================================================
-// Move mode
+// Transfers
 
-void PeltoSynthPresetSection::enterMoveMode()
+void PeltoSynthPresetSection::startTransfer (std::unique_ptr<PresetTransfer> next)
 {
-    if (soundIsHeld ("SAVE/MOVE"))
+    previousTransfer = std::move (transfer);
+    transfer = std::move (next);
+    transfer->start();
+}
+
+juce::String PeltoSynthPresetSection::transferInProgress (bool onlyHoldingTheSound) const
+{
+    if (transfer == nullptr || !transfer->isRunning() || (onlyHoldingTheSound && !transfer->holdsTheSound()))
+        return {};
+    return transfer->getName();
+}
+
+void PeltoSynthPresetSection::transferProgress (PresetTransfer& t)
+{
+    browser.showTransferProgress (t.getStatusText());
+    logToConsole ("[PresetSection] " + t.getName() + ": " + t.getStatusText().toLowerCase());
+    showBrowser();
+}
+
+void PeltoSynthPresetSection::deviceSlotNamed (int slot, const juce::String& name)
+{
+    browser.synthSlotNamed (slot, name);
+    showBrowser();
+}
+
+void PeltoSynthPresetSection::librarySlotStored (int bank, int slot)
+{
+    browser.librarySlotStored (bank, slot);
+    showBrowser();
+}
+
+void PeltoSynthPresetSection::transferEnded (PresetTransfer& t)
+{
+    if (beingDeleted)
         return;
-    moveMode = true;
-    renaming = false;
-    presetDisplay.setMoveMode (true);
-    (selectedIsLocal ? userList : peltoList).setItemColour (selectedSlot, moveSourceColour);
-    targetBank = selectedBank;
-    targetSlot = selectedSlot;
-    targetName = selectedName;
-    targetIsLocal = selectedIsLocal;
+
+    // Quiet transfers (the name list, a single write) leave an earlier message in place unless they fail.
+    if (t.getStatusText().isNotEmpty())
+        browser.showTransferEnd (t.getStatusText());
+    const bool failed = t.getState() == PresetTransfer::State::failed;
+
+    if (dynamic_cast<NameListFetch*> (&t) != nullptr)
+    {
+        nameListComplete = !failed;
+        showBrowser();
+        return;
+    }
+
+    if (dynamic_cast<BankReceiveTransfer*> (&t) != nullptr || dynamic_cast<BankSendTransfer*> (&t) != nullptr)
+        browser.restoreSelection();
+    showBrowser();
+
+    // After a failure the synth's names may be anything: they are asked for again, once.
+    if (failed)
+    {
+        nameListComplete = false;
+        if (manager.getDevice (deviceIndex) != nullptr)
+            startTransfer (std::make_unique<NameListFetch> (transferHost()));
+    }
+}
+
+//==============================================================================
+// Drawing the browser's state
+
+void PeltoSynthPresetSection::showList (PeltoSynthPresetListSection& list, PresetBrowser::List which)
+{
+    const int source = browser.getMoveSourceRow (which);
+    for (int i = 0; i < slotCount; ++i)
+    {
+        const auto& text = browser.getItemText (which, i);
+        if (list.getItemText (i) != text)
+            list.setItemText (i, text);
+        list.setItemColour (i, i == source ? moveSourceColour : normalColour);
+    }
+
+    const int selected = browser.getSelectedRow (which);
+    if (selected < 0)
+    {
+        if (list.getSelectedRow() >= 0)
+            list.deselectAll();
+    }
+    else if (list.getSelectedRow() != selected)
+    {
+        list.selectItem (selected);
+    }
+}
+
+void PeltoSynthPresetSection::showDisplay()
+{
+    const auto& wanted = browser.getDisplay();
+    if (wanted.slot >= 0 && (wanted.slot != shownDisplay.slot || wanted.name != shownDisplay.name))
+        presetDisplay.setSlotAndName (wanted.slot, wanted.name);
+    if (wanted.bankName != shownDisplay.bankName)
+        presetDisplay.setBankName (wanted.bankName);
+    if (wanted.bankMode != shownDisplay.bankMode)
+        presetDisplay.setBankMode (wanted.bankMode);
+    if (wanted.moveMode != shownDisplay.moveMode)
+        presetDisplay.setMoveMode (wanted.moveMode);
+    shownDisplay = wanted;
+}
+
+void PeltoSynthPresetSection::showBrowser()
+{
+    showList (userList, PresetBrowser::List::user);
+    showList (peltoList, PresetBrowser::List::pelto);
+    showDisplay();
+
+    // Only changed texts are set: setting a label's text closes an editor the user may have open.
+    auto show = [] (juce::Label& label, const juce::String& text)
+    {
+        if (label.getText() != text)
+            label.setText (text, juce::dontSendNotification);
+    };
+    show (bankName, browser.getShownBankName());
+    show (patchName, browser.getPatchNameText());
+    if ((int)bankBox.getValue() != browser.getShownBank())
+        bankBox.setValueAndLabel (browser.getShownBank(), juce::dontSendNotification);
+    compareButton.setToggleState (browser.isComparing(), juce::dontSendNotification);
+
+    const auto& status = browser.getTransferStatus();
+    if (status != shownStatus)
+    {
+        shownStatus = status;
+        show (peltoTitle, status.isEmpty() ? juce::String ("PELTO PRESETS") : "PELTO PRESETS\n" + status);
+        // The last word of a transfer goes after a while; progress stays while the transfer runs.
+        if (browser.isShowingEndedStatus())
+            startTimer (endedStatusShownMs);
+        else
+            stopTimer();
+    }
+
     updateVisibility();
 }
 
-void PeltoSynthPresetSection::chooseTarget (int slot, bool local)
+void PeltoSynthPresetSection::timerCallback()
 {
-    if (local)
-    {
-        if (!targetIsLocal)
-            peltoList.deselectAll();
-        targetBank = shownBank;
-    }
-    else
-    {
-        if (targetIsLocal)
-            userList.deselectAll();
-        targetBank = -1;
-    }
-    targetIsLocal = local;
-    targetSlot = slot;
-    presetDisplay.setBankMode (targetIsLocal);
-    if (targetIsLocal)
-        presetDisplay.setBankName (library.getBankName (targetBank));
-    presetDisplay.setSlotAndName (targetSlot, selectedName);
-}
-
-void PeltoSynthPresetSection::armBankSend()
-{
-    bankSendArmed = true;
-    bankReceiveArmed = false;
-    for (int i = 0; i < slotCount; ++i)
-    {
-        savedDeviceNames[(size_t)i] = peltoList.getItemText (i);
-        peltoList.setItemText (i, userList.getItemText (i));
-    }
-    userList.setItemColour (selectedSlot, normalColour);
-    peltoList.setItemColour (selectedSlot, normalColour);
-}
-
-void PeltoSynthPresetSection::armBankReceive()
-{
-    if (bankSendArmed)
-        for (int i = 0; i < slotCount; ++i)
-            peltoList.setItemText (i, savedDeviceNames[(size_t)i]);
-    bankSendArmed = false;
-    bankReceiveArmed = true;
-    for (int i = 0; i < slotCount; ++i)
-        userList.setItemText (i, peltoList.getItemText (i));
-    userList.setItemColour (selectedSlot, normalColour);
-    peltoList.setItemColour (selectedSlot, normalColour);
-}
-
-void PeltoSynthPresetSection::save()
-{
-    if (transfer != nullptr && transfer->isRunning())
-    {
-        logToConsole ("[PresetSection] " + transfer->getName() + " in progress: SAVE ignored");
-        return;
-    }
-
-    // The bank is the one chosen now, whatever is browsed while the transfer runs.
-    if (bankReceiveArmed)
-    {
-        bankReceiveArmed = false;
-        leaveMoveMode();
-        startTransfer (std::make_unique<BankReceiveTransfer> (transferHost(), shownBank));
-        return;
-    }
-    if (bankSendArmed)
-    {
-        bankSendArmed = false;
-        leaveMoveMode();
-        startTransfer (std::make_unique<BankSendTransfer> (transferHost(), shownBank));
-        return;
-    }
-
-    saveSinglePatch();
-    leaveMoveMode();
-}
-
-void PeltoSynthPresetSection::saveSinglePatch()
-{
-    userList.setItemColour (selectedSlot, normalColour);
-    peltoList.setItemColour (selectedSlot, normalColour);
-
-    if (targetIsLocal && !juce::isPositiveAndBelow (targetBank, LocalPatchManager::numBanks))
-    {
-        logToConsole ("[PresetSection] Not saved: library bank " + juce::String (targetBank) + " does not exist");
-        return;
-    }
-
-    selectedBank = targetBank;
-    selectedSlot = targetSlot;
-    selectedName = targetName;
-    selectedIsLocal = targetIsLocal;
-
-    if (!selectedIsLocal)
-    {
-        const auto written = PresetTransfer::deviceName (selectedName);
-        peltoList.setItemText (selectedSlot, written);
-        startTransfer (std::make_unique<PatchWriteTransfer> (transferHost(), selectedSlot, written));
-    }
-    else
-    {
-        LocalPatchManager::PatchValues values {};
-        const auto edited = model.getEditedPatch();
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = (juce::uint16)edited[i];
-        library.storePatch (selectedBank, selectedSlot, values, selectedName);
-        selectedName = library.getPatchName (selectedBank, selectedSlot);
-        if (shownBank == selectedBank)
-            userList.setItemText (selectedSlot, selectedName);
-    }
-
-    showSelectionOnDisplay (selectedSlot, selectedName);
-    if (selectedIsLocal)
-        bankBox.setValueAndLabel (selectedBank, juce::sendNotificationSync);
-}
-
-void PeltoSynthPresetSection::exitMoveMode()
-{
-    moveMode = false;
-    refillUserList();
-
-    if (bankReceiveArmed)
-    {
-        bankReceiveArmed = false;
-    }
-    else if (bankSendArmed)
-    {
-        bankSendArmed = false;
-        for (int i = 0; i < slotCount; ++i)
-            peltoList.setItemText (i, savedDeviceNames[(size_t)i]);
-    }
-    else
-    {
-        presetDisplay.setBankMode (selectedIsLocal);
-        showSelectionOnDisplay (selectedSlot, selectedName);
-        userList.setItemColour (selectedSlot, normalColour);
-        peltoList.setItemColour (selectedSlot, normalColour);
-        if (selectedIsLocal)
-            bankBox.setValueAndLabel (selectedBank, juce::sendNotificationSync);
-        (selectedIsLocal ? peltoList : userList).deselectAll();
-        (selectedIsLocal ? userList : peltoList).selectItem (selectedSlot);
-    }
-    leaveMoveMode();
-}
-
-void PeltoSynthPresetSection::leaveMoveMode()
-{
-    moveMode = false;
-    renaming = false;
-    presetDisplay.setMoveMode (false);
-    updateVisibility();
-}
-
-void PeltoSynthPresetSection::restoreSelection()
-{
-    if (selectedIsLocal && juce::isPositiveAndBelow (selectedBank, LocalPatchManager::numBanks))
-    {
-        sendPatchToDevice (selectedBank, selectedSlot);
-        callListeners();
-        bankBox.setValueAndLabel (selectedBank, juce::sendNotificationSync);
-        presetDisplay.setBankName (shownBankName);
-        peltoList.deselectAll();
-        userList.selectItem (selectedSlot);
-    }
-    else
-    {
-        sendToSynth (PeltoProtocol::programChange (selectedSlot));
-        userList.deselectAll();
-        peltoList.selectItem (selectedSlot);
-    }
+    stopTimer();
+    browser.clearEndedStatus();
+    showBrowser();
 }
 
 //==============================================================================
-// Banks
+// The user's actions
 
-void PeltoSynthPresetSection::setShownBank (int bank)
+void PeltoSynthPresetSection::listItemSelected (int slot, const juce::String& name, PeltoSynthPresetListSection* list)
 {
-    bankBox.setValueAndLabel (juce::jlimit (0, LocalPatchManager::numBanks - 1, bank), juce::sendNotificationSync);
+    browser.chooseFromList (list == &userList ? PresetBrowser::List::user : PresetBrowser::List::pelto, slot, name);
+    showBrowser();
 }
-
-void PeltoSynthPresetSection::refillUserList()
-{
-    const auto names = library.getPatchNames (shownBank);
-    for (int i = 0; i < slotCount; ++i)
-        userList.setItemText (i, names[i]);
-}
-
-void PeltoSynthPresetSection::refreshUserSelection()
-{
-    const bool holdsSelection = selectedIsLocal && shownBank == selectedBank;
-    const bool holdsTarget = moveMode && targetIsLocal && shownBank == targetBank;
-    if (!holdsSelection && !holdsTarget)
-    {
-        userList.deselectAll();
-        userList.setItemColour (selectedSlot, normalColour);
-        return;
-    }
-    if (!moveMode)
-    {
-        userList.selectItem (selectedSlot);
-        return;
-    }
-    if (holdsTarget)
-        userList.selectItem (targetSlot);
-    else
-        userList.deselectAll();
-    userList.setItemColour (selectedSlot, holdsSelection ? moveSourceColour : normalColour);
-}
-
-//==============================================================================
-// Controls
 
 void PeltoSynthPresetSection::sliderValueChanged (juce::Slider* slider)
 {
     if (slider != &bankBox)
         return;
-    shownBank = juce::jlimit (0, LocalPatchManager::numBanks - 1, (int)bankBox.getValue());
-    shownBankName = library.getBankName (shownBank);
-    bankName.setText (shownBankName, juce::dontSendNotification);
-    refillUserList();
-    refreshUserSelection();
+    browser.showBank ((int)bankBox.getValue());
+    showBrowser();
 }
 
 void PeltoSynthPresetSection::labelTextChanged (juce::Label* label)
 {
     if (label == &bankName)
-    {
-        library.setBankName (shownBank, bankName.getText());
-        shownBankName = library.getBankName (shownBank);
-        bankName.setText (shownBankName, juce::dontSendNotification);
-        if (selectedIsLocal && selectedBank == shownBank)
-            presetDisplay.setBankName (shownBankName);
-        return;
-    }
-
-    if (label == &patchName && moveMode)
-    {
-        targetName = patchName.getText();
-        renaming = false;
-        presetDisplay.setSlotAndName (targetSlot, targetName);
-        updateVisibility();
-    }
+        browser.renameShownBank (bankName.getText());
+    else if (label == &patchName && browser.isInMoveMode())
+        browser.renameTarget (patchName.getText());
+    showBrowser();
 }
 
 void PeltoSynthPresetSection::buttonClicked (juce::Button* button)
 {
     if (button == &slotUp || button == &slotDown)
-        stepSlot (button == &slotUp ? 1 : -1);
+        browser.stepSlot (button == &slotUp ? 1 : -1);
     else if (button == &bankUp || button == &bankDown)
-        setShownBank (shownBank + (button == &bankUp ? 1 : -1));
+        browser.stepBank (button == &bankUp ? 1 : -1);
     else if (button == &initButton)
-    {
-        if (soundIsHeld ("INIT"))
-            return;
-        model.loadPatch (PatchParameters::initialPatchValues, false, this);
-        sendSoundChosen();
-    }
+        browser.initialise();
     else if (button == &reloadButton)
-    {
-        if (soundIsHeld ("RELOAD"))
-            return;
-        switchCompareOff();
-        if (selectedIsLocal && juce::isPositiveAndBelow (selectedBank, LocalPatchManager::numBanks))
-            sendPatchToDevice (selectedBank, selectedSlot);
-        else
-        {
-            callListeners();
-            sendToSynth (PeltoProtocol::programChange (selectedSlot));
-        }
-        sendSoundChosen();
-    }
+        browser.reload();
     else if (button == &compareButton)
-    {
-        if (soundIsHeld ("COMPARE"))
-        {
-            compareButton.setToggleState (!compareButton.getToggleState(), juce::dontSendNotification);
-            return;
-        }
-        const bool on = compareButton.getToggleState();
-        // The device manager still receives the synth's own patch dumps: what it stored is what COMPARE plays.
-        if (const auto* state = manager.getDeviceState (deviceIndex); state != nullptr && on)
-        {
-            SynthModel::PatchValues stored {};
-            for (size_t i = 0; i < stored.size(); ++i)
-                stored[i] = DeviceState::read (state->alternateValues, (int)i);
-            model.setStoredPatch (stored);
-        }
-        manager.setCompareMode (deviceIndex, on);
-        model.setCompareMode (on, this);
-        updateVisibility();
-    }
+        browser.setComparing (compareButton.getToggleState());
     else if (button == &saveMoveButton)
-        enterMoveMode();
+        browser.enterMoveMode();
     else if (button == &saveButton)
-        save();
+        browser.save();
     else if (button == &exitButton)
-        exitMoveMode();
-    else if (button == &bankSendButton && moveMode)
-        armBankSend();
-    else if (button == &bankReceiveButton && moveMode)
-        armBankReceive();
-    else if (button == &renameButton && moveMode)
+        browser.exitMoveMode();
+    else if (button == &bankSendButton)
+        browser.armBankSend();
+    else if (button == &bankReceiveButton)
+        browser.armBankReceive();
+    else if (button == &renameButton)
     {
-        renaming = true;
-        updateVisibility();
-        if (patchName.isShowing()) // the editor takes the keyboard focus, which only a component on screen can have
+        browser.startRenaming();
+        showBrowser();
+        if (browser.isRenaming() &&
+            patchName.isShowing()) // the editor takes the keyboard focus, which only a component on screen can have
             patchName.showEditor();
+        return;
     }
     else if (button == &presetDisplay)
     {
-        if (moveMode && !presetDisplay.getToggleState())
+        if (!browser.canLeaveLibraryView() && !presetDisplay.getToggleState())
             presetDisplay.setToggleState (true, juce::dontSendNotification);
         if (presetDisplay.getToggleState())
-        {
-            refillUserList();
-            bankName.setText (library.getBankName (shownBank), juce::dontSendNotification);
-        }
+            browser.libraryViewOpened();
+        showBrowser();
         resized();
+        return;
     }
     else if (button == &userListButton)
         compactChoice = CompactChoice::userList;
@@ -796,19 +553,23 @@ void PeltoSynthPresetSection::buttonClicked (juce::Button* button)
     else if (button == &backButton)
         compactChoice = CompactChoice::none;
     else if (button == &octaveUpPad || button == &octaveDownPad)
+    {
+        browser.clearEndedStatus();
         stepOctave (button == &octaveUpPad ? SynthParameterMap::octaveInterval : -SynthParameterMap::octaveInterval);
+    }
 
     if (button == &userListButton || button == &peltoListButton || button == &backButton)
-    {
         backButton.setToggleState (compactChoice == CompactChoice::none, juce::dontSendNotification);
-        updateVisibility();
-    }
+    showBrowser();
 }
 
 void PeltoSynthPresetSection::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.eventComponent == &testPad)
-        sendToSynth (juce::MidiMessage (0x90, testNote, 127));
+    if (e.eventComponent != &testPad)
+        return;
+    browser.clearEndedStatus();
+    showBrowser();
+    sendToSynth (juce::MidiMessage (0x90, testNote, 127));
 }
 
 void PeltoSynthPresetSection::mouseUp (const juce::MouseEvent& e)
@@ -824,7 +585,9 @@ void PeltoSynthPresetSection::updateVisibility()
 {
     const bool library = isLibraryView();
     const bool compact = isSmallScreen();
-    const bool comparing = compareButton.getToggleState();
+    const bool comparing = browser.isComparing();
+    const bool moveMode = browser.isInMoveMode();
+    const bool renaming = browser.isRenaming();
     const bool showUser = library && (!compact || compactChoice == CompactChoice::userList);
     const bool showPelto = library && (!compact || compactChoice == CompactChoice::peltoList);
     const bool showActions = library && (!compact || compactChoice == CompactChoice::none);

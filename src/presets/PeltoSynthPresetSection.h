@@ -3,6 +3,7 @@
 #include "device/UiSection.h"
 #include "model/SynthModel.h"
 #include "presets/PeltoSynthPresetListSection.h"
+#include "presets/PresetBrowser.h"
 #include "presets/PresetTransfer.h"
 #include "synth/ParameterBinding.h"
 #include "synth/PresetSlotSelector.h"
@@ -24,8 +25,10 @@ class PeltoManager;
 // USER list). It shows the current sound in the preset display, steps, reloads,
 // initialises and compares it, saves or moves it to any slot of either list,
 // renames patches and banks, sends and receives whole banks, and plays a test
-// note. The exchanges that wait for the synth are PresetTransfer objects, one
-// at a time; the page stays usable whatever the synth does.
+// note. What is selected, browsed and moved is decided by its PresetBrowser;
+// the page draws that state and routes the user's actions to it. The
+// exchanges that wait for the synth are PresetTransfer objects, one at a time;
+// the page stays usable whatever the synth does.
 class PeltoSynthPresetSection final : public juce::Component,
                                       public juce::Button::Listener,
                                       public juce::Slider::Listener,
@@ -33,9 +36,13 @@ class PeltoSynthPresetSection final : public juce::Component,
                                       public UiSection,
                                       public PresetSlotSelector,
                                       public PeltoSynthPresetListSection::Owner,
-                                      private PresetTransfer::Host
+                                      private PresetTransfer::Host,
+                                      private PresetBrowser::Synth,
+                                      private juce::Timer
 {
 public:
+    // How long the last word of a transfer stays in the PELTO title when the user does nothing.
+    static constexpr int endedStatusShownMs = 5000;
     using Listener = PresetSlotSelector::Listener;
 
     PeltoSynthPresetSection (PeltoManager& manager, SynthModel& model, LocalPatchManager& library, int deviceIndex);
@@ -62,18 +69,19 @@ public:
 
     //==============================================================================
     // What tests look at.
-    int getShownBank() const { return shownBank; }
-    int getSelectedBank() const { return selectedBank; }
-    int getSelectedSlot() const { return selectedSlot; }
-    bool isSelectionLocal() const { return selectedIsLocal; }
-    const juce::String& getSelectedName() const { return selectedName; }
-    bool isInMoveMode() const { return moveMode; }
+    int getShownBank() const { return browser.getShownBank(); }
+    int getSelectedBank() const { return browser.getSelectedBank(); }
+    int getSelectedSlot() const { return browser.getSelectedSlot(); }
+    bool isSelectionLocal() const { return browser.isSelectionLocal(); }
+    const juce::String& getSelectedName() const { return browser.getSelectedName(); }
+    bool isInMoveMode() const { return browser.isInMoveMode(); }
     int getOctaveValue() const { return octaveValue; }
     bool isNameListComplete() const { return nameListComplete; }
+    const PresetBrowser& getBrowser() const { return browser; }
     // The running or last transfer, or nullptr.
     const PresetTransfer* getTransfer() const { return transfer.get(); }
     bool isTransferRunning() const { return transfer != nullptr && transfer->isRunning(); }
-    juce::String getTransferStatus() const { return transferStatus; }
+    juce::String getTransferStatus() const { return browser.getTransferStatus(); }
 
     PeltoSynthPresetListSection& getUserList() { return userList; }
     PeltoSynthPresetListSection& getPeltoList() { return peltoList; }
@@ -113,8 +121,15 @@ private:
         peltoList
     };
 
-    // PresetTransfer::Host
+    //==============================================================================
+    // The synth's side: what the synth says, and everything that is sent to it.
+    void handlePatchName (const PeltoProtocol::DeviceSysEx& message);
     void sendToSynth (const juce::MidiMessage& message) override;
+    void sendPatchToDevice (int bank, int slot);
+    void callListeners (int slot);
+    void stepOctave (int delta);
+
+    // PresetTransfer::Host
     void sendLibraryPatch (int bank, int slot) override;
     LocalPatchManager& getLibrary() override { return library; }
     void setBankReceiver (BankReceiver* receiver) override;
@@ -125,32 +140,26 @@ private:
 
     PresetTransfer::Host& transferHost() { return *this; }
     void startTransfer (std::unique_ptr<PresetTransfer> next);
-    bool soundIsHeld (const juce::String& action) const;
-    void showTransferStatus (const juce::String& text);
 
-    void sendPatchToDevice (int bank, int slot);
-    void sendSoundChosen();
-    void callListeners();
-    void switchCompareOff();
-    void chooseFromDeviceList (int slot, const juce::String& name);
-    void chooseFromUserList (int slot, const juce::String& name);
-    void chooseTarget (int slot, bool local);
-    void showSelectionOnDisplay (int slot, const juce::String& name);
-    void handlePatchName (const PeltoProtocol::DeviceSysEx& message);
-    void handleDeviceReportedPatch (int slot, const juce::String& name);
-    void stepOctave (int delta);
+    // PresetBrowser::Synth
+    void selectedSlotChanged (int slot) override;
+    void loadLibraryPatch (int bank, int slot) override { sendPatchToDevice (bank, slot); }
+    void chooseSynthSlot (int slot) override;
+    void soundChosen() override;
+    void initialiseSound() override;
+    void compareChanged (bool on, bool restoreSound) override;
+    LocalPatchManager::PatchValues currentSound() const override;
+    void writeSynthSlot (int slot, const juce::String& name) override;
+    void sendBank (int bank) override;
+    void receiveBank (int bank) override;
+    juce::String transferInProgress (bool onlyHoldingTheSound) const override;
 
-    void enterMoveMode();
-    void save();
-    void saveSinglePatch();
-    void exitMoveMode();
-    void leaveMoveMode();
-    void armBankSend();
-    void armBankReceive();
-    void restoreSelection();
-    void setShownBank (int bank);
-    void refillUserList();
-    void refreshUserSelection();
+    //==============================================================================
+    // Drawing the browser's state.
+    void showBrowser();
+    void showList (PeltoSynthPresetListSection& list, PresetBrowser::List which);
+    void showDisplay();
+    void timerCallback() override;
 
     bool isLibraryView() const { return presetDisplay.getToggleState(); }
     void updateVisibility();
@@ -162,32 +171,18 @@ private:
     LocalPatchManager& library;
     int deviceIndex;
 
-    // State of the page.
-    int shownBank = 0;
-    juce::String shownBankName { "BANK 0" };
-    bool selectedIsLocal = false;
-    int selectedBank = -1;
-    int selectedSlot = 0;
-    juce::String selectedName;
-    bool moveMode = false;
-    int targetBank = -1;
-    int targetSlot = 0;
-    juce::String targetName;
-    bool targetIsLocal = false;
-    bool bankReceiveArmed = false;
-    bool bankSendArmed = false;
-    std::array<juce::String, PeltoSynthPresetListSection::rowCount> savedDeviceNames;
+    PresetBrowser browser { library, *this };
     bool nameListComplete = false;
-    bool renaming = false;
     int octaveValue = 0;
     int testNote = 48;
     CompactChoice compactChoice = CompactChoice::none;
     bool beingDeleted = false;
+    PresetBrowser::Display shownDisplay;
+    juce::String shownStatus;
 
     // The exchange with the synth in progress (or the last one), and the one before it,
     // kept until the next starts so that a transfer never goes while it is still calling out.
     std::unique_ptr<PresetTransfer> transfer, previousTransfer;
-    juce::String transferStatus;
 
     juce::Array<Listener*> listeners;
 

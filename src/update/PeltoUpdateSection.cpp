@@ -38,6 +38,8 @@ PeltoUpdateSection::PeltoUpdateSection (UpdateModeControl& devicesToUse, Firmwar
     , hide (std::move (hideToUse))
 {
     setLookAndFeel (&lookAndFeel);
+    // The look draws a box's placeholder in its own text colour at half strength: white, not black, on the grey.
+    lookAndFeel.setColour (juce::ComboBox::textColourId, PeltoColours::text);
 
     caption.setJustificationType (juce::Justification::centred);
     caption.setColour (juce::Label::textColourId, PeltoColours::text);

@@ -837,3 +837,214 @@ TEST_F (PresetPage, CompareModeBelongsToItsSynthAndEndsWithItsTab)
     ASSERT_TRUE (tickUntilIdentified (1));
     EXPECT_FALSE (content->getManager().isInCompareMode (0));
 }
+
+//==============================================================================
+// Transfers as the user meets them
+
+TEST_F (PresetPage, AnAcknowledgementNoBankSendWaitsForEndsTheSingleWriteAlsoWhenItComesLate)
+{
+    auto& synth = identifiedSynth();
+    openLibraryView();
+    auto& page = preset();
+    const auto acknowledgement = fromBytes (sysEx ({ 0x08, 0x02 }));
+    const auto singleWriteEnd = sysEx ({ 0x06, 0x08, 0x20 });
+
+    // Nothing under way.
+    synth.clearReceived();
+    synth.sendAsSynth (acknowledgement);
+    EXPECT_TRUE (settleUntil ([&] { return count (synth.getReceived(), singleWriteEnd) == 1; }));
+
+    // A slow synth: the write's wait ends before its acknowledgement comes.
+    PeltoSynthSimulator::Misbehaviour faults;
+    faults.dropAcknowledgement = 1;
+    synth.setMisbehaviour (faults);
+    click (page.getSaveMoveButton());
+    click (page.getPeltoList().getButton (5));
+    click (page.getSaveButton());
+    ASSERT_TRUE (settleUntil ([&] { return consoleText().contains ("[PresetSection] Patch write failed"); }, 6000));
+    ASSERT_TRUE (waitForTransferEnd());
+    synth.clearReceived();
+    synth.sendAsSynth (acknowledgement);
+    EXPECT_TRUE (settleUntil ([&] { return count (synth.getReceived(), singleWriteEnd) == 1; }));
+    EXPECT_TRUE (patchWritesIn (synth.getReceived()).empty()) << "nothing is written again";
+}
+
+TEST_F (PresetPage, AtTheEndOfABankSendTheSelectedSoundComesBackBeforeTheBankWriteEnds)
+{
+    auto& synth = identifiedSynth();
+    openLibraryView();
+    auto& page = preset();
+
+    for (const bool fromLibrary : { false, true })
+    {
+        if (fromLibrary)
+            click (page.getUserList().getButton (4));
+        else
+            click (page.getPeltoList().getButton (4));
+        settle();
+        synth.clearReceived();
+
+        click (page.getSaveMoveButton());
+        click (page.getBankSendButton());
+        click (page.getSaveButton());
+        ASSERT_TRUE (waitForTransferEnd());
+        ASSERT_EQ (page.getTransferStatus(), "BANK SENT");
+        settle();
+
+        const auto received = synth.getReceived();
+        std::vector<Bytes> tail;
+        for (size_t i = received.size() >= 33 ? received.size() - 33 : 0; i < received.size(); ++i)
+            tail.push_back (bytesOf (received[i]));
+        ASSERT_EQ (tail.size(), 33u);
+        EXPECT_EQ (tail.back(), sysEx ({ 0x06, 0x08, 0x64 })) << fromLibrary;
+        if (fromLibrary)
+        {
+            auto restored = controlChangesOf (library().getPatchValues (0, 4));
+            restored.push_back (sysEx ({ 0x06, 0x08, 0x64 }));
+            EXPECT_EQ (tail, restored) << "the library sound, then the end of the bank write";
+        }
+        else
+        {
+            EXPECT_EQ (bytesOf (received[received.size() - 2]), (Bytes { 0xC0, 4 })) << "the synth slot again";
+        }
+    }
+}
+
+TEST_F (PresetPage, ATransfersLastWordGoesWhenTheUserActsOrAfterAWhile)
+{
+    identifiedSynth();
+    openLibraryView();
+    auto& page = preset();
+    auto sendBank = [&]
+    {
+        click (page.getSaveMoveButton());
+        click (page.getBankSendButton());
+        click (page.getSaveButton());
+        return waitForTransferEnd();
+    };
+
+    ASSERT_TRUE (sendBank());
+    EXPECT_EQ (page.getPeltoTitle().getText(), "PELTO PRESETS\nBANK SENT");
+    click (page.getBankUpButton());
+    EXPECT_EQ (page.getTransferStatus(), "BANK SENT") << "browsing the library is not acting on the synth";
+    click (page.getPeltoList().getButton (3));
+    EXPECT_EQ (page.getTransferStatus(), "");
+    EXPECT_EQ (page.getPeltoTitle().getText(), "PELTO PRESETS");
+
+    ASSERT_TRUE (sendBank());
+    EXPECT_EQ (page.getPeltoTitle().getText(), "PELTO PRESETS\nBANK SENT");
+    EXPECT_TRUE (settleUntil ([&] { return page.getPeltoTitle().getText() == "PELTO PRESETS"; },
+                              PeltoSynthPresetSection::endedStatusShownMs + 2000));
+}
+
+TEST_F (PresetPage, AListClickRefusedDuringATransferSendsNothingAndPutsTheListsBack)
+{
+    auto& synth = identifiedSynth();
+    openLibraryView();
+    auto& page = preset();
+    ASSERT_EQ (page.getPeltoList().getSelectedRow(), 0);
+
+    // A synth that does not answer keeps the bank send waiting for its first slot.
+    PeltoSynthSimulator::Misbehaviour faults;
+    faults.silent = true;
+    synth.setMisbehaviour (faults);
+    click (page.getSaveMoveButton());
+    click (page.getBankSendButton());
+    click (page.getSaveButton());
+    ASSERT_TRUE (page.isTransferRunning());
+    settle();
+    synth.clearReceived();
+
+    click (page.getPeltoList().getButton (9));
+    click (page.getUserList().getButton (3));
+    settle();
+    EXPECT_TRUE (synth.getReceived().empty());
+    EXPECT_EQ (page.getPeltoList().getSelectedRow(), 0);
+    EXPECT_EQ (page.getUserList().getSelectedRow(), -1);
+    EXPECT_EQ (page.getSelectedSlot(), 0);
+    EXPECT_TRUE (consoleText().contains ("[PresetSection] Bank send in progress: choosing a sound ignored"));
+}
+
+TEST_F (PresetPage, AfterBankReceiveThenBankSendTheUserListShowsTheLibrary)
+{
+    identifiedSynth();
+    openLibraryView();
+    auto& page = preset();
+    showBank (2);
+    auto userTexts = [&]
+    {
+        std::vector<juce::String> texts;
+        for (int i = 0; i < 16; ++i)
+            texts.push_back (page.getUserList().getItemText (i));
+        return texts;
+    };
+    std::vector<juce::String> bank2;
+    for (int i = 0; i < 16; ++i)
+        bank2.push_back (library().getPatchName (2, i));
+
+    click (page.getSaveMoveButton());
+    click (page.getBankReceiveButton());
+    click (page.getBankSendButton());
+    EXPECT_EQ (userTexts(), bank2) << "what is sent";
+    click (page.getSaveButton());
+    EXPECT_EQ (userTexts(), bank2);
+    ASSERT_TRUE (waitForTransferEnd());
+    EXPECT_EQ (page.getTransferStatus(), "BANK SENT");
+    EXPECT_EQ (userTexts(), bank2);
+}
+
+TEST_F (PresetPage, SaveWhileTheNamesAreFetchedSaysSoAndLeavesMoveMode)
+{
+    auto& synth = identifiedSynth();
+    openLibraryView();
+    auto& page = preset();
+
+    // Identified again, with a synth that is slow to send its names: the list is being fetched.
+    PeltoSynthSimulator::Misbehaviour faults;
+    faults.silent = true;
+    synth.setMisbehaviour (faults);
+    page.handleDeviceMessage (fromBytes (sysEx ({ 0x01, 0x02 })), 8);
+    page.handleDeviceMessage (nameReport (2, { 'N', 'O', 'W' }), 10);
+    ASSERT_TRUE (page.isTransferRunning());
+    settle();
+    synth.clearReceived();
+
+    click (page.getSaveMoveButton());
+    click (page.getPeltoList().getButton (6));
+    click (page.getSaveButton());
+    EXPECT_FALSE (page.isInMoveMode());
+    EXPECT_TRUE (page.getSaveMoveButton().isVisible());
+    EXPECT_FALSE (page.getSaveButton().isVisible());
+    EXPECT_EQ (page.getPresetDisplay().getPatchNumber(), 2);
+    EXPECT_EQ (page.getPeltoList().getSelectedRow(), 2);
+    EXPECT_EQ (page.getTransferStatus(), "NOT SAVED: NAME LIST IN PROGRESS");
+    EXPECT_EQ (page.getPeltoTitle().getText(), "PELTO PRESETS\nNOT SAVED: NAME LIST IN PROGRESS");
+    EXPECT_TRUE (consoleText().contains ("[PresetSection] Name list in progress: SAVE ignored"));
+    settle();
+    EXPECT_TRUE (patchWritesIn (synth.getReceived()).empty());
+}
+
+//==============================================================================
+// Looks
+
+TEST_F (PresetPage, TheBankBoxShowsItsNumberAloneAndTheListsScrollOnAPlainTrack)
+{
+    identifiedSynth();
+    openLibraryView();
+    auto& page = preset();
+    page.setBounds (0, 0, 1100, 660);
+    EXPECT_EQ (page.getBankBox().titleLabel.getText(), "");
+
+    for (auto* viewport : { &page.getUserViewport(), &page.getPeltoViewport() })
+    {
+        auto& bar = viewport->getVerticalScrollBar();
+        ASSERT_TRUE (bar.isVisible()) << "the list is taller than its viewport";
+        const auto image = bar.createComponentSnapshot (bar.getLocalBounds(), true, 1.0f);
+        int light = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getBrightness() > 0.5f)
+                    ++light;
+        EXPECT_EQ (light, 0) << "no white under or beside the thumb";
+    }
+}
