@@ -133,10 +133,10 @@ private:
 class NoPorts final : public MidiPortSystem
 {
 public:
-    juce::StringArray getInputNames() override { return {}; }
-    juce::StringArray getOutputNames() override { return {}; }
-    std::unique_ptr<MidiInputPort> openInput (int, MidiPortCallback&) override { return nullptr; }
-    std::unique_ptr<MidiOutputPort> openOutput (int) override { return nullptr; }
+    juce::Array<MidiPortInfo> getInputs() override { return {}; }
+    juce::Array<MidiPortInfo> getOutputs() override { return {}; }
+    std::unique_ptr<MidiInputPort> openInput (const juce::String&, MidiPortCallback&) override { return nullptr; }
+    std::unique_ptr<MidiOutputPort> openOutput (const juce::String&) override { return nullptr; }
 };
 
 // A device manager without devices, for the pages that want one; tabs get its library.
@@ -151,7 +151,7 @@ public:
     }
 
     void devicesRenumbered (const juce::Array<int>&) override {}
-    void deviceIdentified (int, const juce::Array<int>&, const juce::String&) override {}
+    void deviceIdentified (const juce::Array<int>&, const juce::String&) override {}
     void deviceRemoved (int) override {}
     void deviceMessage (int, const juce::MidiMessage&, int) override {}
     void firmwareInfo (int, const juce::String&, const juce::String&, bool) override {}
