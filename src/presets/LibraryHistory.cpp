@@ -11,7 +11,7 @@ juce::String cleaned (const juce::String& text)
 {
     juce::String out;
     for (auto c : text)
-        out << (c >= 32 && c < 127 ? c : ' ');
+        out += (c >= 32 && c < 127 ? c : (juce::juce_wchar) ' ');
     return out.substring (0, maxChangeLength).trim();
 }
 } // namespace
