@@ -4,7 +4,8 @@
 
 namespace
 {
-const char synthTag = 0;
+// Stands for the synth as the origin of its own changes; it is never told anything.
+const SynthModel::Listener synthTag;
 
 // Channel messages are built on channel nibble 0; the link puts the synth's channel in.
 constexpr int buildChannel = 1;

@@ -27,12 +27,6 @@ public:
         virtual void sendToSynth (const juce::MidiMessage& message) = 0;
     };
 
-    // Who made a change: the address of whoever made it (a page, a binding), or
-    // fromSynth. Listeners are never told of changes they made themselves.
-    using Origin = const void*;
-    static const Origin fromSynth;
-    static constexpr Origin fromProgram = nullptr;
-
     // Everything is optional: a listener overrides what it shows.
     class Listener
     {
@@ -53,6 +47,13 @@ public:
         virtual void stepBegan (const juce::String& name) {}
         virtual void stepEnded() {}
     };
+
+    // Who made a change: the listener that made it (a page, a binding), the
+    // synth, or the program (a part that shows nothing itself). Listeners are
+    // never told of changes they made themselves.
+    using Origin = const Listener*;
+    static const Origin fromSynth;
+    static constexpr Origin fromProgram = nullptr;
 
     using PatchValues = std::array<int, PatchParameters::count>;
 

@@ -3,13 +3,13 @@
 #include "BinaryData.h"
 #include "console/ConsoleLog.h"
 #include "device/PeltoManager.h"
+#include "model/SynthParameterMap.h"
 #include "presets/BankReceiveTransfer.h"
 #include "presets/BankSendTransfer.h"
 #include "presets/LocalPatchManager.h"
 #include "presets/NameListFetch.h"
 #include "presets/PatchWriteTransfer.h"
 #include "synth/SynthPageParts.h"
-#include "model/SynthParameterMap.h"
 #include "ui/PeltoAppLayoutHelper.h"
 #include "ui/PeltoColours.h"
 
@@ -173,9 +173,9 @@ void PeltoSynthPresetSection::sendToSynth (const juce::MidiMessage& message)
 {
     // What the synth's model holds goes through it, so that the other pages show it.
     if (message.isController())
-        model.set (message.getControllerNumber(), message.getControllerValue(), this);
+        model.set (message.getControllerNumber(), message.getControllerValue(), SynthModel::fromProgram);
     else if (message.isNoteOnOrOff())
-        model.playNote (message.getNoteNumber(), message.getVelocity(), message.isNoteOn(), this);
+        model.playNote (message.getNoteNumber(), message.getVelocity(), message.isNoteOn(), SynthModel::fromProgram);
     else
         manager.sendToDevice (deviceIndex, message);
 }
@@ -192,7 +192,7 @@ void PeltoSynthPresetSection::sendPatchToDevice (int bank, int slot)
         loaded[i] = (juce::uint16)value;
         sound[i] = value;
     }
-    model.loadPatch (sound, true, this);
+    model.loadPatch (sound, true, SynthModel::fromProgram);
     manager.storeLoadedSound (deviceIndex, loaded);
 }
 
@@ -202,7 +202,10 @@ void PeltoSynthPresetSection::chooseSynthSlot (int slot) { sendToSynth (PeltoPro
 
 void PeltoSynthPresetSection::soundChosen() { sendToSynth (PeltoProtocol::soundChosen()); }
 
-void PeltoSynthPresetSection::initialiseSound() { model.loadPatch (PatchParameters::initialPatchValues, false, this); }
+void PeltoSynthPresetSection::initialiseSound()
+{
+    model.loadPatch (PatchParameters::initialPatchValues, false, SynthModel::fromProgram);
+}
 
 void PeltoSynthPresetSection::compareChanged (bool on, bool restoreSound)
 {
@@ -211,7 +214,7 @@ void PeltoSynthPresetSection::compareChanged (bool on, bool restoreSound)
         // A new sound is chosen next (or the synth was identified again): nothing goes back to the synth meanwhile.
         manager.setCompareMode (deviceIndex, on);
         if (!on)
-            model.stopComparing (this);
+            model.stopComparing (SynthModel::fromProgram);
         return;
     }
 
@@ -224,7 +227,7 @@ void PeltoSynthPresetSection::compareChanged (bool on, bool restoreSound)
         model.setStoredPatch (stored);
     }
     manager.setCompareMode (deviceIndex, on);
-    model.setCompareMode (on, this);
+    model.setCompareMode (on, SynthModel::fromProgram);
 }
 
 LocalPatchManager::PatchValues PeltoSynthPresetSection::currentSound() const
@@ -284,7 +287,7 @@ void PeltoSynthPresetSection::handleDeviceMessage (juce::MidiMessage message, in
             transfer->abort ("the synth was identified again");
         nameListComplete = false;
         browser.synthIdentifiedAgain();
-        model.stopComparing (this);
+        model.stopComparing (SynthModel::fromProgram);
         showBrowser();
         return;
     }

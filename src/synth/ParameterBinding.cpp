@@ -30,7 +30,7 @@ ParameterBinding& ParameterBinding::sendsMovesOf (juce::Slider& slider, Encode e
 void ParameterBinding::send (int value)
 {
     // The origin is the listener the model knows, whatever the object's layout.
-    model.set (controller, value, static_cast<SynthModel::Listener*> (this));
+    model.set (controller, value, this);
 }
 
 ParameterBinding::Show ParameterBinding::showIn (PeltoBoxSlider& box)

@@ -162,7 +162,7 @@ void PeltoSynthKeybSection::playPad (int note, bool on)
     if (onPadNote)
         onPadNote (note, on);
     else
-        model.playNote (note, padVelocity, on, static_cast<SynthModel::Listener*> (this));
+        model.playNote (note, padVelocity, on, this);
 }
 
 //==============================================================================

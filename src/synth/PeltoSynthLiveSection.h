@@ -115,7 +115,7 @@ private:
     void modeReported (int mode) override;
     void pitchBendChanged (int value) override;
 
-    SynthModel::Origin asOrigin() const { return static_cast<const SynthModel::Listener*> (this); }
+    SynthModel::Origin asOrigin() const { return this; }
     void bindParameters();
     void showView (View view);
     void showWaveOnKnob1 (bool osc2);

@@ -94,7 +94,7 @@ public:
     void setDeviceIndex (int index) { deviceIndex = index; }
 
     // This page as the origin of a change, as the model knows it.
-    SynthModel::Origin asOrigin() const { return static_cast<const SynthModel::Listener*> (this); }
+    SynthModel::Origin asOrigin() const { return this; }
 
     std::vector<Received> received; // SysEx handed by the tab
     std::vector<juce::String> told; // what the model told
