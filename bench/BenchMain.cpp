@@ -1,4 +1,4 @@
-#include "PeltoJuceHeaders.h"
+#include "gui/PeltoJuceHeaders.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
-#include "PeltoJuceHeaders.h"
+#include "gui/PeltoJuceHeaders.h"
 
 #include "console/ConsoleLog.h"
 #include "console/LogFile.h"
-#include "console/LoggerComponent.h"
+#include "gui/console/LoggerComponent.h"
 #include "device/DeviceUiTab.h"
 #include "device/IncomingMidiQueue.h"
 #include "device/PeltoManager.h"

@@ -1,12 +1,12 @@
-#include "PeltoJuceHeaders.h"
+#include "gui/PeltoJuceHeaders.h"
 #include "device/IncomingMidiQueue.h"
-#include "main/MainContentComponent.h"
+#include "gui/main/MainContentComponent.h"
 #include "presets/LocalPatchManager.h"
 #include "sim/PeltoSynthSimulator.h"
 #include "sim/VirtualMidiPorts.h"
-#include "synth/PeltoSynthFilterSection.h"
-#include "synth/PeltoSynthSection.h"
-#include "ui/PeltoAppLayoutHelper.h"
+#include "gui/synth/PeltoSynthFilterSection.h"
+#include "gui/synth/PeltoSynthSection.h"
+#include "gui/ui/PeltoAppLayoutHelper.h"
 
 #include <benchmark/benchmark.h>
 

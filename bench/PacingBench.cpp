@@ -1,6 +1,6 @@
 #include "update/TransferPacer.h"
 
-#include "PeltoJuceHeaders.h"
+#include "gui/PeltoJuceHeaders.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "update/PeltoUpdater.h"
 #include "update/WebFetcher.h"
 
-#include "PeltoJuceHeaders.h"
+#include "gui/PeltoJuceHeaders.h"
 
 #include <benchmark/benchmark.h>
 

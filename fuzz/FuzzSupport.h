@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/ConsoleLog.h"
-#include "console/LoggerComponent.h"
+#include "gui/console/LoggerComponent.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -19,7 +19,7 @@
 #include "device/BankReceiver.h"
 #include "device/MidiPorts.h"
 #include "device/PeltoProtocol.h"
-#include "main/MainContentComponent.h"
+#include "gui/main/MainContentComponent.h"
 #include "presets/LocalPatchManager.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "PeltoJuceHeaders.h"
+#include "gui/PeltoJuceHeaders.h"
 
 // The yardstick for PeltoApp at rest: JUCE's own cost of an application with
 // one empty window on screen, built from the same JUCE with the same settings.

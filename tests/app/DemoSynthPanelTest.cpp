@@ -1,4 +1,4 @@
-#include "app/DemoSynthPanel.h"
+#include "gui/app/DemoSynthPanel.h"
 #include "sim/PeltoSynthSimulator.h"
 #include "sim/VirtualMidiPorts.h"
 #include "support/MessagePump.h"

@@ -1,8 +1,8 @@
 #include "app/CommandLineOptions.h"
-#include "app/UserNotice.h"
+#include "gui/app/UserNotice.h"
 #include "console/ConsoleLog.h"
-#include "console/LoggerComponent.h"
-#include "ui/PeltoAppLayoutHelper.h"
+#include "gui/console/LoggerComponent.h"
+#include "gui/ui/PeltoAppLayoutHelper.h"
 
 #include <gtest/gtest.h>
 

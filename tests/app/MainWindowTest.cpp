@@ -1,11 +1,11 @@
-#include "app/MainWindow.h"
+#include "gui/app/MainWindow.h"
 #include "app/AppCore.h"
-#include "main/MainContentComponent.h"
+#include "gui/main/MainContentComponent.h"
 #include "sim/PeltoSynthSimulator.h"
 #include "sim/VirtualMidiPorts.h"
 #include "support/MessagePump.h"
 #include "support/ScratchFolder.h"
-#include "ui/PeltoAppLayoutHelper.h"
+#include "gui/ui/PeltoAppLayoutHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,24 @@
 #!/usr/bin/env python3
 """Fails when the subsystem folders under src/ include each other in a circle.
 
-Each folder is a subsystem; a file's #include "other/..." is an edge from its
-folder to the other. Any cycle in that graph is printed and fails the check.
+Each folder is a subsystem (under gui/, each of its folders is one); a file's
+#include "other/..." is an edge from its folder to the other. Any cycle in that
+graph is printed and fails the check.
 """
 import pathlib
 import re
 import sys
 
 src = pathlib.Path(sys.argv[1])
-include = re.compile(r'^\s*#\s*include\s+"([A-Za-z_]+)/')
+include = re.compile(r'^\s*#\s*include\s+"((?:gui/)?[A-Za-z_]+)/')
 edges = {}
 for path in src.rglob("*"):
     if path.suffix not in (".h", ".cpp") or path.parent == src:
         continue
-    folder = path.relative_to(src).parts[0]
+    parts = path.relative_to(src).parts
+    if parts[0] == "gui" and len(parts) < 3:
+        continue
+    folder = "/".join(parts[:2]) if parts[0] == "gui" else parts[0]
     for line in path.read_text(errors="replace").splitlines():
         m = include.match(line)
         if m and m.group(1) != folder and (src / m.group(1)).is_dir():

@@ -1,6 +1,6 @@
 #include "common/UrlLauncher.h"
 #include "console/ConsoleLog.h"
-#include "console/LoggerComponent.h"
+#include "gui/console/LoggerComponent.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>

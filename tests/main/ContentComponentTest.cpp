@@ -1,8 +1,8 @@
 #include "device/DeviceTestSupport.h"
 
-#include "main/MainContentComponent.h"
+#include "gui/main/MainContentComponent.h"
 #include "presets/LocalPatchManager.h"
-#include "ui/PeltoAppLayoutHelper.h"
+#include "gui/ui/PeltoAppLayoutHelper.h"
 
 using namespace device_test;
 

@@ -3,14 +3,14 @@
 #include "support/ScratchFolder.h"
 #include "support/TestScreen.h"
 
-#include "PeltoJuceHeaders.h"
-#include "main/MainContentComponent.h"
+#include "gui/PeltoJuceHeaders.h"
+#include "gui/main/MainContentComponent.h"
 #include "presets/LocalPatchManager.h"
 #include "sim/PeltoSynthSimulator.h"
 #include "sim/VirtualMidiPorts.h"
 #include "support/MessagePump.h"
-#include "synth/PeltoSynthSection.h"
-#include "ui/PeltoAppLayoutHelper.h"
+#include "gui/synth/PeltoSynthSection.h"
+#include "gui/ui/PeltoAppLayoutHelper.h"
 
 #include <gtest/gtest.h>
 

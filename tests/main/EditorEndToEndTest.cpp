@@ -1,12 +1,12 @@
 #include "main/ContentTestSupport.h"
 
 #include "device/PeltoProtocol.h"
-#include "synth/PeltoSynthAegSection.h"
-#include "synth/PeltoSynthFegSection.h"
-#include "synth/PeltoSynthFilterSection.h"
-#include "synth/PeltoSynthFxSection.h"
-#include "synth/PeltoSynthLfoSection.h"
-#include "synth/PeltoSynthOscSection.h"
+#include "gui/synth/PeltoSynthAegSection.h"
+#include "gui/synth/PeltoSynthFegSection.h"
+#include "gui/synth/PeltoSynthFilterSection.h"
+#include "gui/synth/PeltoSynthFxSection.h"
+#include "gui/synth/PeltoSynthLfoSection.h"
+#include "gui/synth/PeltoSynthOscSection.h"
 #include "model/SynthParameterMap.h"
 
 using namespace content_test;

@@ -1,12 +1,13 @@
+#include "gui/ui/TabGrid.h"
 #include "main/ContentTestSupport.h"
 
 #include "device/PeltoProtocol.h"
-#include "presets/PeltoSynthPresetSection.h"
-#include "synth/PeltoSynthAegSection.h"
-#include "synth/PeltoSynthFegSection.h"
-#include "synth/PeltoSynthFilterSection.h"
-#include "synth/PeltoSynthKeybSection.h"
-#include "synth/PeltoSynthLiveSection.h"
+#include "gui/presets/PeltoSynthPresetSection.h"
+#include "gui/synth/PeltoSynthAegSection.h"
+#include "gui/synth/PeltoSynthFegSection.h"
+#include "gui/synth/PeltoSynthFilterSection.h"
+#include "gui/synth/PeltoSynthKeybSection.h"
+#include "gui/synth/PeltoSynthLiveSection.h"
 #include "model/SynthParameterMap.h"
 
 using namespace content_test;
@@ -108,8 +109,7 @@ TEST_F (Play, ThePadsAndTheLivePageLiveInTheTab)
 
     click (tab (0).getLiveButton());
     EXPECT_TRUE (live().isVisible());
-    EXPECT_EQ (live().getBounds().getY(),
-               PeltoSynthSection::topBandHeight (tab (0).getWidth(), tab (0).getHeight(), false));
+    EXPECT_EQ (live().getBounds().getY(), TabGrid::stripHeight (tab (0).getWidth(), tab (0).getHeight(), false));
     click (live().getEditorButton());
     EXPECT_FALSE (live().isVisible());
 }

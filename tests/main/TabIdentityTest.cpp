@@ -1,7 +1,7 @@
 #include "ContentTestSupport.h"
 
 #include "device/PeltoProtocol.h"
-#include "synth/PeltoSynthFilterSection.h"
+#include "gui/synth/PeltoSynthFilterSection.h"
 
 using namespace content_test;
 

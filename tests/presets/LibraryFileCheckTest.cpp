@@ -1,6 +1,6 @@
 #include "common/UntrustedXmlReader.h"
 #include "console/ConsoleLog.h"
-#include "console/LoggerComponent.h"
+#include "gui/console/LoggerComponent.h"
 #include "presets/LocalPatchManager.h"
 #include "support/ScratchFolder.h"
 

@@ -1,6 +1,6 @@
 #include "presets/LocalPatchManager.h"
 #include "console/ConsoleLog.h"
-#include "console/LoggerComponent.h"
+#include "gui/console/LoggerComponent.h"
 #include "model/SynthParameterMap.h"
 #include "support/FileSizeLimit.h"
 #include "support/MessagePump.h"

@@ -1,7 +1,7 @@
 #include "main/ContentTestSupport.h"
 
-#include "presets/PeltoSynthPresetListSection.h"
-#include "presets/PeltoSynthPresetSection.h"
+#include "gui/presets/PeltoSynthPresetListSection.h"
+#include "gui/presets/PeltoSynthPresetSection.h"
 
 using namespace content_test;
 using Rect = juce::Rectangle<int>;

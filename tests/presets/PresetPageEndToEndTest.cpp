@@ -3,8 +3,8 @@
 
 #include "device/PeltoProtocol.h"
 #include "presets/LocalPatchManager.h"
-#include "presets/PeltoSynthPresetSection.h"
-#include "synth/PeltoSynthFilterSection.h"
+#include "gui/presets/PeltoSynthPresetSection.h"
+#include "gui/synth/PeltoSynthFilterSection.h"
 
 #include <algorithm>
 

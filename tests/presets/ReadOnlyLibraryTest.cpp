@@ -2,7 +2,7 @@
 // the library still opens, every failed write is logged, and the file on disk
 // stays as it was.
 #include "console/ConsoleLog.h"
-#include "console/LoggerComponent.h"
+#include "gui/console/LoggerComponent.h"
 #include "presets/LocalPatchManager.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScratchFolder.h"

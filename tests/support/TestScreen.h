@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/PeltoAppLayoutHelper.h"
+#include "gui/ui/PeltoAppLayoutHelper.h"
 
 namespace testing_support
 {

@@ -1,6 +1,6 @@
 #include "model/SynthParameterMap.h"
-#include "synth/PeltoSynthAegSection.h"
-#include "synth/PeltoSynthFegSection.h"
+#include "gui/synth/PeltoSynthAegSection.h"
+#include "gui/synth/PeltoSynthFegSection.h"
 
 #include "synth/PageTestSupport.h"
 

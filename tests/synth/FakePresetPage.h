@@ -1,6 +1,6 @@
 #pragma once
 
-#include "synth/PresetSlotSelector.h"
+#include "gui/synth/PresetSlotSelector.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

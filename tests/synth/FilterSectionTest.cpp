@@ -1,5 +1,5 @@
 #include "model/SynthParameterMap.h"
-#include "synth/PeltoSynthFilterSection.h"
+#include "gui/synth/PeltoSynthFilterSection.h"
 
 #include "synth/PageTestSupport.h"
 

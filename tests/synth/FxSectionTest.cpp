@@ -1,6 +1,6 @@
 #include "model/SynthParameterMap.h"
-#include "synth/PeltoSynthFxSection.h"
-#include "synth/PeltoSynthLfoSection.h"
+#include "gui/synth/PeltoSynthFxSection.h"
+#include "gui/synth/PeltoSynthLfoSection.h"
 
 #include "synth/PageTestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "model/SynthParameterMap.h"
-#include "synth/PeltoSynthKeybSection.h"
+#include "gui/synth/PeltoSynthKeybSection.h"
 
 #include "support/ExpectedJuceAssertions.h"
 #include "synth/PageTestSupport.h"

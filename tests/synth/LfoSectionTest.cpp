@@ -1,5 +1,5 @@
 #include "model/SynthParameterMap.h"
-#include "synth/PeltoSynthLfoSection.h"
+#include "gui/synth/PeltoSynthLfoSection.h"
 
 #include "synth/PageTestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "synth/ComputerKeyboardPlayer.h"
+#include "gui/synth/ComputerKeyboardPlayer.h"
 #include "model/SynthParameterMap.h"
-#include "synth/PeltoSynthLiveSection.h"
+#include "gui/synth/PeltoSynthLiveSection.h"
 
 #include "synth/FakePresetPage.h"
 #include "synth/PageTestSupport.h"

@@ -1,5 +1,5 @@
 #include "model/SynthParameterMap.h"
-#include "synth/PeltoSynthOscSection.h"
+#include "gui/synth/PeltoSynthOscSection.h"
 
 #include "synth/PageTestSupport.h"
 

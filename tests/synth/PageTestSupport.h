@@ -1,10 +1,10 @@
 #pragma once
 
-#include "PeltoJuceHeaders.h"
+#include "gui/PeltoJuceHeaders.h"
 #include "model/SynthModel.h"
 #include "support/MessagePump.h"
-#include "ui/PeltoAppLayoutHelper.h"
-#include "ui/PeltoLookAndFeel.h"
+#include "gui/ui/PeltoAppLayoutHelper.h"
+#include "gui/ui/PeltoLookAndFeel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "synth/PeltoSynthFilterSection.h"
-#include "synth/PeltoSynthKeybSection.h"
-#include "synth/PeltoSynthLiveSection.h"
+#include "gui/synth/PeltoSynthFilterSection.h"
+#include "gui/synth/PeltoSynthKeybSection.h"
+#include "gui/synth/PeltoSynthLiveSection.h"
 
 #include "synth/FakePresetPage.h"
 #include "synth/PageTestSupport.h"

@@ -1,6 +1,6 @@
 #include "SynthSectionTestSupport.h"
 
-#include "synth/PeltoSynthSettingsSection.h"
+#include "gui/synth/PeltoSynthSettingsSection.h"
 
 using namespace tab_test;
 

@@ -3,14 +3,14 @@
 #include "support/ScratchFolder.h"
 #include "support/TestScreen.h"
 
-#include "PeltoJuceHeaders.h"
+#include "gui/PeltoJuceHeaders.h"
 #include "device/MidiPorts.h"
 #include "device/PeltoManager.h"
 #include "presets/LocalPatchManager.h"
 #include "sim/VirtualMidiPorts.h"
 #include "synth/PageTestSupport.h"
-#include "synth/PeltoSynthSection.h"
-#include "ui/PeltoAppLayoutHelper.h"
+#include "gui/synth/PeltoSynthSection.h"
+#include "gui/ui/PeltoAppLayoutHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "support/MessagePump.h"
-#include "ui/PeltoBoxSlider.h"
-#include "ui/PeltoDetuneSlider.h"
-#include "ui/PeltoTextSlider.h"
+#include "gui/ui/PeltoBoxSlider.h"
+#include "gui/ui/PeltoDetuneSlider.h"
+#include "gui/ui/PeltoTextSlider.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>

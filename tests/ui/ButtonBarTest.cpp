@@ -1,7 +1,7 @@
 #include "console/ConsoleLog.h"
-#include "console/LoggerComponent.h"
+#include "gui/console/LoggerComponent.h"
 #include "support/MessagePump.h"
-#include "ui/PeltoButtonBar.h"
+#include "gui/ui/PeltoButtonBar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "WidgetProbe.h"
 #include "support/MessagePump.h"
-#include "ui/PeltoCircleImageButton.h"
-#include "ui/PeltoImageButton.h"
-#include "ui/PeltoImageTextButton.h"
-#include "ui/PeltoPresetButton.h"
-#include "ui/PeltoPresetLeds.h"
-#include "ui/PeltoTouchPad.h"
+#include "gui/ui/PeltoCircleImageButton.h"
+#include "gui/ui/PeltoImageButton.h"
+#include "gui/ui/PeltoImageTextButton.h"
+#include "gui/ui/PeltoPresetButton.h"
+#include "gui/ui/PeltoPresetLeds.h"
+#include "gui/ui/PeltoTouchPad.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "WidgetProbe.h"
 #include "support/MessagePump.h"
-#include "ui/PeltoEnvelopeGraph.h"
-#include "ui/PeltoFilterGraph.h"
+#include "gui/ui/PeltoEnvelopeGraph.h"
+#include "gui/ui/PeltoFilterGraph.h"
 
 #include <gtest/gtest.h>
 

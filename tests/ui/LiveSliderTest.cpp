@@ -1,4 +1,4 @@
-#include "ui/PeltoLivePageSlider.h"
+#include "gui/ui/PeltoLivePageSlider.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "WidgetGallery.h"
-#include "ui/PeltoGlobalLookAndFeel.h"
-#include "ui/PeltoLookAndFeel.h"
+#include "gui/ui/PeltoGlobalLookAndFeel.h"
+#include "gui/ui/PeltoLookAndFeel.h"
 
 using namespace juce;
 

@@ -1,7 +1,7 @@
 #include "support/MessagePump.h"
-#include "ui/PeltoColours.h"
-#include "ui/PeltoGlobalLookAndFeel.h"
-#include "ui/PeltoLookAndFeel.h"
+#include "gui/ui/PeltoColours.h"
+#include "gui/ui/PeltoGlobalLookAndFeel.h"
+#include "gui/ui/PeltoLookAndFeel.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "support/MessagePump.h"
-#include "ui/PeltoColours.h"
-#include "ui/PeltoPWSlider.h"
-#include "ui/PeltoPitchBendSlider.h"
+#include "gui/ui/PeltoColours.h"
+#include "gui/ui/PeltoPWSlider.h"
+#include "gui/ui/PeltoPitchBendSlider.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "BinaryData.h"
 #include "WidgetGallery.h"
 #include "support/MessagePump.h"
-#include "ui/PeltoBoxSlider.h"
-#include "ui/PeltoDetuneSlider.h"
-#include "ui/PeltoLivePageSlider.h"
-#include "ui/PeltoPWSlider.h"
-#include "ui/PeltoPitchBendSlider.h"
-#include "ui/PeltoTextSlider.h"
+#include "gui/ui/PeltoBoxSlider.h"
+#include "gui/ui/PeltoDetuneSlider.h"
+#include "gui/ui/PeltoLivePageSlider.h"
+#include "gui/ui/PeltoPWSlider.h"
+#include "gui/ui/PeltoPitchBendSlider.h"
+#include "gui/ui/PeltoTextSlider.h"
 #include "ui/UiTestSupport.h"
 
 using namespace juce;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PeltoJuceHeaders.h"
-#include "ui/PeltoLookAndFeel.h"
+#include "gui/PeltoJuceHeaders.h"
+#include "gui/ui/PeltoLookAndFeel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PeltoJuceHeaders.h"
+#include "gui/PeltoJuceHeaders.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "WidgetGallery.h"
 #include "support/MessagePump.h"
-#include "ui/PeltoColours.h"
+#include "gui/ui/PeltoColours.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>

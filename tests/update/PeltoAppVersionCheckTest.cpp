@@ -1,4 +1,4 @@
-#include "update/PeltoAppVersionCheck.h"
+#include "gui/update/PeltoAppVersionCheck.h"
 #include "UpdateTestSupport.h"
 #include "common/UrlLauncher.h"
 #include "support/LocalHttpServer.h"

@@ -5,8 +5,8 @@
 #include "support/MessagePump.h"
 
 #include "sim/SynthFirmware.h"
-#include "synth/PeltoSynthSettingsSection.h"
-#include "update/PeltoUpdateSection.h"
+#include "gui/synth/PeltoSynthSettingsSection.h"
+#include "gui/update/PeltoUpdateSection.h"
 
 #include "update/PeltoUpdater.h"
 

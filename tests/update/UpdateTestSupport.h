@@ -3,7 +3,7 @@
 #include "support/ScratchFolder.h"
 
 #include "console/ConsoleLog.h"
-#include "console/LoggerComponent.h"
+#include "gui/console/LoggerComponent.h"
 #include "device/MidiPorts.h"
 #include "device/PeltoProtocol.h"
 #include "update/PeltoUpdater.h"

@@ -1,6 +1,6 @@
 #include "ContactSheet.h"
 
-#include "ui/PeltoColours.h"
+#include "gui/ui/PeltoColours.h"
 
 namespace
 {

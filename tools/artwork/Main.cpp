@@ -1,7 +1,7 @@
 #include "ContactSheet.h"
 #include "PeltoArtwork.h"
 
-#include "PeltoJuceHeaders.h"
+#include "gui/PeltoJuceHeaders.h"
 
 #include <BinaryData.h>
 

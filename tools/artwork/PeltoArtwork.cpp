@@ -1,7 +1,7 @@
 #include "PeltoArtwork.h"
 
 #include "WaveGlyphs.h"
-#include "ui/PeltoColours.h"
+#include "gui/ui/PeltoColours.h"
 
 using WaveGlyphs::Shape;
 

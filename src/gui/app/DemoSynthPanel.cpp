@@ -1,0 +1,93 @@
+#include "gui/app/DemoSynthPanel.h"
+
+#include "sim/PeltoSynthSimulator.h"
+#include "gui/ui/PeltoColours.h"
+
+namespace
+{
+constexpr int rowHeight = 36;
+constexpr int headingHeight = 30;
+constexpr int refreshMs = 250;
+} // namespace
+
+DemoSynthPanel::DemoSynthPanel (const std::vector<std::unique_ptr<PeltoSynthSimulator>>& synths)
+{
+    heading.setText ("SIMULATED SYNTHS (DEMO MODE)", juce::dontSendNotification);
+    heading.setJustificationType (juce::Justification::centred);
+    heading.setColour (juce::Label::textColourId, PeltoColours::text);
+    addAndMakeVisible (heading);
+
+    for (size_t i = 0; i < synths.size(); ++i)
+    {
+        auto row = std::make_unique<Row>();
+        auto* synth = synths[i].get();
+        row->synth = synth;
+        row->name.setText ("SYNTH " + juce::String ((int)i + 1), juce::dontSendNotification);
+        for (auto* label : { &row->name, &row->state })
+        {
+            label->setColour (juce::Label::textColourId, PeltoColours::text);
+            addAndMakeVisible (*label);
+        }
+
+        row->unplug.onClick = [synth] { synth->unplug(); };
+        row->plugIn.onClick = [synth] { synth->plugIn(); };
+        // Holding the button while plugging in: the synth must be unplugged first.
+        row->updateMode.onClick = [synth] { synth->enterUpdateMode(); };
+        for (auto* button : { &row->unplug, &row->plugIn, &row->updateMode })
+            addAndMakeVisible (*button);
+
+        rows.push_back (std::move (row));
+    }
+
+    refresh();
+    setSize (getIdealSize().getWidth(), getIdealSize().getHeight());
+    startTimer (refreshMs);
+}
+
+DemoSynthPanel::~DemoSynthPanel() { stopTimer(); }
+
+juce::String DemoSynthPanel::stateText (const PeltoSynthSimulator& synth)
+{
+    if (!synth.isPlugged())
+        return "UNPLUGGED";
+    return synth.isInUpdateMode() ? "UPDATE MODE" : "PLUGGED IN " + synth.getFirmwareVersion();
+}
+
+juce::Rectangle<int> DemoSynthPanel::getIdealSize() const
+{
+    return { 0, 0, 640, headingHeight + rowHeight * (int)rows.size() + 8 };
+}
+
+void DemoSynthPanel::timerCallback() { refresh(); }
+
+// The synth changes by itself too: it reboots after a firmware update.
+void DemoSynthPanel::refresh()
+{
+    for (auto& row : rows)
+    {
+        const bool plugged = row->synth->isPlugged();
+        row->state.setText (stateText (*row->synth), juce::dontSendNotification);
+        row->unplug.setEnabled (plugged);
+        row->plugIn.setEnabled (!plugged);
+        row->updateMode.setEnabled (!plugged);
+    }
+}
+
+void DemoSynthPanel::paint (juce::Graphics& g) { g.fillAll (PeltoColours::greyDark); }
+
+void DemoSynthPanel::resized()
+{
+    auto area = getLocalBounds().reduced (4);
+    heading.setBounds (area.removeFromTop (headingHeight));
+    for (auto& row : rows)
+    {
+        auto line = area.removeFromTop (rowHeight).reduced (0, 3);
+        row->name.setBounds (line.removeFromLeft (80));
+        row->state.setBounds (line.removeFromLeft (140));
+        row->updateMode.setBounds (line.removeFromRight (180));
+        line.removeFromRight (4);
+        row->plugIn.setBounds (line.removeFromRight (100));
+        line.removeFromRight (4);
+        row->unplug.setBounds (line.removeFromRight (100));
+    }
+}

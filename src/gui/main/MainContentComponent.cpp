@@ -1,0 +1,300 @@
+#include "gui/main/MainContentComponent.h"
+
+#include "BinaryData.h"
+#include "console/ConsoleLog.h"
+#include "device/PeltoProtocol.h"
+#include "gui/synth/PeltoSynthSection.h"
+#include "gui/ui/PeltoAppLayoutHelper.h"
+#include "gui/ui/PeltoColours.h"
+#include "gui/ui/TabGrid.h"
+
+namespace
+{
+} // namespace
+
+MainContentComponent::MainContentComponent (MidiPortSystem& ports, LocalPatchManager& libraryToUse,
+                                            FirmwareService* firmware)
+    : library (libraryToUse)
+    , manager (ports, *this, firmware)
+    , logoButton (juce::ImageCache::getFromMemory (BinaryData::peltoIconLow_png, BinaryData::peltoIconLow_pngSize))
+    , tabBar (*this, *this)
+    , updateWizard (manager, firmware, [this] { hideUpdateWizard(); })
+{
+    ConsoleLog::setTarget (&console);
+    addChildComponent (console);
+    console.setAlwaysOnTop (true);
+    logToConsole ("Welcome to PeltoApp Console!");
+    logToConsole ("PeltoApp Version: " + juce::String (JUCE_APPLICATION_VERSION_STRING));
+
+    connectCaption.setText ("PLEASE CONNECT PELTO DEVICE...", juce::dontSendNotification);
+    connectCaption.setFont (juce::Font (15.0f));
+    connectCaption.setJustificationType (juce::Justification::centred);
+    connectCaption.setEditable (false);
+    connectCaption.setColour (juce::Label::textColourId, PeltoColours::text);
+    addAndMakeVisible (connectCaption);
+
+    addAndMakeVisible (logoButton);
+    logoButton.addListener (this);
+    logoButton.setColours (StateColours::from (PeltoColours::greyDark, PeltoColours::greyMid, PeltoColours::greyMid,
+                                               PeltoColours::text, PeltoColours::text, PeltoColours::text,
+                                               PeltoColours::greyLight));
+    logoImage = juce::ImageCache::getFromMemory (BinaryData::peltoIcon_png, BinaryData::peltoIcon_pngSize);
+
+    addAndMakeVisible (tabStrip);
+    addAndMakeVisible (tabBar);
+    tabBar.setAlwaysOnTop (true);
+    tabStrip.setViewedComponent (&tabBar, false);
+    tabStrip.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::all);
+    tabStrip.setScrollBarsShown (false, false, true, true);
+    tabStrip.setAlwaysOnTop (true);
+
+    addChildComponent (updateWizard);
+
+    logoButton.setAlwaysOnTop (true);
+
+    versionCheck = std::make_unique<PeltoAppVersionCheck>();
+
+    setSize (1092, 780);
+    logoButton.addMouseListener (this, true);
+    setInterceptsMouseClicks (false, true);
+}
+
+MainContentComponent::~MainContentComponent()
+{
+    logToConsole ("~MainContentComponent");
+
+    // The tabs go while the ports are still open, so that the notes a tab
+    // still holds are released on its synth.
+    tabs.clear();
+    logoButton.removeMouseListener (this);
+}
+
+//==============================================================================
+void MainContentComponent::devicesRenumbered (const juce::Array<int>&) { rebindTabs(); }
+
+void MainContentComponent::deviceIdentified (const juce::Array<int>& deviceIndices, const juce::String& typeText)
+{
+    const int index = deviceIndices.getLast();
+    const auto* device = manager.getDevice (index);
+    if (device == nullptr)
+        return;
+
+    // A synth that comes back after the device list was rebuilt finds the tab of
+    // its own ports, whichever synth answered first.
+    const auto identity = device->getIdentity();
+    for (size_t position = 0; position < tabs.size(); ++position)
+        if (auto& tab = tabs[position]; tab->deviceIdentity == identity)
+        {
+            logToConsole ("Updating device indicies: " + juce::String ((int)position) + " to " + juce::String (index));
+            tab->deviceIndex = index;
+            tab->setDeviceIndex (index);
+            updateTabBarIndices();
+            closeWizardAfterReboot();
+            return;
+        }
+
+    logToConsole ("Adding tab new with index: " + juce::String (index));
+    tabBar.addDeviceButton (typeText, PeltoProtocol::modelSynth, index);
+    tabBar.setDeviceDetails (index, portNameOf (index), {});
+    auto tab = std::make_unique<PeltoSynthSection> (manager, library, index);
+    tab->onUpdateWizardRequested = [this] { showUpdateWizard(); };
+    addAndMakeVisible (tab->component);
+    tab->deviceIdentity = identity;
+    tab->deviceIndex = index;
+    tab->setDeviceIndex (index);
+    tabs.push_back (std::move (tab));
+    updateTabBarIndices();
+    connectCaption.setVisible (false);
+    resized();
+    closeWizardAfterReboot();
+}
+
+void MainContentComponent::closeWizardAfterReboot()
+{
+    // A synth identified while the wizard shows is the one that rebooted after its update.
+    if (updateWizard.isVisible())
+    {
+        hideUpdateWizard();
+        updateWizard.deviceRebooted();
+    }
+}
+
+void MainContentComponent::deviceRemoved (int deviceIndex)
+{
+    logToConsole ("[MainContentComponent] Removed device: Removing tab for device " + juce::String (deviceIndex));
+
+    for (size_t position = 0; position < tabs.size(); ++position)
+        if (tabs[position]->deviceIndex == deviceIndex)
+        {
+            removeTab (position);
+            break;
+        }
+}
+
+void MainContentComponent::removeTab (size_t position)
+{
+    auto& tab = *tabs[position];
+    tabBar.removeButtonAt ((int)position);
+    logToConsole ("[MainContentComponent] Removing tab index " + juce::String ((int)position));
+    removeChildComponent (tab.component);
+    tabs.erase (tabs.begin() + (std::ptrdiff_t)position);
+
+    // The tabs cover the caption; it is hidden while there is any, so that no
+    // gap in a tab's pages ever shows it.
+    connectCaption.setVisible (tabs.empty());
+    resized();
+}
+
+void MainContentComponent::rebindTabs()
+{
+    for (size_t position = 0; position < tabs.size();)
+    {
+        auto& tab = *tabs[position];
+        if (!manager.hasDeviceWithIdentity (tab.deviceIdentity))
+        {
+            // Its synth went while the list was rebuilt: nothing will answer for it.
+            removeTab (position);
+            continue;
+        }
+
+        const int index = manager.findIdentifiedDevice (tab.deviceIdentity);
+        if (index != tab.deviceIndex)
+        {
+            tab.deviceIndex = index;
+            tab.setDeviceIndex (index);
+        }
+        ++position;
+    }
+    updateTabBarIndices();
+}
+
+void MainContentComponent::updateTabBarIndices()
+{
+    juce::Array<int> indices;
+    for (const auto& tab : tabs)
+        indices.add (tab->deviceIndex);
+    tabBar.setDeviceIndices (indices);
+}
+
+void MainContentComponent::deviceMessage (int deviceIndex, const juce::MidiMessage& message, int byteCount)
+{
+    if (auto* tab = findTabForDevice (deviceIndex))
+        tab->deliverDeviceMessage (message, byteCount);
+}
+
+void MainContentComponent::firmwareInfo (int deviceIndex, const juce::String& deviceVersion,
+                                         const juce::String& latestVersion, bool updateAvailable)
+{
+    if (auto* tab = findTabForDevice (deviceIndex))
+        tab->deliverFirmwareInfo (deviceVersion, latestVersion, updateAvailable);
+    tabBar.setDeviceDetails (deviceIndex, portNameOf (deviceIndex), deviceVersion);
+}
+
+juce::String MainContentComponent::portNameOf (int deviceIndex) const
+{
+    const auto* device = manager.getDevice (deviceIndex);
+    return device != nullptr ? device->inputName : juce::String();
+}
+
+void MainContentComponent::updateProgress (int percent) { updateWizard.setProgress (percent); }
+
+void MainContentComponent::showUpdateWizard()
+{
+    manager.enterUpdateMode();
+    updateWizard.setVisible (true);
+    updateWizard.toFront (true);
+    updateWizard.setModelAndRefresh();
+    tabBar.setVisible (false);
+    repaint();
+}
+
+void MainContentComponent::hideUpdateWizard()
+{
+    updateWizard.setVisible (false);
+    tabBar.setVisible (true);
+}
+
+DeviceUiTab* MainContentComponent::getTab (int position) const
+{
+    return juce::isPositiveAndBelow (position, (int)tabs.size()) ? tabs[(size_t)position].get() : nullptr;
+}
+
+DeviceUiTab* MainContentComponent::findTabForDevice (int deviceIndex) const
+{
+    for (const auto& tab : tabs)
+        if (tab->deviceIndex == deviceIndex)
+            return tab.get();
+    return nullptr;
+}
+
+void MainContentComponent::showTabForDevice (int deviceIndex)
+{
+    // A tab whose synth is being identified again has no index to be found by.
+    if (deviceIndex < 0)
+        return;
+
+    for (const auto& tab : tabs)
+        tab->component->setVisible (tab->deviceIndex == deviceIndex);
+}
+
+//==============================================================================
+void MainContentComponent::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == &logoButton || logoButton.isParentOf (e.eventComponent))
+        mouseDownTime = (juce::uint32)e.eventTime.toMilliseconds();
+}
+
+void MainContentComponent::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.eventComponent != &logoButton && !logoButton.isParentOf (e.eventComponent))
+        return;
+
+    const auto held = (juce::uint32)e.eventTime.toMilliseconds() - mouseDownTime;
+    logToConsole (juce::String (held));
+    if (held > consoleTogglePressMs)
+        toggleConsole();
+}
+
+void MainContentComponent::toggleConsole() { console.setVisible (!console.isVisible()); }
+
+//==============================================================================
+void MainContentComponent::paint (juce::Graphics& g)
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const auto strip = TabGrid::stripHeight (w, h, TabGrid::isSmallScreen());
+
+    g.fillAll (PeltoColours::greyDark);
+    g.setColour (PeltoColours::greyLight);
+    g.drawRect (0, 0, w, strip, 1);
+    g.drawRect (0, strip, w, h - strip, 1);
+
+    g.drawImageWithin (logoImage, juce::roundToInt (0.4 * w), juce::roundToInt (0.4 * h), juce::roundToInt (0.2 * w),
+                       juce::roundToInt (0.2 * h), juce::RectanglePlacement::centred, true);
+}
+
+void MainContentComponent::resized()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const bool small = TabGrid::isSmallScreen();
+    const auto divisors = TabGrid::stripDivisors (w, h, small);
+    const auto strip = TabGrid::stripHeight (w, h, small);
+    const auto logo = TabGrid::logoWidth (w, h, small);
+
+    logoButton.setBounds (0, 0, logo, strip);
+    tabStrip.setBounds (logo, 0, w - logo, strip);
+    tabBar.setSize (juce::roundToInt (tabBar.getNumButtons() * 2.0 * w / divisors.logo), strip);
+
+    for (const auto& tab : tabs)
+        tab->component->setBounds (0, 0, w, h);
+
+    connectCaption.setBounds (0, juce::roundToInt (0.55 * h), w, juce::roundToInt (0.2 * h));
+    const auto captionHeight = (float)(h / divisors.height * 0.5);
+    if (connectCaption.getFont().getHeight() != captionHeight)
+        connectCaption.setFont (connectCaption.getFont().withHeight (captionHeight));
+
+    updateWizard.setBounds (0, 0, w, h);
+
+    console.setBounds (0, (int)std::floor (0.5 * h), w, (int)std::floor (0.5 * h));
+}

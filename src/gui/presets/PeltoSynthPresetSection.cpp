@@ -1,0 +1,800 @@
+#include "gui/presets/PeltoSynthPresetSection.h"
+
+#include "BinaryData.h"
+#include "console/ConsoleLog.h"
+#include "device/PeltoManager.h"
+#include "gui/synth/SynthPageParts.h"
+#include "gui/ui/PeltoAppLayoutHelper.h"
+#include "gui/ui/PeltoColours.h"
+#include "gui/ui/TabGrid.h"
+#include "model/SynthParameterMap.h"
+#include "presets/BankReceiveTransfer.h"
+#include "presets/BankSendTransfer.h"
+#include "presets/LocalPatchManager.h"
+#include "presets/NameListFetch.h"
+#include "presets/PatchWriteTransfer.h"
+
+namespace
+{
+constexpr int slotCount = PeltoProtocol::slotCount;
+const juce::Colour moveSourceColour { PeltoColours::darkest };
+const juce::Colour normalColour { PeltoColours::panel };
+
+using SynthPageParts::area;
+
+juce::Rectangle<int> square (double centreX, double centreY, double side)
+{
+    return area (centreX - side / 2, centreY - side / 2, centreX + side / 2, centreY + side / 2);
+}
+
+void setUpTitle (juce::Label& label, const juce::String& text, bool editable)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centred);
+    label.setColour (juce::Label::backgroundColourId, PeltoColours::darkest);
+    label.setColour (juce::Label::outlineColourId, PeltoColours::midBlue);
+    label.setColour (juce::Label::textColourId, PeltoColours::text);
+    label.setEditable (false, editable, false);
+}
+
+void placeLabel (juce::Label& label, juce::Rectangle<int> bounds, float fontProportion)
+{
+    label.setBounds (bounds);
+    label.setFont (label.getFont().withHeight ((float)bounds.getHeight() * fontProportion));
+}
+
+} // namespace
+
+PeltoSynthPresetSection::PeltoSynthPresetSection (PeltoManager& managerToUse, SynthModel& modelToUse,
+                                                  LocalPatchManager& libraryToUse, int index)
+    : manager (managerToUse)
+    , model (modelToUse)
+    , library (libraryToUse)
+    , deviceIndex (index)
+    , backButton (juce::ImageCache::getFromMemory (BinaryData::synth_png, BinaryData::synth_pngSize))
+{
+    setInterceptsMouseClicks (false, true);
+
+    setUpTitle (userTitle, "USER PRESETS", false);
+    setUpTitle (peltoTitle, "PELTO PRESETS", false);
+    setUpTitle (bankName, "BANK 0", true);
+    setUpTitle (patchName, "PATCH 0", true);
+    bankName.addListener (this);
+    patchName.addListener (this);
+
+    bankBox.titleLabel.setText ({}, juce::dontSendNotification); // the box shows the bank number alone
+    bankBox.setRange (0, 31, 1);
+    bankBox.setValueAndLabel (0, juce::dontSendNotification);
+    bankBox.addListener (this);
+
+    for (auto* button : { &slotUp, &slotDown, &bankUp, &bankDown, &initButton, &reloadButton, &compareButton,
+                          &saveMoveButton, &saveButton, &exitButton, &bankSendButton, &bankReceiveButton, &renameButton,
+                          &userListButton, &peltoListButton })
+        button->addListener (this);
+    compareButton.setClickingTogglesState (true);
+
+    backButton.setClickingTogglesState (true);
+    backButton.setToggleState (true, juce::dontSendNotification);
+    backButton.addListener (this);
+
+    testPad.setCaption ("TEST");
+    octaveDownPad.setCaption ("-");
+    octaveUpPad.setCaption ("+");
+    testPad.addMouseListener (this, false);
+    octaveDownPad.addListener (this);
+    octaveUpPad.addListener (this);
+
+    presetDisplay.setClickingTogglesState (true);
+    presetDisplay.addListener (this);
+
+    for (auto* viewport : { &userViewport, &peltoViewport })
+    {
+        viewport->setScrollBarsShown (true, false);
+        // A plain track in the page's colour: the look's keyboard picture belongs under the keyboard.
+        auto& bar = viewport->getVerticalScrollBar();
+        bar.setColour (juce::ScrollBar::backgroundColourId, PeltoColours::panel);
+        bar.setColour (juce::ScrollBar::trackColourId, juce::Colours::transparentBlack);
+    }
+    userViewport.setViewedComponent (&userList, false);
+    peltoViewport.setViewedComponent (&peltoList, false);
+
+    for (juce::Component* child : std::initializer_list<juce::Component*> { &userTitle,
+                                                                            &peltoTitle,
+                                                                            &bankName,
+                                                                            &patchName,
+                                                                            &slotUp,
+                                                                            &slotDown,
+                                                                            &bankUp,
+                                                                            &bankDown,
+                                                                            &bankBox,
+                                                                            &initButton,
+                                                                            &reloadButton,
+                                                                            &compareButton,
+                                                                            &saveMoveButton,
+                                                                            &saveButton,
+                                                                            &exitButton,
+                                                                            &bankSendButton,
+                                                                            &bankReceiveButton,
+                                                                            &renameButton,
+                                                                            &userListButton,
+                                                                            &peltoListButton,
+                                                                            &backButton,
+                                                                            &testPad,
+                                                                            &octaveDownPad,
+                                                                            &octaveUpPad,
+                                                                            &userViewport,
+                                                                            &peltoViewport,
+                                                                            &presetDisplay })
+        addChildComponent (child);
+
+    showBrowser();
+}
+
+PeltoSynthPresetSection::~PeltoSynthPresetSection()
+{
+    beingDeleted = true;
+    stopTimer();
+    if (transfer != nullptr)
+        transfer->abort ("the synth's tab was closed");
+
+    // Comparing belongs to this tab's synth and ends with it.
+    manager.setCompareMode (deviceIndex, false);
+    testPad.removeMouseListener (this);
+}
+
+//==============================================================================
+// Listeners
+
+void PeltoSynthPresetSection::addListener (Listener* listener)
+{
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void PeltoSynthPresetSection::removeListener (Listener* listener) { listeners.removeAllInstancesOf (listener); }
+
+void PeltoSynthPresetSection::callListeners (int slot)
+{
+    for (int i = listeners.size(); --i >= 0;)
+        listeners.getUnchecked (i)->presetSlotChanged (slot);
+}
+
+void PeltoSynthPresetSection::stepSlot (int delta)
+{
+    browser.stepSlot (delta);
+    showBrowser();
+}
+
+//==============================================================================
+// The synth's side. Everything the page sends and everything the synth says
+// passes through the functions of this part.
+
+void PeltoSynthPresetSection::sendToSynth (const juce::MidiMessage& message)
+{
+    // What the synth's model holds goes through it, so that the other pages show it.
+    if (message.isController())
+        model.set (message.getControllerNumber(), message.getControllerValue(), SynthModel::fromProgram);
+    else if (message.isNoteOnOrOff())
+        model.playNote (message.getNoteNumber(), message.getVelocity(), message.isNoteOn(), SynthModel::fromProgram);
+    else
+        manager.sendToDevice (deviceIndex, message);
+}
+
+void PeltoSynthPresetSection::sendPatchToDevice (int bank, int slot)
+{
+    const auto values = library.getPatchValues (bank, slot);
+    DeviceState::Values loaded {};
+    SynthModel::PatchValues sound {};
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        // The library reads values within 0..127; a value is never sent as anything else.
+        const int value = juce::jlimit (0, 127, (int)values[i]);
+        loaded[i] = (juce::uint16)value;
+        sound[i] = value;
+    }
+    model.loadPatch (sound, true, SynthModel::fromProgram);
+    manager.storeLoadedSound (deviceIndex, loaded);
+}
+
+void PeltoSynthPresetSection::selectedSlotChanged (int slot) { callListeners (slot); }
+
+void PeltoSynthPresetSection::chooseSynthSlot (int slot) { sendToSynth (PeltoProtocol::programChange (slot)); }
+
+void PeltoSynthPresetSection::soundChosen() { sendToSynth (PeltoProtocol::soundChosen()); }
+
+void PeltoSynthPresetSection::initialiseSound()
+{
+    model.loadPatch (PatchParameters::initialPatchValues, false, SynthModel::fromProgram);
+}
+
+void PeltoSynthPresetSection::compareChanged (bool on, bool restoreSound)
+{
+    if (!restoreSound)
+    {
+        // A new sound is chosen next (or the synth was identified again): nothing goes back to the synth meanwhile.
+        manager.setCompareMode (deviceIndex, on);
+        if (!on)
+            model.stopComparing (SynthModel::fromProgram);
+        return;
+    }
+
+    // The device manager still receives the synth's own patch dumps: what it stored is what COMPARE plays.
+    if (const auto* state = manager.getDeviceState (deviceIndex); state != nullptr && on)
+    {
+        SynthModel::PatchValues stored {};
+        for (size_t i = 0; i < stored.size(); ++i)
+            stored[i] = DeviceState::read (state->alternateValues, (int)i);
+        model.setStoredPatch (stored);
+    }
+    manager.setCompareMode (deviceIndex, on);
+    model.setCompareMode (on, SynthModel::fromProgram);
+}
+
+LocalPatchManager::PatchValues PeltoSynthPresetSection::currentSound() const
+{
+    LocalPatchManager::PatchValues values {};
+    const auto edited = model.getEditedPatch();
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = (juce::uint16)edited[i];
+    return values;
+}
+
+void PeltoSynthPresetSection::writeSynthSlot (int slot, const juce::String& name)
+{
+    startTransfer (std::make_unique<PatchWriteTransfer> (transferHost(), slot, name));
+}
+
+void PeltoSynthPresetSection::sendBank (int bank)
+{
+    startTransfer (std::make_unique<BankSendTransfer> (transferHost(), bank));
+}
+
+void PeltoSynthPresetSection::receiveBank (int bank)
+{
+    startTransfer (std::make_unique<BankReceiveTransfer> (transferHost(), bank));
+}
+
+void PeltoSynthPresetSection::stepOctave (int delta)
+{
+    // On the grid the OCTAVE control shows, so that the synth and the display agree.
+    const int next = SynthParameterMap::snapOctave (octaveValue) + delta;
+    if (next < 0 || next > 127)
+        return;
+    octaveValue = SynthParameterMap::snapOctave (next);
+    octaveBinding.send (octaveValue);
+}
+
+void PeltoSynthPresetSection::handleDeviceMessage (juce::MidiMessage message, int byteCount)
+{
+    if (message.isController())
+    {
+        if (message.getControllerNumber() == SynthCC::octave && byteCount == 3)
+            octaveValue = message.getControllerValue();
+        return;
+    }
+
+    if (!message.isSysEx())
+        return;
+    const auto parsed = PeltoProtocol::parse (message);
+    if (!parsed)
+        return;
+
+    if (PeltoProtocol::isHandshakeReply (*parsed))
+    {
+        // Identified again: what was under way is over, the names are asked for anew,
+        // and the synth's new state compares nothing.
+        if (transfer != nullptr)
+            transfer->abort ("the synth was identified again");
+        nameListComplete = false;
+        browser.synthIdentifiedAgain();
+        model.stopComparing (SynthModel::fromProgram);
+        showBrowser();
+        return;
+    }
+
+    if (transfer != nullptr && transfer->handle (*parsed))
+        return;
+
+    if (parsed->command == PeltoProtocol::patchName)
+        handlePatchName (*parsed);
+    else if (PeltoProtocol::isPatchWriteAcknowledged (*parsed))
+    {
+        // No bank send waits for it: a single write ended, also one whose wait timed out,
+        // and a synth that stored the patch late still hears that it was acknowledged.
+        logToConsole ("[PresetSection] A patch write acknowledgement came with no bank send running: "
+                      "the single write is ended");
+        sendToSynth (PeltoProtocol::singleWriteAcknowledged());
+    }
+}
+
+void PeltoSynthPresetSection::handlePatchName (const PeltoProtocol::DeviceSysEx& message)
+{
+    const auto report = PeltoProtocol::readPatchName (message);
+    if (!report)
+        return;
+    if (!PeltoProtocol::isValidSlot (report->patch))
+    {
+        logToConsole ("[PresetSection] Ignored the name of slot " + juce::String (report->patch) +
+                      ": slots are 0 to 15");
+        return;
+    }
+
+    browser.synthReportedPatch (report->patch, report->name);
+    showBrowser();
+
+    if (!nameListComplete && (transfer == nullptr || !transfer->isRunning()))
+        startTransfer (std::make_unique<NameListFetch> (transferHost()));
+}
+
+void PeltoSynthPresetSection::sendLibraryPatch (int bank, int slot) { sendPatchToDevice (bank, slot); }
+
+void PeltoSynthPresetSection::setBankReceiver (BankReceiver* receiver)
+{
+    // A bank receive that ends after its device was renumbered must not take another's receiver away.
+    const auto* device = manager.getDevice (deviceIndex);
+    if (receiver != nullptr || (device != nullptr && device->bankReceiver != nullptr))
+        manager.setBankReceiver (deviceIndex, receiver);
+}
+
+//==============================================================================
+// Transfers
+
+void PeltoSynthPresetSection::startTransfer (std::unique_ptr<PresetTransfer> next)
+{
+    previousTransfer = std::move (transfer);
+    transfer = std::move (next);
+    transfer->start();
+}
+
+juce::String PeltoSynthPresetSection::transferInProgress (bool onlyHoldingTheSound) const
+{
+    if (transfer == nullptr || !transfer->isRunning() || (onlyHoldingTheSound && !transfer->holdsTheSound()))
+        return {};
+    return transfer->getName();
+}
+
+void PeltoSynthPresetSection::transferProgress (PresetTransfer& t)
+{
+    browser.showTransferProgress (t.getStatusText());
+    logToConsole ("[PresetSection] " + t.getName() + ": " + t.getStatusText().toLowerCase());
+    showBrowser();
+}
+
+void PeltoSynthPresetSection::deviceSlotNamed (int slot, const juce::String& name)
+{
+    browser.synthSlotNamed (slot, name);
+    showBrowser();
+}
+
+void PeltoSynthPresetSection::librarySlotStored (int bank, int slot)
+{
+    browser.librarySlotStored (bank, slot);
+    showBrowser();
+}
+
+void PeltoSynthPresetSection::transferEnded (PresetTransfer& t)
+{
+    if (beingDeleted)
+        return;
+
+    // Quiet transfers (the name list, a single write) leave an earlier message in place unless they fail.
+    if (t.getStatusText().isNotEmpty())
+        browser.showTransferEnd (t.getStatusText());
+    const bool failed = t.getState() == PresetTransfer::State::failed;
+
+    if (dynamic_cast<NameListFetch*> (&t) != nullptr)
+    {
+        nameListComplete = !failed;
+        showBrowser();
+        return;
+    }
+
+    if (dynamic_cast<BankReceiveTransfer*> (&t) != nullptr || dynamic_cast<BankSendTransfer*> (&t) != nullptr)
+        browser.restoreSelection();
+    showBrowser();
+
+    // After a failure the synth's names may be anything: they are asked for again, once.
+    if (failed)
+    {
+        nameListComplete = false;
+        if (manager.getDevice (deviceIndex) != nullptr)
+            startTransfer (std::make_unique<NameListFetch> (transferHost()));
+    }
+}
+
+//==============================================================================
+// Drawing the browser's state
+
+void PeltoSynthPresetSection::showList (PeltoSynthPresetListSection& list, PresetBrowser::List which)
+{
+    const int source = browser.getMoveSourceRow (which);
+    for (int i = 0; i < slotCount; ++i)
+    {
+        const auto& text = browser.getItemText (which, i);
+        if (list.getItemText (i) != text)
+            list.setItemText (i, text);
+        list.setItemColour (i, i == source ? moveSourceColour : normalColour);
+    }
+
+    const int selected = browser.getSelectedRow (which);
+    if (selected < 0)
+    {
+        if (list.getSelectedRow() >= 0)
+            list.deselectAll();
+    }
+    else if (list.getSelectedRow() != selected)
+    {
+        list.selectItem (selected);
+    }
+}
+
+void PeltoSynthPresetSection::showDisplay()
+{
+    const auto& wanted = browser.getDisplay();
+    if (wanted.slot >= 0 && (wanted.slot != shownDisplay.slot || wanted.name != shownDisplay.name))
+        presetDisplay.setSlotAndName (wanted.slot, wanted.name);
+    if (wanted.bankName != shownDisplay.bankName)
+        presetDisplay.setBankName (wanted.bankName);
+    if (wanted.bankMode != shownDisplay.bankMode)
+        presetDisplay.setBankMode (wanted.bankMode);
+    if (wanted.moveMode != shownDisplay.moveMode)
+        presetDisplay.setMoveMode (wanted.moveMode);
+    shownDisplay = wanted;
+}
+
+void PeltoSynthPresetSection::showBrowser()
+{
+    showList (userList, PresetBrowser::List::user);
+    showList (peltoList, PresetBrowser::List::pelto);
+    showDisplay();
+
+    // Only changed texts are set: setting a label's text closes an editor the user may have open.
+    auto show = [] (juce::Label& label, const juce::String& text)
+    {
+        if (label.getText() != text)
+            label.setText (text, juce::dontSendNotification);
+    };
+    show (bankName, browser.getShownBankName());
+    show (patchName, browser.getPatchNameText());
+    if ((int)bankBox.getValue() != browser.getShownBank())
+        bankBox.setValueAndLabel (browser.getShownBank(), juce::dontSendNotification);
+    compareButton.setToggleState (browser.isComparing(), juce::dontSendNotification);
+
+    const auto& status = browser.getTransferStatus();
+    if (status != shownStatus)
+    {
+        shownStatus = status;
+        show (peltoTitle, status.isEmpty() ? juce::String ("PELTO PRESETS") : "PELTO PRESETS\n" + status);
+        // The last word of a transfer goes after a while; progress stays while the transfer runs.
+        if (browser.isShowingEndedStatus())
+            startTimer (endedStatusShownMs);
+        else
+            stopTimer();
+    }
+
+    updateVisibility();
+}
+
+void PeltoSynthPresetSection::timerCallback()
+{
+    stopTimer();
+    browser.clearEndedStatus();
+    showBrowser();
+}
+
+//==============================================================================
+// The user's actions
+
+void PeltoSynthPresetSection::listItemSelected (int slot, const juce::String& name, PeltoSynthPresetListSection* list)
+{
+    browser.chooseFromList (list == &userList ? PresetBrowser::List::user : PresetBrowser::List::pelto, slot, name);
+    showBrowser();
+}
+
+void PeltoSynthPresetSection::sliderValueChanged (juce::Slider* slider)
+{
+    if (slider != &bankBox)
+        return;
+    browser.showBank ((int)bankBox.getValue());
+    showBrowser();
+}
+
+void PeltoSynthPresetSection::labelTextChanged (juce::Label* label)
+{
+    if (label == &bankName)
+        browser.renameShownBank (bankName.getText());
+    else if (label == &patchName && browser.isInMoveMode())
+        browser.renameTarget (patchName.getText());
+    showBrowser();
+}
+
+void PeltoSynthPresetSection::buttonClicked (juce::Button* button)
+{
+    if (button == &slotUp || button == &slotDown)
+        browser.stepSlot (button == &slotUp ? 1 : -1);
+    else if (button == &bankUp || button == &bankDown)
+        browser.stepBank (button == &bankUp ? 1 : -1);
+    else if (button == &initButton)
+        browser.initialise();
+    else if (button == &reloadButton)
+        browser.reload();
+    else if (button == &compareButton)
+        browser.setComparing (compareButton.getToggleState());
+    else if (button == &saveMoveButton)
+        browser.enterMoveMode();
+    else if (button == &saveButton)
+        browser.save();
+    else if (button == &exitButton)
+        browser.exitMoveMode();
+    else if (button == &bankSendButton)
+        browser.armBankSend();
+    else if (button == &bankReceiveButton)
+        browser.armBankReceive();
+    else if (button == &renameButton)
+    {
+        browser.startRenaming();
+        showBrowser();
+        if (browser.isRenaming() &&
+            patchName.isShowing()) // the editor takes the keyboard focus, which only a component on screen can have
+            patchName.showEditor();
+        return;
+    }
+    else if (button == &presetDisplay)
+    {
+        if (!browser.canLeaveLibraryView() && !presetDisplay.getToggleState())
+            presetDisplay.setToggleState (true, juce::dontSendNotification);
+        if (presetDisplay.getToggleState())
+            browser.libraryViewOpened();
+        showBrowser();
+        resized();
+        return;
+    }
+    else if (button == &userListButton)
+        compactChoice = CompactChoice::userList;
+    else if (button == &peltoListButton)
+        compactChoice = CompactChoice::peltoList;
+    else if (button == &backButton)
+        compactChoice = CompactChoice::none;
+    else if (button == &octaveUpPad || button == &octaveDownPad)
+    {
+        browser.clearEndedStatus();
+        stepOctave (button == &octaveUpPad ? SynthParameterMap::octaveInterval : -SynthParameterMap::octaveInterval);
+    }
+
+    if (button == &userListButton || button == &peltoListButton || button == &backButton)
+        backButton.setToggleState (compactChoice == CompactChoice::none, juce::dontSendNotification);
+    showBrowser();
+}
+
+void PeltoSynthPresetSection::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.eventComponent != &testPad)
+        return;
+    browser.clearEndedStatus();
+    showBrowser();
+    sendToSynth (juce::MidiMessage (0x90, testNote, 127));
+}
+
+void PeltoSynthPresetSection::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == &testPad)
+        sendToSynth (juce::MidiMessage (0x80, testNote, 127));
+}
+
+//==============================================================================
+// Views and layout
+
+void PeltoSynthPresetSection::updateVisibility()
+{
+    const bool library = isLibraryView();
+    const bool compact = TabGrid::isSmallScreen();
+    const bool comparing = browser.isComparing();
+    const bool moveMode = browser.isInMoveMode();
+    const bool renaming = browser.isRenaming();
+    const bool showUser = library && (!compact || compactChoice == CompactChoice::userList);
+    const bool showPelto = library && (!compact || compactChoice == CompactChoice::peltoList);
+    const bool showActions = library && (!compact || compactChoice == CompactChoice::none);
+
+    presetDisplay.setVisible (!library || !compact || compactChoice == CompactChoice::none);
+    slotUp.setVisible (!library);
+    slotDown.setVisible (!library);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &initButton, &reloadButton, &compareButton })
+        c->setVisible (showActions && !moveMode);
+    saveMoveButton.setVisible (showActions && !moveMode && !comparing);
+    for (auto* c :
+         std::initializer_list<juce::Component*> { &saveButton, &exitButton, &bankSendButton, &bankReceiveButton })
+        c->setVisible (showActions && moveMode);
+    renameButton.setVisible (showActions && moveMode && !renaming);
+    patchName.setVisible (showActions && moveMode && renaming);
+
+    userTitle.setVisible (showUser);
+    userViewport.setVisible (showUser);
+    for (auto* c : std::initializer_list<juce::Component*> { &bankUp, &bankDown, &bankBox, &bankName })
+        c->setVisible (showUser);
+    peltoTitle.setVisible (showPelto);
+    peltoViewport.setVisible (showPelto);
+
+    for (auto* pad : { &testPad, &octaveDownPad, &octaveUpPad })
+        pad->setVisible (library);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &userListButton, &peltoListButton, &backButton })
+        c->setVisible (library && compact);
+
+    repaint();
+}
+
+void PeltoSynthPresetSection::paint (juce::Graphics& g)
+{
+    if (!isLibraryView())
+        return;
+
+    const double W = getWidth(), H = getHeight();
+    const bool landscape = H <= W;
+
+    if (!TabGrid::isSmallScreen())
+    {
+        const auto cells = TabGrid::cellsFor (getWidth(), getHeight());
+        const double u = W / cells.columns, v = H / cells.rows;
+        const auto below = area (0, 4 * v, W, H);
+        const auto column = landscape ? area (4.5 * u, 4 * v, 6.5 * u, H) : area (3 * u, 4 * v, 5 * u, H);
+        g.setColour (PeltoColours::panel);
+        g.fillRect (below);
+        g.setColour (PeltoColours::midBlue);
+        g.drawRect (below, 1);
+        g.drawRect (column, 1);
+        return;
+    }
+
+    const auto padArea =
+        landscape ? area (8 * W / 14.0, 4 * H / 14.0, W, 11 * H / 14.0) : area (0, 17 * H / 26.0, W, 24 * H / 26.0);
+    g.fillAll (PeltoColours::panel);
+    g.setColour (PeltoColours::midBlue);
+    g.drawRect (getLocalBounds(), 1);
+    g.drawRect (padArea, 1);
+}
+
+void PeltoSynthPresetSection::resized()
+{
+    if (TabGrid::isSmallScreen())
+        layOutCompact (getWidth(), getHeight());
+    else
+        layOutNormal (getWidth(), getHeight());
+    updateVisibility();
+}
+
+void PeltoSynthPresetSection::layOutNormal (int w, int h)
+{
+    const double W = w, H = h;
+    const bool landscape = h <= w;
+    // The page lies on the tab's grid.
+    const auto cells = TabGrid::cellsFor (w, h);
+    const double u = W / cells.columns, v = H / cells.rows;
+    const double userRight = landscape ? 4.5 * u : 3 * u;
+    const double centreLeft = userRight, centreRight = landscape ? 6.5 * u : 5 * u;
+    const double bankNameLeft = u, bankNameRight = landscape ? 4 * u : 2.5 * u;
+
+    placeLabel (userTitle, area (0, 4 * v, userRight, 6 * v), 0.4f);
+    bankDown.setBounds (area (0, 6 * v, 0.5 * u, 8 * v));
+    bankBox.setBounds (area (0.5 * u, 6 * v, u, 8 * v));
+    placeLabel (bankName, area (bankNameLeft, 6 * v, bankNameRight, 8 * v), 0.4f);
+    bankUp.setBounds (area (bankNameRight, 6 * v, userRight, 8 * v));
+    userViewport.setBounds (area (0, 8 * v, userRight, H));
+    placeLabel (peltoTitle, area (centreRight, 4 * v, W, 8 * v), 0.2f);
+    peltoViewport.setBounds (area (centreRight, 8 * v, W, H));
+
+    const double actionsBottom = landscape ? 15 * v : 19 * v;
+    const double row = (actionsBottom - 4 * v) / 4;
+    juce::Component* actions[] { &initButton, &reloadButton, &compareButton, &saveMoveButton };
+    for (int i = 0; i < 4; ++i)
+        actions[i]->setBounds (area (centreLeft, 4 * v + i * row, centreRight, 4 * v + (i + 1) * row));
+    bankSendButton.setBounds (area (centreLeft, 4 * v, centreRight, 6 * v));
+    bankReceiveButton.setBounds (area (centreLeft, 6 * v, centreRight, 8 * v));
+
+    if (landscape)
+    {
+        slotDown.setBounds (area (4 * u, 15 * v, 4.5 * u, 22 * v));
+        presetDisplay.setBounds (area (4.5 * u, 15 * v, 6.5 * u, 22 * v));
+        slotUp.setBounds (area (6.5 * u, 15 * v, 7 * u, 22 * v));
+    }
+    else
+    {
+        slotUp.setBounds (area (3 * u, 17 * v, 5 * u, 19 * v));
+        presetDisplay.setBounds (area (3 * u, 19 * v, 5 * u, 26 * v));
+        slotDown.setBounds (area (3 * u, 26 * v, 5 * u, 28 * v));
+    }
+
+    const double padsTop = landscape ? 22 * v : 26 * v;
+    const double padRow = (H - padsTop) / 3;
+    const double padX = landscape ? 5.5 * u : W / 2;
+    const double sides[] { landscape ? 0.8 * u : u, landscape ? 1.5 * u : 1.8 * u, landscape ? 0.8 * u : u };
+    PeltoTouchPad* pads[] { &octaveUpPad, &testPad, &octaveDownPad };
+    for (int i = 0; i < 3; ++i)
+        pads[i]->setBounds (square (padX, padsTop + (i + 0.5) * padRow, sides[i]));
+
+    const auto compareCell = compareButton.getBounds();
+    renameButton.setBounds (compareCell);
+    placeLabel (patchName, compareCell, 0.4f);
+    const auto saveCell = saveMoveButton.getBounds();
+    saveButton.setBounds (saveCell.withWidth (saveCell.getWidth() / 2));
+    exitButton.setBounds (saveCell.withTrimmedLeft (saveCell.getWidth() / 2));
+
+    for (auto* c : std::initializer_list<juce::Component*> { &userListButton, &peltoListButton, &backButton })
+        c->setBounds ({});
+
+    userList.setBounds (0, 0, userViewport.getWidth(), juce::roundToInt (32 * v));
+    peltoList.setBounds (0, 0, peltoViewport.getWidth(), juce::roundToInt (32 * v));
+}
+
+void PeltoSynthPresetSection::layOutCompact (int w, int h)
+{
+    const double W = w, H = h;
+    const bool landscape = h <= w;
+    double v = 0;
+
+    if (landscape)
+    {
+        const double u = W / 14.0;
+        v = H / 14.0;
+        slotDown.setBounds (area (0, 0, 4 * u, 4 * v));
+        slotUp.setBounds (area (4 * u, 0, 8 * u, 4 * v));
+        presetDisplay.setBounds (area (0, 4 * v, 8 * u, H));
+        compareButton.setBounds (area (0, 0, 7 * u, 2 * v));
+        saveMoveButton.setBounds (area (0, 2 * v, 7 * u, 4 * v));
+        initButton.setBounds (area (7 * u, 0, W, 2 * v));
+        reloadButton.setBounds (area (7 * u, 2 * v, W, 4 * v));
+        userViewport.setBounds (area (0, 0, 8 * u, H));
+        peltoViewport.setBounds (area (0, 0, 8 * u, H));
+        placeLabel (userTitle, area (8 * u, 0, W, 2 * v), 0.4f);
+        placeLabel (peltoTitle, area (8 * u, 0, W, 4 * v), 0.2f);
+        bankDown.setBounds (area (8 * u, 2 * v, 9 * u, 4 * v));
+        bankBox.setBounds (area (9 * u, 2 * v, 10 * u, 4 * v));
+        placeLabel (bankName, area (10 * u, 2 * v, 13 * u, 4 * v), 0.4f);
+        bankUp.setBounds (area (13 * u, 2 * v, W, 4 * v));
+        octaveDownPad.setBounds (square (9 * u, 7.5 * v, 2 * u));
+        testPad.setBounds (square (11 * u, 7.5 * v, 3.5 * u));
+        octaveUpPad.setBounds (square (13 * u, 7.5 * v, 2 * u));
+        userListButton.setBounds (area (8 * u, 11 * v, 10 * u, H));
+        backButton.setBounds (area (10 * u, 11 * v, 12 * u, H));
+        peltoListButton.setBounds (area (12 * u, 11 * v, W, H));
+    }
+    else
+    {
+        const double c = W / 8.0;
+        v = H / 26.0;
+        juce::Component* actions[] { &initButton, &reloadButton, &compareButton, &saveMoveButton };
+        for (int i = 0; i < 4; ++i)
+            actions[i]->setBounds (area (0, 2 * i * v, W, 2 * (i + 1) * v));
+        placeLabel (userTitle, area (0, 0, W, 2 * v), 0.4f);
+        placeLabel (peltoTitle, area (0, 0, W, 4 * v), 0.2f);
+        bankDown.setBounds (area (0, 2 * v, c, 4 * v));
+        bankBox.setBounds (area (c, 2 * v, 2 * c, 4 * v));
+        placeLabel (bankName, area (2 * c, 2 * v, 7 * c, 4 * v), 0.4f);
+        bankUp.setBounds (area (7 * c, 2 * v, W, 4 * v));
+        userViewport.setBounds (area (0, 4 * v, W, 17 * v));
+        peltoViewport.setBounds (area (0, 4 * v, W, 17 * v));
+        slotDown.setBounds (area (0, 4 * v, 4 * c, 8 * v));
+        slotUp.setBounds (area (4 * c, 4 * v, W, 8 * v));
+        presetDisplay.setBounds (area (0, 8 * v, W, 17 * v));
+        octaveDownPad.setBounds (square (W / 6, 20.5 * v, 2 * c));
+        testPad.setBounds (square (W / 2, 20.5 * v, 3.5 * c));
+        octaveUpPad.setBounds (square (5 * W / 6, 20.5 * v, 2 * c));
+        userListButton.setBounds (area (0, 24 * v, 3 * c, H));
+        backButton.setBounds (area (3 * c, 24 * v, 5 * c, H));
+        peltoListButton.setBounds (area (5 * c, 24 * v, W, H));
+    }
+
+    bankSendButton.setBounds (initButton.getBounds());
+    bankReceiveButton.setBounds (reloadButton.getBounds());
+    renameButton.setBounds (compareButton.getBounds());
+    placeLabel (patchName, compareButton.getBounds(), 0.4f);
+    const auto saveCell = saveMoveButton.getBounds();
+    saveButton.setBounds (saveCell.withWidth (saveCell.getWidth() / 2));
+    exitButton.setBounds (saveCell.withTrimmedLeft (saveCell.getWidth() / 2));
+
+    userListButton.setButtonText (landscape ? "USER\r\nLIST" : "USER LIST");
+    peltoListButton.setButtonText (landscape ? "PELTO\r\nLIST" : "PELTO LIST");
+
+    userList.setBounds (0, 0, userViewport.getWidth(), juce::roundToInt (32 * v));
+    peltoList.setBounds (0, 0, peltoViewport.getWidth(), juce::roundToInt (32 * v));
+}

@@ -1,0 +1,206 @@
+#pragma once
+
+#include "gui/device/UiSection.h"
+#include "model/SynthModel.h"
+#include "gui/presets/PeltoSynthPresetListSection.h"
+#include "presets/PresetBrowser.h"
+#include "presets/PresetTransfer.h"
+#include "gui/synth/ParameterBinding.h"
+#include "gui/synth/PresetSlotSelector.h"
+#include "gui/ui/PeltoBoxSlider.h"
+#include "gui/ui/PeltoImageButton.h"
+#include "gui/ui/PeltoPresetButton.h"
+#include "gui/ui/PeltoTouchPad.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+
+class LocalPatchManager;
+class PeltoManager;
+
+// The "PRESET" page of a synth tab: where sounds are chosen, stored and moved
+// between the synth's 16 slots (the PELTO list) and a bank of the library (the
+// USER list). It shows the current sound in the preset display, steps, reloads,
+// initialises and compares it, saves or moves it to any slot of either list,
+// renames patches and banks, sends and receives whole banks, and plays a test
+// note. What is selected, browsed and moved is decided by its PresetBrowser;
+// the page draws that state and routes the user's actions to it. The
+// exchanges that wait for the synth are PresetTransfer objects, one at a time;
+// the page stays usable whatever the synth does.
+class PeltoSynthPresetSection final : public juce::Component,
+                                      public juce::Button::Listener,
+                                      public juce::Slider::Listener,
+                                      public juce::Label::Listener,
+                                      public UiSection,
+                                      public PresetSlotSelector,
+                                      public PeltoSynthPresetListSection::Owner,
+                                      private PresetTransfer::Host,
+                                      private PresetBrowser::Synth,
+                                      private juce::Timer
+{
+public:
+    // How long the last word of a transfer stays in the PELTO title when the user does nothing.
+    static constexpr int endedStatusShownMs = 5000;
+    using Listener = PresetSlotSelector::Listener;
+
+    PeltoSynthPresetSection (PeltoManager& manager, SynthModel& model, LocalPatchManager& library, int deviceIndex);
+    ~PeltoSynthPresetSection() override;
+
+    void setDeviceIndex (int index) { deviceIndex = index; }
+    int getDeviceIndex() const { return deviceIndex; }
+
+    // PresetSlotSelector
+    void addListener (Listener* listener) override;
+    void removeListener (Listener* listener) override;
+    void stepSlot (int delta) override;
+
+    void handleDeviceMessage (juce::MidiMessage message, int byteCount) override;
+    void listItemSelected (int slot, const juce::String& name, PeltoSynthPresetListSection* list) override;
+
+    void buttonClicked (juce::Button* button) override;
+    void sliderValueChanged (juce::Slider* slider) override;
+    void labelTextChanged (juce::Label* label) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    //==============================================================================
+    // What tests look at.
+    int getShownBank() const { return browser.getShownBank(); }
+    int getSelectedBank() const { return browser.getSelectedBank(); }
+    int getSelectedSlot() const { return browser.getSelectedSlot(); }
+    bool isSelectionLocal() const { return browser.isSelectionLocal(); }
+    const juce::String& getSelectedName() const { return browser.getSelectedName(); }
+    bool isInMoveMode() const { return browser.isInMoveMode(); }
+    int getOctaveValue() const { return octaveValue; }
+    bool isNameListComplete() const { return nameListComplete; }
+    const PresetBrowser& getBrowser() const { return browser; }
+    // The running or last transfer, or nullptr.
+    const PresetTransfer* getTransfer() const { return transfer.get(); }
+    bool isTransferRunning() const { return transfer != nullptr && transfer->isRunning(); }
+    juce::String getTransferStatus() const { return browser.getTransferStatus(); }
+
+    PeltoSynthPresetListSection& getUserList() { return userList; }
+    PeltoSynthPresetListSection& getPeltoList() { return peltoList; }
+    juce::Viewport& getUserViewport() { return userViewport; }
+    juce::Viewport& getPeltoViewport() { return peltoViewport; }
+    juce::Label& getUserTitle() { return userTitle; }
+    juce::Label& getPeltoTitle() { return peltoTitle; }
+    juce::Label& getBankNameLabel() { return bankName; }
+    juce::Label& getPatchNameLabel() { return patchName; }
+    juce::TextButton& getSlotUpButton() { return slotUp; }
+    juce::TextButton& getSlotDownButton() { return slotDown; }
+    juce::TextButton& getBankUpButton() { return bankUp; }
+    juce::TextButton& getBankDownButton() { return bankDown; }
+    PeltoBoxSlider& getBankBox() { return bankBox; }
+    juce::TextButton& getInitButton() { return initButton; }
+    juce::TextButton& getReloadButton() { return reloadButton; }
+    juce::TextButton& getCompareButton() { return compareButton; }
+    juce::TextButton& getSaveMoveButton() { return saveMoveButton; }
+    juce::TextButton& getSaveButton() { return saveButton; }
+    juce::TextButton& getExitButton() { return exitButton; }
+    juce::TextButton& getBankSendButton() { return bankSendButton; }
+    juce::TextButton& getBankReceiveButton() { return bankReceiveButton; }
+    juce::TextButton& getRenameButton() { return renameButton; }
+    juce::TextButton& getUserListButton() { return userListButton; }
+    juce::TextButton& getPeltoListButton() { return peltoListButton; }
+    PeltoImageButton& getBackButton() { return backButton; }
+    PeltoTouchPad& getTestPad() { return testPad; }
+    PeltoTouchPad& getOctaveUpPad() { return octaveUpPad; }
+    PeltoTouchPad& getOctaveDownPad() { return octaveDownPad; }
+    PeltoPresetButton& getPresetDisplay() { return presetDisplay; }
+
+private:
+    enum class CompactChoice
+    {
+        none,
+        userList,
+        peltoList
+    };
+
+    //==============================================================================
+    // The synth's side: what the synth says, and everything that is sent to it.
+    void handlePatchName (const PeltoProtocol::DeviceSysEx& message);
+    void sendToSynth (const juce::MidiMessage& message) override;
+    void sendPatchToDevice (int bank, int slot);
+    void callListeners (int slot);
+    void stepOctave (int delta);
+
+    // PresetTransfer::Host
+    void sendLibraryPatch (int bank, int slot) override;
+    LocalPatchManager& getLibrary() override { return library; }
+    void setBankReceiver (BankReceiver* receiver) override;
+    void deviceSlotNamed (int slot, const juce::String& name) override;
+    void librarySlotStored (int bank, int slot) override;
+    void transferProgress (PresetTransfer& transfer) override;
+    void transferEnded (PresetTransfer& transfer) override;
+
+    PresetTransfer::Host& transferHost() { return *this; }
+    void startTransfer (std::unique_ptr<PresetTransfer> next);
+
+    // PresetBrowser::Synth
+    void selectedSlotChanged (int slot) override;
+    void loadLibraryPatch (int bank, int slot) override { sendPatchToDevice (bank, slot); }
+    void chooseSynthSlot (int slot) override;
+    void soundChosen() override;
+    void initialiseSound() override;
+    void compareChanged (bool on, bool restoreSound) override;
+    LocalPatchManager::PatchValues currentSound() const override;
+    void writeSynthSlot (int slot, const juce::String& name) override;
+    void sendBank (int bank) override;
+    void receiveBank (int bank) override;
+    juce::String transferInProgress (bool onlyHoldingTheSound) const override;
+
+    //==============================================================================
+    // Drawing the browser's state.
+    void showBrowser();
+    void showList (PeltoSynthPresetListSection& list, PresetBrowser::List which);
+    void showDisplay();
+    void timerCallback() override;
+
+    bool isLibraryView() const { return presetDisplay.getToggleState(); }
+    void updateVisibility();
+    void layOutNormal (int w, int h);
+    void layOutCompact (int w, int h);
+
+    PeltoManager& manager;
+    SynthModel& model;
+    LocalPatchManager& library;
+    int deviceIndex;
+
+    PresetBrowser browser { library, *this };
+    bool nameListComplete = false;
+    int octaveValue = 0;
+    int testNote = 48;
+    CompactChoice compactChoice = CompactChoice::none;
+    bool beingDeleted = false;
+    PresetBrowser::Display shownDisplay;
+    juce::String shownStatus;
+
+    // The exchange with the synth in progress (or the last one), and the one before it,
+    // kept until the next starts so that a transfer never goes while it is still calling out.
+    std::unique_ptr<PresetTransfer> transfer, previousTransfer;
+
+    juce::Array<Listener*> listeners;
+
+    // Controls.
+    juce::Label userTitle, peltoTitle, bankName, patchName;
+    juce::TextButton slotUp { "+" }, slotDown { "-" }, bankUp { "+" }, bankDown { "-" };
+    PeltoBoxSlider bankBox;
+    juce::TextButton initButton { "INIT" }, reloadButton { "RELOAD" }, compareButton { "COMPARE" },
+        saveMoveButton { "SAVE/MOVE" }, saveButton { "SAVE" }, exitButton { "EXIT" }, bankSendButton { "BANK >>" },
+        bankReceiveButton { "<< BANK" }, renameButton { "RENAME" }, userListButton { "USER LIST" },
+        peltoListButton { "PELTO LIST" };
+    PeltoImageButton backButton;
+    PeltoTouchPad testPad, octaveDownPad, octaveUpPad;
+    PeltoPresetButton presetDisplay { "PATCH 0" };
+    PeltoSynthPresetListSection userList { *this }, peltoList { *this };
+    juce::Viewport userViewport, peltoViewport;
+
+    ParameterBinding octaveBinding { model, SynthCC::octave, [this] (int value) { octaveValue = value; } };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthPresetSection)
+};

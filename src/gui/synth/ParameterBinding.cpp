@@ -1,0 +1,90 @@
+#include "gui/synth/ParameterBinding.h"
+
+#include "gui/ui/PeltoBoxSlider.h"
+
+ParameterBinding::ParameterBinding (SynthModel& modelToUse, int controllerToUse, Show showToUse)
+    : model (modelToUse)
+    , controller (controllerToUse)
+    , show (std::move (showToUse))
+{
+    model.addParameterListener (controller, *this);
+}
+
+ParameterBinding::~ParameterBinding()
+{
+    if (sentSlider != nullptr)
+        sentSlider->removeListener (this);
+    model.removeParameterListener (controller, *this);
+}
+
+ParameterBinding& ParameterBinding::sendsMovesOf (juce::Slider& slider, Encode encodeToUse)
+{
+    if (sentSlider != nullptr)
+        sentSlider->removeListener (this);
+    sentSlider = &slider;
+    encode = std::move (encodeToUse);
+    slider.addListener (this);
+    return *this;
+}
+
+void ParameterBinding::send (int value)
+{
+    // The origin is the listener the model knows, whatever the object's layout.
+    model.set (controller, value, this);
+}
+
+ParameterBinding::Show ParameterBinding::showIn (PeltoBoxSlider& box)
+{
+    return [&box] (int value) { box.setValueAndLabel (value, juce::dontSendNotification); };
+}
+
+void ParameterBinding::parameterChanged (int, int value)
+{
+    ++shownCount;
+    if (show)
+        show (value);
+}
+
+void ParameterBinding::sliderValueChanged (juce::Slider* slider)
+{
+    const double value = slider->getValue();
+    send (encode ? encode (value) : juce::roundToInt (value));
+}
+
+//==============================================================================
+ParameterBinding& ParameterBindings::add (int controller, ParameterBinding::Show show)
+{
+    bindings.push_back (std::make_unique<ParameterBinding> (model, controller, std::move (show)));
+    return *bindings.back();
+}
+
+ParameterBinding& ParameterBindings::addBox (int controller, PeltoBoxSlider& box)
+{
+    return add (controller, ParameterBinding::showIn (box)).sendsMovesOf (box);
+}
+
+int ParameterBindings::shownCount (int controller) const
+{
+    int count = 0;
+    for (const auto& binding : bindings)
+        if (binding->getController() == controller)
+            count += binding->getShownCount();
+    return count;
+}
+
+int ParameterBindings::shownCount() const
+{
+    int count = 0;
+    for (const auto& binding : bindings)
+        count += binding->getShownCount();
+    return count;
+}
+
+int ParameterBindings::bindingCount (int controller) const
+{
+    int count = 0;
+    for (const auto& binding : bindings)
+        if (binding->getController() == controller)
+            ++count;
+    return count;
+}

@@ -1,0 +1,207 @@
+#pragma once
+
+#include "device/DeviceUiTab.h"
+#include "gui/device/UiSection.h"
+#include "model/SynthModel.h"
+#include "gui/synth/ParameterBinding.h"
+#include "gui/ui/PeltoBoxSlider.h"
+#include "gui/ui/PeltoImageButton.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+class LocalPatchManager;
+class PeltoManager;
+
+// The tab of one synthesiser. It owns the synth's model, the pages, the
+// tab-wide volume and the page switching. Pages read and change the model,
+// never MIDI: the model sends each change to the synth through the tab and
+// tells every other page that shows it, so pages never talk to the device or
+// to each other.
+class PeltoSynthSection final : public juce::Component,
+                                public juce::Button::Listener,
+                                public DeviceUiTab,
+                                private SynthModel::Link,
+                                private SynthModel::Listener
+{
+public:
+    // Slots of the tab; the first eight are the pages with a page button.
+    enum Slot
+    {
+        oscSlot,
+        lfoSlot,
+        filterSlot,
+        keybSlot,
+        fegSlot,
+        aegSlot,
+        fxSlot,
+        presetSlot,
+        liveSlot,
+        settingsSlot,
+        slotCount
+    };
+    static constexpr int registeredPageCount = 8;
+
+    // The LIVE page plays the notes of the KEYB page's pads on its keyboard,
+    // which then sends them.
+    class LiveKeyboard
+    {
+    public:
+        virtual ~LiveKeyboard() = default;
+        virtual juce::MidiKeyboardState& getKeyboardState() = 0;
+    };
+
+    // The settings page is fed by the tab.
+    class SettingsFeed
+    {
+    public:
+        virtual ~SettingsFeed() = default;
+        virtual void setChannelFromDevice (int channel) = 0;
+        virtual void setFirmwareInfo (const juce::String& deviceVersion, const juce::String& latestVersion,
+                                      bool updateAvailable) = 0;
+    };
+
+    // What a slot holds: the page's component and the ways the tab reaches it.
+    // Only the PRESET page still reads the synth's SysEx itself (a UiSection),
+    // and only pages that talk to the device manager need its device index.
+    struct Page final
+    {
+        std::unique_ptr<juce::Component> component;
+        UiSection* section = nullptr;
+        LiveKeyboard* keyboard = nullptr;
+        SettingsFeed* settings = nullptr;
+        std::function<void (int)> setDeviceIndex;
+
+        template <typename PageType> static Page of (std::unique_ptr<PageType> page)
+        {
+            Page made;
+            auto* raw = page.get();
+            if constexpr (std::is_base_of_v<UiSection, PageType>)
+                made.section = raw;
+            if constexpr (std::is_base_of_v<LiveKeyboard, PageType>)
+                made.keyboard = raw;
+            if constexpr (std::is_base_of_v<SettingsFeed, PageType>)
+                made.settings = raw;
+            if constexpr (takesDeviceIndex<PageType>::value)
+                made.setDeviceIndex = [raw] (int index) { raw->setDeviceIndex (index); };
+            made.component = std::move (page);
+            return made;
+        }
+
+    private:
+        template <typename T, typename = void> struct takesDeviceIndex : std::false_type
+        {
+        };
+        template <typename T>
+        struct takesDeviceIndex<T, std::void_t<decltype (std::declval<T&>().setDeviceIndex (0))>> : std::true_type
+        {
+        };
+    };
+
+    // Builds the page of a slot; an empty Page leaves the slot empty, and the
+    // layout passes over it.
+    using PageFactory = std::function<Page (Slot slot, PeltoSynthSection& tab, int deviceIndex)>;
+
+    // The program's pages.
+    static Page createStandardPage (Slot slot, PeltoSynthSection& tab, int deviceIndex);
+
+    PeltoSynthSection (PeltoManager& manager, LocalPatchManager& library, int deviceIndex,
+                       const PageFactory& createPage = createStandardPage);
+    ~PeltoSynthSection() override;
+
+    //==============================================================================
+    // DeviceUiTab. What the device manager delivers is turned into model calls
+    // here, until the manager writes into the model itself.
+    void setFirmwareInfo (juce::String deviceVersion, juce::String latestVersion, bool updateAvailable) override;
+    void handleDeviceMessage (juce::MidiMessage message, int byteCount) override;
+    void setDeviceIndex (int index) override;
+
+    // The synth's sound and state, which every page of the tab shows.
+    SynthModel& getModel() { return model; }
+
+    // The KEYB page's pads play on the LIVE page's keyboard, which sends the
+    // notes; without a LIVE page they are not played.
+    void playOnLiveKeyboard (int note, int velocity, bool on);
+
+    // The settings page's way to the update wizard, which the window shows.
+    std::function<void()> onUpdateWizardRequested;
+    void requestUpdateWizard()
+    {
+        if (onUpdateWizardRequested)
+            onUpdateWizardRequested();
+    }
+
+    // The LIVE page's way back to the editor.
+    void closeLivePage();
+
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void buttonClicked (juce::Button* button) override;
+
+    //==============================================================================
+    PeltoManager& getManager() { return manager; }
+    LocalPatchManager& getPatchLibrary() { return library; }
+    int getDeviceIndex() const { return deviceIndex; }
+
+    // The page in a slot, or nullptr while the slot is empty.
+    juce::Component* getPageComponent (Slot slot) const { return pages[(size_t)slot].component.get(); }
+    UiSection* getPageSection (Slot slot) const { return pages[(size_t)slot].section; }
+
+    template <typename PageType> PageType* getPage (Slot slot) const
+    {
+        return dynamic_cast<PageType*> (getPageComponent (slot));
+    }
+
+    PeltoBoxSlider& getVolumeBox() { return volumeBox; }
+    juce::Slider& getVolumeBar() { return volumeBar; }
+    juce::Label& getVolumeCaption() { return volumeCaption; }
+    juce::Label& getLiveCaption() { return liveCaption; }
+    juce::Label& getSetupCaption() { return setupCaption; }
+    PeltoImageButton& getLiveButton() { return liveButton; }
+    PeltoImageButton& getSetupButton() { return setupButton; }
+    juce::TextButton& getPageButton (Slot slot) { return pageButtons[(size_t)slot]; }
+
+
+private:
+    // SynthModel::Link: the model's messages go to this tab's synth.
+    void sendToSynth (const juce::MidiMessage& message) override;
+    // SynthModel::Listener
+    void channelReported (int channel) override;
+
+    Page& slot (Slot s) { return pages[(size_t)s]; }
+    void addPage (Slot s, const PageFactory& createPage, bool visible);
+    void showChosenPage();
+    void layOutNormal (int w, int h);
+    void layOutSmall (int w, int h);
+    void placePage (Slot s, juce::Rectangle<int> bounds);
+
+    PeltoManager& manager;
+    LocalPatchManager& library;
+
+    // Before the pages, which use it while they go.
+    SynthModel model;
+    // While set, the manager's own echo of this message is no news from the synth.
+    const juce::MidiMessage* messageBeingSent = nullptr;
+
+    std::array<Page, slotCount> pages;
+
+    PeltoBoxSlider volumeBox;
+    juce::Slider volumeBar;
+    juce::Label volumeCaption;
+    juce::Label liveCaption;
+    juce::Label setupCaption;
+    PeltoImageButton liveButton;
+    PeltoImageButton setupButton;
+    std::array<juce::TextButton, registeredPageCount> pageButtons;
+
+    // After the volume controls, which they listen to.
+    ParameterBindings bindings { model };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthSection)
+};

@@ -1,0 +1,269 @@
+#include "gui/synth/PeltoSynthSettingsSection.h"
+
+#include "console/ConsoleLog.h"
+#include "device/DeviceChannelControl.h"
+#include "device/FirmwareService.h"
+#include "device/PeltoProtocol.h"
+#include "gui/synth/SynthPageParts.h"
+#include "gui/ui/PeltoAppLayoutHelper.h"
+
+namespace Parts = SynthPageParts;
+
+namespace
+{
+constexpr int channelRadioGroup = 1;
+const juce::String checkText ("CHECK FOR UPDATE");
+const juce::String checkingText ("CHECKING...");
+const juce::String upToDateText ("FIRMWARE UP TO DATE");
+const juce::String unreachableText ("UNABLE TO CONNECT TO KESTO SERVER");
+
+void placeLabel (juce::Label& label, juce::Rectangle<int> bounds, float fontProportion)
+{
+    label.setBounds (bounds);
+    label.setFont (juce::Font ((float)bounds.getHeight() * fontProportion));
+}
+} // namespace
+
+PeltoSynthSettingsSection::PeltoSynthSettingsSection (DeviceChannelControl& channelsToUse,
+                                                      std::function<void()> openUpdateWizardToUse, int index,
+                                                      FirmwareService* firmwareToUse)
+    : channels (channelsToUse)
+    , firmware (firmwareToUse)
+    , openUpdateWizard (std::move (openUpdateWizardToUse))
+    , deviceIndex (index)
+{
+    Parts::setUpCaption (title, "SETTINGS", PeltoColours::darkest);
+    Parts::setUpCaption (versionCaption, "CURRENT VERSION", PeltoColours::panel);
+    Parts::setUpCaption (versionValue, currentVersion, PeltoColours::panel);
+    Parts::setUpCaption (updateCaption, "UPDATE", PeltoColours::panel);
+    Parts::setUpCaption (channelCaption, "MIDI CHANNEL", PeltoColours::panel);
+    for (auto* label : { &title, &versionCaption, &versionValue, &updateCaption, &channelCaption })
+        addAndMakeVisible (*label);
+
+    updateButton.setButtonText (checkText);
+    updateButton.addListener (this);
+    addAndMakeVisible (updateButton);
+
+    for (int i = 0; i < channelCount; ++i)
+    {
+        auto& button = channelButtons[(size_t)i];
+        button.setButtonText (juce::String (i + 1));
+        button.setClickingTogglesState (true);
+        button.setRadioGroupId (channelRadioGroup);
+        button.addListener (this);
+        addAndMakeVisible (button);
+    }
+}
+
+PeltoSynthSettingsSection::~PeltoSynthSettingsSection() { ticker.stop(); }
+
+//==============================================================================
+void PeltoSynthSettingsSection::setChannelFromDevice (int channel)
+{
+    if (!PeltoProtocol::isValidChannel (channel))
+    {
+        logToConsole ("[Settings] Ignored MIDI channel report " + juce::String (channel) + " from synth " +
+                      juce::String (deviceIndex) + ": channels are 1 to 16");
+        return;
+    }
+    getChannelButton (channel).setToggleState (true, juce::dontSendNotification);
+}
+
+int PeltoSynthSettingsSection::getSelectedChannel() const
+{
+    for (int i = 0; i < channelCount; ++i)
+        if (channelButtons[(size_t)i].getToggleState())
+            return i + 1;
+    return 0;
+}
+
+void PeltoSynthSettingsSection::setFirmwareInfo (const juce::String& deviceVersion, const juce::String& latestVersion,
+                                                 bool available)
+{
+    currentVersion = deviceVersion;
+    versionValue.setText (deviceVersion, juce::dontSendNotification);
+
+    if (available)
+    {
+        updateAvailable = true;
+        updateButton.setButtonText ("UPDATE TO VERSION " + latestVersion);
+        versionValue.setText (deviceVersion + " (NEWER AVAILABLE)", juce::dontSendNotification);
+    }
+    else if (firmwareCheckRequested)
+    {
+        showStatus (upToDateText);
+        // The count goes on from the wait, so the text stays for what is left of the status time.
+        ticker.start (tickMs);
+    }
+
+    firmwareCheckRequested = false;
+}
+
+//==============================================================================
+void PeltoSynthSettingsSection::buttonClicked (juce::Button* button)
+{
+    if (button == &updateButton)
+    {
+        updateButtonClicked();
+        return;
+    }
+
+    if (!button->getToggleState())
+        return;
+
+    int channel = 1;
+    for (int i = 0; i < channelCount; ++i)
+        if (button == &channelButtons[(size_t)i])
+            channel = i + 1;
+    chooseChannel (channel);
+}
+
+void PeltoSynthSettingsSection::chooseChannel (int channel)
+{
+    logToConsole ("Setting synth " + juce::String (deviceIndex) + " MIDI Channel: " + juce::String (channel));
+    channels.changeDeviceChannel (deviceIndex, channel);
+}
+
+void PeltoSynthSettingsSection::updateButtonClicked()
+{
+    if (updateAvailable)
+    {
+        if (openUpdateWizard)
+            openUpdateWizard();
+        return;
+    }
+
+    // A status text or a check already under way runs its course.
+    if (statusShown || firmwareCheckRequested)
+        return;
+
+    tickCount = 0;
+    if (firmware != nullptr && firmware->isServerReachable())
+    {
+        firmwareCheckRequested = true;
+        updateButton.setButtonText (checkingText);
+        ticker.start (tickMs);
+    }
+    else
+    {
+        showStatus (unreachableText);
+        ticker.start (tickMs);
+    }
+
+    // Asked even when the last check found no server: it may be back, and a late
+    // answer still shows the version here.
+    if (firmware != nullptr)
+        firmware->requestFirmwareInfo (deviceIndex, currentVersion);
+}
+
+void PeltoSynthSettingsSection::showStatus (const juce::String& text)
+{
+    statusShown = true;
+    updateButton.setButtonText (text);
+}
+
+void PeltoSynthSettingsSection::tick()
+{
+    if (statusShown)
+    {
+        if (tickCount >= statusTicks)
+        {
+            if (!updateAvailable)
+                updateButton.setButtonText (checkText);
+            tickCount = 0;
+            statusShown = false;
+            ticker.stop();
+        }
+        else
+        {
+            ++tickCount;
+        }
+    }
+    else if (firmwareCheckRequested)
+    {
+        if (tickCount >= answerTicks)
+        {
+            updateButton.setButtonText (unreachableText);
+            tickCount = 0;
+            firmwareCheckRequested = false;
+            statusShown = true;
+        }
+        else
+        {
+            ++tickCount;
+        }
+    }
+}
+
+//==============================================================================
+void PeltoSynthSettingsSection::paint (juce::Graphics& g) { g.fillAll (PeltoColours::panel); }
+
+void PeltoSynthSettingsSection::resized()
+{
+    layOut (getWidth(), getHeight(), PeltoAppLayoutHelper::getInstance()->isSmallScreen());
+}
+
+void PeltoSynthSettingsSection::layOut (int w, int h, bool small)
+{
+    const double W = w, H = h;
+    const bool wide = w >= h;
+    using Parts::area;
+
+    if (!small)
+    {
+        const double a = H / (wide ? 29.0 : 40.0);
+        placeLabel (title, area (0, 0, W, a), 0.5f);
+        if (wide)
+        {
+            const double c = juce::roundToInt (W / 11.0);
+            placeLabel (versionCaption, area (0, a, 4 * c, 2 * a), 0.5f);
+            placeLabel (updateCaption, area (4 * c, a, W, 2 * a), 0.5f);
+            placeLabel (versionValue, area (0, 2 * a, 4 * c, 6 * a), 0.2f);
+            updateButton.setBounds (area (4 * c, 2 * a, W, 6 * a));
+        }
+        else
+        {
+            const double c = juce::roundToInt (W / 8.0);
+            placeLabel (versionCaption, area (0, a, 3 * c, 2 * a), 0.5f);
+            placeLabel (updateCaption, area (3 * c, a, W, 2 * a), 0.5f);
+            placeLabel (versionValue, area (0, 2 * a, 4 * c, 6 * a), 0.3f);
+            updateButton.setBounds (area (4 * c, 2 * a, W, 6 * a));
+        }
+        placeLabel (channelCaption, area (0, 6 * a, W, 7 * a), wide ? 0.5f : 0.2f);
+        for (int i = 0; i < channelCount; ++i)
+            channelButtons[(size_t)i].setBounds (area (i * W / 16, 7 * a, (i + 1) * W / 16, 10 * a));
+        return;
+    }
+
+    if (wide)
+    {
+        const double a = H / 14.0;
+        placeLabel (title, area (0, 0, W, a), 0.5f);
+        placeLabel (versionCaption, area (0, a, W / 2, 2 * a), 0.5f);
+        placeLabel (updateCaption, area (W / 2, a, W, 2 * a), 0.5f);
+        placeLabel (versionValue, area (0, 2 * a, W / 2, 5 * a), 0.3f);
+        updateButton.setBounds (area (W / 2, 2 * a, W, 5 * a));
+        placeLabel (channelCaption, area (0, 5 * a, W, 6 * a), 0.5f);
+        for (int i = 0; i < channelCount; ++i)
+        {
+            const int column = i % 8;
+            const double top = i < 8 ? 6 * a : 9 * a;
+            channelButtons[(size_t)i].setBounds (area (column * W / 8, top, (column + 1) * W / 8, top + 3 * a));
+        }
+        return;
+    }
+
+    const double a = H / 26.0;
+    placeLabel (title, area (0, 0, W, a), 0.5f);
+    placeLabel (versionCaption, area (0, a, W, 2 * a), 0.5f);
+    placeLabel (versionValue, area (0, 2 * a, W, 6 * a), 0.3f);
+    placeLabel (updateCaption, area (0, 6 * a, W, 7 * a), 0.5f);
+    updateButton.setBounds (area (0, 7 * a, W, 11 * a));
+    placeLabel (channelCaption, area (0, 11 * a, W, 12 * a), 0.5f);
+    for (int i = 0; i < channelCount; ++i)
+    {
+        const int column = i % 8;
+        const double top = i < 8 ? 12 * a : 14 * a;
+        channelButtons[(size_t)i].setBounds (area (column * W / 8, top, (column + 1) * W / 8, top + 2 * a));
+    }
+}

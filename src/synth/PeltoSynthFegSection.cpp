@@ -1,9 +1,0 @@
-#include "synth/PeltoSynthFegSection.h"
-
-#include "model/SynthParameterMap.h"
-
-PeltoSynthFegSection::PeltoSynthFegSection (SynthModel& model)
-    : PeltoSynthEnvelopeSection (model, { "FEG", SynthCC::fegAttack, SynthCC::fegDecay, SynthCC::fegSustain,
-                                          SynthCC::fegRelease, SynthCC::fegInvert })
-{
-}
