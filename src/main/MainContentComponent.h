@@ -4,6 +4,7 @@
 #include "device/DeviceEvents.h"
 #include "device/DeviceUiTab.h"
 #include "device/PeltoManager.h"
+#include "main/HoverTooltips.h"
 #include "ui/DeviceSender.h"
 #include "ui/PeltoButtonBar.h"
 #include "ui/PeltoImageButton.h"
@@ -126,7 +127,7 @@ private:
     juce::uint32 mouseDownTime = 0;
     std::unique_ptr<PeltoAppVersionCheck> versionCheck;
     LoggerComponent console;
-    juce::TooltipWindow tooltips { this };
+    HoverTooltips tooltips { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
 };
