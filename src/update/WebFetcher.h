@@ -5,10 +5,12 @@
 #include <atomic>
 #include <optional>
 
-// Plain GET requests for the update checks. Only an HTTP 200 answer counts (a
-// server's 404 page is a stream too), a silent server is given up on after the
-// timeout, and another thread can abort a request in progress, so quitting
-// never waits for the network.
+// Plain GET requests for the update checks, each made by libcurl blocking on
+// the calling thread. Only an HTTP 200 answer counts (a server's 404 page is a
+// body too), a silent server is given up on after the timeout, and another
+// thread can abort a request in progress, so quitting never waits for the
+// network. (JUCE's web stream sleeps 100 ms at the start of every request,
+// which more than doubled the time of a short firmware transfer.)
 class WebFetcher final
 {
 public:
@@ -49,17 +51,14 @@ public:
     bool wasAborted() const { return aborted.load(); }
 
 private:
-    // The stream after its headers arrived with status 200; nullptr otherwise.
-    std::unique_ptr<juce::WebInputStream> open (const juce::URL& url);
-    void release (std::unique_ptr<juce::WebInputStream>& stream);
+    struct Request;
 
-    // Reads the rest of the stream into the sink; false when it ended in an error.
-    bool readBody (juce::WebInputStream& stream, juce::OutputStream& sink, juce::int64 limit);
+    // One GET of the address; the body goes to `sink` (nothing is read of it
+    // without one). True when the answer was 200.
+    bool get (const juce::URL& url, juce::OutputStream* sink, juce::int64 limit, bool& complete);
 
     const int timeoutMs;
     std::atomic<bool> aborted { false };
-    juce::CriticalSection activeLock;
-    juce::WebInputStream* active = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WebFetcher)
 };

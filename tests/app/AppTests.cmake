@@ -38,3 +38,13 @@ if(PELTO_XVFB_RUN)
             ${CMAKE_BINARY_DIR}/test-home/live-keys)
   set_tests_properties(PeltoApp.LiveKeysThroughX PROPERTIES TIMEOUT 120)
 endif()
+
+# Tooltips exist only while the mouse is over the window: the pointer moved
+# through the X server, into the window, between its buttons and out again.
+if(PELTO_XVFB_RUN)
+  add_test(NAME PeltoApp.HoverTooltipsOnScreen
+    COMMAND ${PELTO_XVFB_RUN} -a -s "-screen 0 1366x768x24"
+            $<TARGET_FILE:tests_app> --gtest_filter=HoverTooltipsOnScreen.*)
+  set_tests_properties(PeltoApp.HoverTooltipsOnScreen PROPERTIES
+    ENVIRONMENT "PELTO_HOVER_TEST=1" TIMEOUT 120)
+endif()

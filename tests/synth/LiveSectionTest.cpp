@@ -760,3 +760,21 @@ TEST_F (ComputerKeyboardTest, ALateTimerLetsTheQueuedPressArriveBeforeItBelieves
     player.settleReleases();
     EXPECT_EQ (played, (std::vector<juce::String> { "on 48 1", "off 48" }));
 }
+
+// JUCE's keyboard redraws held keys from a 20 Hz timer of its own: an idle
+// program with the page closed must not wake for it.
+TEST_F (LivePageTest, TheKeyboardsRedrawTimerRunsOnlyWhileThePageIsVisible)
+{
+    // The timer is a private base of JUCE's keyboard: only a cast reaches it.
+    const auto& timer = (const juce::Timer&)page->getKeyboard();
+    EXPECT_FALSE (timer.isTimerRunning()) << "the page is made hidden";
+
+    page->setVisible (true);
+    EXPECT_TRUE (timer.isTimerRunning());
+
+    page->setVisible (false);
+    EXPECT_FALSE (timer.isTimerRunning());
+
+    page->setVisible (true);
+    EXPECT_TRUE (timer.isTimerRunning());
+}

@@ -29,10 +29,22 @@ DemoSynthPanel::DemoSynthPanel (const std::vector<std::unique_ptr<PeltoSynthSimu
             addAndMakeVisible (*label);
         }
 
-        row->unplug.onClick = [synth] { synth->unplug(); };
-        row->plugIn.onClick = [synth] { synth->plugIn(); };
+        row->unplug.onClick = [this, synth]
+        {
+            synth->unplug();
+            refresh();
+        };
+        row->plugIn.onClick = [this, synth]
+        {
+            synth->plugIn();
+            refresh();
+        };
         // Holding the button while plugging in: the synth must be unplugged first.
-        row->updateMode.onClick = [synth] { synth->enterUpdateMode(); };
+        row->updateMode.onClick = [this, synth]
+        {
+            synth->enterUpdateMode();
+            refresh();
+        };
         for (auto* button : { &row->unplug, &row->plugIn, &row->updateMode })
             addAndMakeVisible (*button);
 
@@ -41,7 +53,6 @@ DemoSynthPanel::DemoSynthPanel (const std::vector<std::unique_ptr<PeltoSynthSimu
 
     refresh();
     setSize (getIdealSize().getWidth(), getIdealSize().getHeight());
-    startTimer (refreshMs);
 }
 
 DemoSynthPanel::~DemoSynthPanel() { stopTimer(); }
@@ -60,17 +71,25 @@ juce::Rectangle<int> DemoSynthPanel::getIdealSize() const
 
 void DemoSynthPanel::timerCallback() { refresh(); }
 
-// The synth changes by itself too: it reboots after a firmware update.
+// A synth changes by itself only in its update mode (it reboots with a good
+// image, under its normal ports and new version): only then is it watched.
 void DemoSynthPanel::refresh()
 {
+    bool watch = false;
     for (auto& row : rows)
     {
+        watch = watch || row->synth->isInUpdateMode();
         const bool plugged = row->synth->isPlugged();
         row->state.setText (stateText (*row->synth), juce::dontSendNotification);
         row->unplug.setEnabled (plugged);
         row->plugIn.setEnabled (!plugged);
         row->updateMode.setEnabled (!plugged);
     }
+
+    if (!watch)
+        stopTimer();
+    else if (!isTimerRunning())
+        startTimer (refreshMs);
 }
 
 void DemoSynthPanel::paint (juce::Graphics& g) { g.fillAll (PeltoColours::greyDark); }

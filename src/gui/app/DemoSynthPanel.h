@@ -26,6 +26,9 @@ public:
     juce::TextButton& getUpdateModeButton (int row) { return rows[(size_t)row]->updateMode; }
     juce::Label& getStateLabel (int row) { return rows[(size_t)row]->state; }
 
+    // True while a synth may change by itself and the panel looks at it again and again.
+    bool isWatching() const { return isTimerRunning(); }
+
     // The size that shows every row.
     juce::Rectangle<int> getIdealSize() const;
 

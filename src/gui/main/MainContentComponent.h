@@ -4,6 +4,7 @@
 #include "device/DeviceEvents.h"
 #include "device/DeviceUiTab.h"
 #include "device/PeltoManager.h"
+#include "gui/main/HoverTooltips.h"
 #include "gui/ui/DeviceSender.h"
 #include "gui/ui/PeltoButtonBar.h"
 #include "gui/ui/PeltoImageButton.h"
@@ -123,7 +124,7 @@ private:
     juce::uint32 mouseDownTime = 0;
     std::unique_ptr<PeltoAppVersionCheck> versionCheck;
     LoggerComponent console;
-    juce::TooltipWindow tooltips { this };
+    HoverTooltips tooltips { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
 };

@@ -116,6 +116,7 @@ PeltoSynthLiveSection::PeltoSynthLiveSection (SynthModel& modelToUse, PresetSlot
     keyboard.setColour (juce::MidiKeyboardComponent::textLabelColourId, juce::Colour (0xff001c2d));
     keyboard.setColour (juce::MidiKeyboardComponent::upDownButtonBackgroundColourId, juce::Colour (0xff04283d));
     keyboard.setColour (juce::MidiKeyboardComponent::upDownButtonArrowColourId, juce::Colour (0xffffffff));
+    keyboard.setRedrawing (false); // the page is made hidden
     keyboardViewport.setViewedComponent (&keyboard, false);
     keyboardViewport.setScrollBarsShown (false, true);
     addAndMakeVisible (keyboardViewport);
@@ -472,6 +473,7 @@ void PeltoSynthLiveSection::showView (View view)
 //==============================================================================
 void PeltoSynthLiveSection::visibilityChanged()
 {
+    keyboard.setRedrawing (isVisible());
     // A page out of sight (EDITOR) can no longer be let go of: what it holds ends now.
     if (!isVisible())
         keyboardState.allNotesOff (0);

@@ -138,6 +138,18 @@ private:
         {
             juce::Component::mouseWheelMove (e, wheel);
         }
+
+        // JUCE's keyboard redraws held keys from a 20 Hz timer it starts at once;
+        // a page out of sight draws nothing, so the timer runs only while it is visible.
+        void setRedrawing (bool redraw)
+        {
+            // The timer is a private base of JUCE's keyboard: only a cast reaches it.
+            auto& timer = (juce::Timer&)*this;
+            if (!redraw)
+                timer.stopTimer();
+            else if (!timer.isTimerRunning())
+                timer.startTimerHz (20);
+        }
     };
 
     juce::MidiKeyboardState keyboardState;
