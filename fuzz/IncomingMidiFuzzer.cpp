@@ -332,12 +332,15 @@ private:
         if (k == keyboard)
             device.plug = ports.plug ("Keys", {});
         else
+        {
+            synthIdentities.add (identityOf (k));
             device.plug = ports.plug ("Pelto Synth", "Pelto Synth",
                                       [this, k] (const juce::MidiMessage& m)
                                       {
                                           const std::lock_guard<std::mutex> lock (sentLock);
                                           sent[(size_t)k].push_back (m);
                                       });
+        }
     }
 
     void unplug (int k)
@@ -540,6 +543,8 @@ private:
             auto* tab = dynamic_cast<PeltoSynthSection*> (content->getTab (i));
             FUZZ_CHECK (tab != nullptr);
             FUZZ_CHECK (!identities.contains (tab->deviceIdentity));
+            // A tab is a synth's: never the keyboard's, whatever it sent.
+            FUZZ_CHECK (synthIdentities.contains (tab->deviceIdentity));
             identities.add (tab->deviceIdentity);
 
             // After a tick the port scan has seen every unplug: the synth's tab is gone.
@@ -565,6 +570,7 @@ private:
     VirtualMidiPorts ports;
     std::array<Device, synthCount + 1> devices;
     int plugsMade = 0;
+    juce::StringArray synthIdentities; // of every plug of a synth so far
     std::mutex sentLock;
     std::array<std::vector<juce::MidiMessage>, synthCount> sent;
     FakeUpdater updater;
