@@ -48,6 +48,7 @@
 #include <juce_audio_basics/midi/juce_MidiDataConcatenator.h>
 
 #include <array>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -63,6 +64,12 @@ std::vector<juce::uint8> synthSysEx (const std::vector<juce::uint8>& commandAndP
         bytes.push_back (b & 0x7F);
     bytes.push_back (0xF7);
     return bytes;
+}
+
+bool sameBytes (const juce::MidiMessage& a, const juce::MidiMessage& b)
+{
+    return a.getRawDataSize() == b.getRawDataSize() &&
+           std::memcmp (a.getRawData(), b.getRawData(), (size_t)a.getRawDataSize()) == 0;
 }
 
 // The firmware updater as the program sees it, with the network left out: it
@@ -225,7 +232,8 @@ public:
                     const int k = input.byte() % synthCount;
                     identify (k);
                     ticked = true;
-                    if (devices[(size_t)k].plug != 0 && !manager().isInUpdateMode())
+                    // A synth whose record asked it is identified by its answers.
+                    if (devices[(size_t)k].plug != 0 && asked[(size_t)k] && !manager().isInUpdateMode())
                         FUZZ_CHECK (tabsOf (k) == 1);
                     break;
                 }
@@ -286,6 +294,9 @@ public:
                     const auto a = input.byte();
                     const auto b = input.byte();
                     update (a, b);
+                    // Update mode and its end rebuild the records, which ask anew.
+                    for (auto& flag : asked)
+                        flag = false;
                     break;
                 }
                 default:
@@ -329,6 +340,8 @@ private:
         // Each plug is a new ALSA client: the identifiers the program sees are "client-0".
         device.client = VirtualMidiPorts::firstClient + plugsMade++;
         device.framer.reset();
+        if (k < synthCount)
+            asked[(size_t)k] = false;
         if (k == keyboard)
             device.plug = ports.plug ("Keys", {});
         else
@@ -339,6 +352,8 @@ private:
                                       {
                                           const std::lock_guard<std::mutex> lock (sentLock);
                                           sent[(size_t)k].push_back (m);
+                                          if (sameBytes (m, handshakeRequest))
+                                              asked[(size_t)k] = true;
                                       });
         }
     }
@@ -573,6 +588,9 @@ private:
     juce::StringArray synthIdentities; // of every plug of a synth so far
     std::mutex sentLock;
     std::array<std::vector<juce::MidiMessage>, synthCount> sent;
+    // Whether the program asked the synth who it is since it was plugged (or the records were rebuilt).
+    std::array<bool, synthCount> asked {};
+    const juce::MidiMessage handshakeRequest = P::handshakeRequest();
     FakeUpdater updater;
     LocalPatchManager library;
     std::unique_ptr<MainContentComponent> content;
@@ -586,8 +604,13 @@ struct Harness
         folder.deleteRecursively();
         folder.createDirectory();
         fuzz_support::InputReader input (data, size);
-        World world (folder.getChildFile ("library"));
-        world.run (input);
+        {
+            World world (folder.getChildFile ("library"));
+            world.run (input);
+        }
+        // What the window posted to the message loop is delivered once it is gone,
+        // as when the program closes it: nothing may reach an object that went.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }
 
     juce::File folder = fuzz_support::scratchFolder ("incoming");
