@@ -598,14 +598,23 @@ private:
 
 struct Harness
 {
+    Harness()
+    {
+        // The factory library is made once; each run starts from a copy of its file.
+        LocalPatchManager made (pristine);
+    }
+
     void run (const juce::uint8* data, size_t size)
     {
         // A new library each run: what one input stored never changes what the next one does.
         folder.deleteRecursively();
-        folder.createDirectory();
+        folder.getChildFile ("PeltoApp").createDirectory();
+        pristine.getChildFile ("PeltoApp/localSynthPatches.xml")
+            .copyFileTo (folder.getChildFile ("PeltoApp/localSynthPatches.xml"));
+
         fuzz_support::InputReader input (data, size);
         {
-            World world (folder.getChildFile ("library"));
+            World world (folder);
             world.run (input);
         }
         // What the window posted to the message loop is delivered once it is gone,
@@ -613,6 +622,7 @@ struct Harness
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }
 
+    juce::File pristine = fuzz_support::scratchFolder ("incoming-factory");
     juce::File folder = fuzz_support::scratchFolder ("incoming");
 };
 } // namespace
