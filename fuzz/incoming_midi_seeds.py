@@ -19,7 +19,8 @@ seeds['framing-sysex-in-pieces']=raw(0,[0xF0,0x00,0x2B,0x45,0x64,0x03,0x00,0x41]
 seeds['patch-change']=dump(0,5,0)+sx(0,[0x04,0x01])+name(0,5,'BRASS LEAD')+sx(0,[0x09,0x03])+sx(0,[0x07,0x05])
 seeds['long-sysex']=[LONG,0,12]+[0x02,0x00]+list(range(10))+[LONG,3,4,0x01,0x02,0x03,0x04]
 # messages queued when the synth goes: the tick drops them with the record
-seeds['unplug-with-queued-messages']=sum([raw(0,[0xB0,0x10+i,i],True) for i in range(8)],[])+[UNPLUG|HOLD,0,TICK]
+# (SysEx messages live on the heap: a dropped one that is not freed is a leak the sanitizer reports)
+seeds['unplug-with-queued-messages']=sum([raw(0,[0xB0,0x10+i,i],True)+sx(0,[0x03,i]+[0x41+i]*12,True)+raw(3,[0x90,0x30+i,0x40],True)+sx(3,[0x7E,i]*10,True) for i in range(8)],[])+[UNPLUG|HOLD,0,TICK]
 # synth 0 comes back as a new device, synths 1 and 2 join; the old tab goes
 seeds['replug-and-three-synths']=[REPLUG,0,TICK,IDENT,0,REPLUG,1,IDENT,1,REPLUG,2,IDENT,2]+raw(1,[0xB0,0x10,0x40])+dump(2,0,3)+[UNPLUG,1,TICK,REPLUG,1,IDENT,1]
 seeds['identify-interleaved-held']=[REPLUG|HOLD,1,IDENT|HOLD,1]+raw(0,[0xB0,0x11,0x22],True)+[UNPLUG|HOLD,0,IDENT,1,TICK]
