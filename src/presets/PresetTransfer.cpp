@@ -2,13 +2,15 @@
 
 #include "console/ConsoleLog.h"
 
+#include <algorithm>
+
 PresetTransfer::PresetTransfer (Host& hostToUse, const juce::String& transferName)
     : host (hostToUse)
     , name (transferName)
 {
 }
 
-PresetTransfer::~PresetTransfer() { stopTimer(); }
+PresetTransfer::~PresetTransfer() { stopWaiting(); }
 
 void PresetTransfer::start()
 {
@@ -29,7 +31,27 @@ void PresetTransfer::abort (const juce::String& reason)
         fail (reason);
 }
 
-void PresetTransfer::awaitAnswer() { startTimer (answerTimeoutMs); }
+void PresetTransfer::awaitAnswer()
+{
+    if (manualClock == nullptr)
+    {
+        startTimer (answerTimeoutMs);
+        return;
+    }
+    stopWaiting();
+    deadline = manualClock->now + answerTimeoutMs;
+    manualClock->waiting.push_back (this);
+}
+
+void PresetTransfer::stopWaiting()
+{
+    stopTimer();
+    if (manualClock != nullptr)
+    {
+        auto& waiting = manualClock->waiting;
+        waiting.erase (std::remove (waiting.begin(), waiting.end(), this), waiting.end());
+    }
+}
 
 void PresetTransfer::showProgress (const juce::String& text)
 {
@@ -63,7 +85,7 @@ void PresetTransfer::timerCallback()
 
 void PresetTransfer::end (State endState)
 {
-    stopTimer();
+    stopWaiting();
     state = endState;
     cleanUp();
     // The host hears last: it may start the next transfer.
@@ -79,4 +101,36 @@ juce::String PresetTransfer::deviceName (const juce::String& name)
         ascii += character >= 0x20 && character <= 0x7E ? character : (juce::juce_wchar)'?';
     }
     return ascii;
+}
+
+//==============================================================================
+PresetTransfer::ManualClock::ManualClock()
+{
+    jassert (manualClock == nullptr);
+    manualClock = this;
+}
+
+PresetTransfer::ManualClock::~ManualClock()
+{
+    manualClock = nullptr;
+    for (auto* transfer : waiting)
+        transfer->startTimer (answerTimeoutMs);
+}
+
+void PresetTransfer::ManualClock::advance (int milliseconds)
+{
+    const auto until = now + juce::jmax (0, milliseconds);
+    // A time-out may end transfers and start others: the list is read afresh each time.
+    for (;;)
+    {
+        const auto first = std::min_element (waiting.begin(), waiting.end(),
+                                             [] (auto* a, auto* b) { return a->deadline < b->deadline; });
+        if (first == waiting.end() || (*first)->deadline > until)
+            break;
+        auto* transfer = *first;
+        waiting.erase (first);
+        now = juce::jmax (now, transfer->deadline);
+        transfer->timerCallback();
+    }
+    now = until;
 }

@@ -5,6 +5,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <vector>
+
 class LocalPatchManager;
 
 // One exchange of the PRESET page that waits for the synth: the name list, a
@@ -68,6 +70,28 @@ public:
     // else becomes '?', so no byte of 0x80 or more reaches a System Exclusive message.
     static juce::String deviceName (const juce::String& name);
 
+    // The waits are measured by a juce::Timer. While a ManualClock exists they are
+    // measured on it instead, and time passes only when it is advanced: tests and
+    // the fuzzer see a time-out without waiting seconds for it. One clock at a
+    // time; message thread only. Waits still running when it goes fall back to a
+    // timer of the full time-out.
+    class ManualClock final
+    {
+    public:
+        ManualClock();
+        ~ManualClock();
+
+        // Fires, in the order they ran out, every wait that runs out within that time.
+        void advance (int milliseconds);
+
+    private:
+        friend class PresetTransfer;
+        juce::int64 now = 0;
+        std::vector<PresetTransfer*> waiting;
+
+        JUCE_DECLARE_NON_COPYABLE (ManualClock)
+    };
+
 protected:
     virtual void begin() = 0;
     virtual bool handleMessage (const PeltoProtocol::DeviceSysEx& message) = 0;
@@ -86,6 +110,10 @@ protected:
 private:
     void timerCallback() override;
     void end (State endState);
+    void stopWaiting();
+
+    static inline ManualClock* manualClock = nullptr;
+    juce::int64 deadline = 0; // on the manual clock, while waiting on it
 
     const juce::String name;
     State state = State::idle;
