@@ -172,8 +172,11 @@ void PortPairing::scan()
 
         // Every record is rebuilt from the current ports, so every device is
         // identified again; until then no tab is bound to a record.
-        rebuilt = !devices.empty();
+        // Records cleared since the last scan (update mode left) count too: a
+        // synth that went meanwhile still has a tab that must be dropped.
+        rebuilt = !devices.empty() || clearedSinceScan;
         clear();
+        clearedSinceScan = false;
 
         const auto pairs = pairPorts (ins, outs);
         for (int k = 0; k < ins.size(); ++k)
@@ -371,6 +374,7 @@ void PortPairing::removeDevice (int deviceIndex)
 
 void PortPairing::clear()
 {
+    clearedSinceScan = clearedSinceScan || !devices.empty();
     while (!devices.empty())
         removeDevice (0);
     listener.recordsCleared();

@@ -110,6 +110,7 @@ private:
     std::vector<std::unique_ptr<MidiDevice>> devices;
     juce::uint64 nextSerial = 1;
     int droppedMessages = 0;
+    bool clearedSinceScan = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PortPairing)
 };
