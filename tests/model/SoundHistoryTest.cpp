@@ -1,29 +1,22 @@
 #include "model/SoundHistory.h"
 
+#include "model/RecordingLink.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace
 {
-using Bytes = std::vector<int>;
-
-struct RecordingLink final : SynthModel::Link
-{
-    void sendToSynth (const juce::MidiMessage& message) override
-    {
-        sent.emplace_back (message.getRawData(), message.getRawData() + message.getRawDataSize());
-    }
-    std::vector<Bytes> sent;
-};
+using model_test::Bytes;
+using model_test::cc;
+using model_test::RecordingLink;
 
 struct ShownValues final : SynthModel::Listener
 {
     void parameterChanged (int controller, int value) override { shown[controller] = value; }
     std::map<int, int> shown;
 };
-
-Bytes cc (int controller, int value) { return { 0xB0, controller, value }; }
 
 constexpr int cutoff = SynthCC::filterCutoff;
 constexpr int reso = SynthCC::filterResonance;

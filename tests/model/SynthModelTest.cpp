@@ -1,21 +1,16 @@
 #include "model/SynthModel.h"
 
+#include "model/RecordingLink.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace
 {
-using Bytes = std::vector<int>;
-
-struct RecordingLink final : SynthModel::Link
-{
-    void sendToSynth (const juce::MidiMessage& message) override
-    {
-        sent.emplace_back (message.getRawData(), message.getRawData() + message.getRawDataSize());
-    }
-    std::vector<Bytes> sent;
-};
+using model_test::Bytes;
+using model_test::cc;
+using model_test::RecordingLink;
 
 struct RecordingListener final : SynthModel::Listener
 {
@@ -26,8 +21,6 @@ struct RecordingListener final : SynthModel::Listener
     std::vector<std::pair<int, int>> notes;
     std::vector<bool> compareReports;
 };
-
-Bytes cc (int controller, int value) { return { 0xB0, controller, value }; }
 
 struct SynthModelTest : ::testing::Test
 {
