@@ -39,11 +39,11 @@
 #include "device/PeltoProtocol.h"
 #include "gui/main/MainContentComponent.h"
 #include "presets/LocalPatchManager.h"
-#include "presets/PeltoSynthPresetSection.h"
+#include "gui/presets/PeltoSynthPresetSection.h"
 #include "presets/PresetTransfer.h"
 #include "sim/VirtualMidiPorts.h"
-#include "synth/PeltoSynthSection.h"
-#include "update/PeltoUpdateSection.h"
+#include "gui/synth/PeltoSynthSection.h"
+#include "gui/update/PeltoUpdateSection.h"
 
 #include <juce_audio_basics/midi/juce_MidiDataConcatenator.h>
 
