@@ -38,12 +38,12 @@
 
 #include "device/PeltoProtocol.h"
 #include "gui/main/MainContentComponent.h"
-#include "presets/LocalPatchManager.h"
 #include "gui/presets/PeltoSynthPresetSection.h"
-#include "presets/PresetTransfer.h"
-#include "sim/VirtualMidiPorts.h"
 #include "gui/synth/PeltoSynthSection.h"
 #include "gui/update/PeltoUpdateSection.h"
+#include "presets/LocalPatchManager.h"
+#include "presets/PresetTransfer.h"
+#include "sim/VirtualMidiPorts.h"
 
 #include <juce_audio_basics/midi/juce_MidiDataConcatenator.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "gui/console/LoggerComponent.h"
 #include "device/DeviceEvents.h"
 #include "device/DeviceUiTab.h"
 #include "device/PeltoManager.h"
+#include "gui/console/LoggerComponent.h"
 #include "gui/main/HoverTooltips.h"
 #include "gui/ui/DeviceSender.h"
 #include "gui/ui/PeltoButtonBar.h"
@@ -89,7 +89,6 @@ public:
     PeltoImageButton& getLogoButton() { return logoButton; }
     juce::Label& getConnectCaption() { return connectCaption; }
     juce::Viewport& getTabStrip() { return tabStrip; }
-
 
 private:
     juce::String portNameOf (int deviceIndex) const;
