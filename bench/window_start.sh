@@ -47,6 +47,6 @@ measure() {
   printf '%-28s median %5s ms   (%s)\n' "$label" "$(printf '%s\n' "${times[@]}" | median)" "${times[*]}"
 }
 
-[[ -x "$bare" ]] && measure "bare JUCE window" "PeltoBareWindow" "$bare"
+[[ -x "$bare" ]] && measure "bare JUCE window" "Bare JUCE window" "$bare"
 measure "PeltoApp, no synths" "PeltoApp" "$app"
 measure "PeltoApp --demo 16" "PeltoApp" "$app" --demo 16
