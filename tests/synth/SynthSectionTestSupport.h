@@ -3,14 +3,14 @@
 #include "support/ScratchFolder.h"
 #include "support/TestScreen.h"
 
-#include "gui/PeltoJuceHeaders.h"
 #include "device/MidiPorts.h"
 #include "device/PeltoManager.h"
+#include "gui/PeltoJuceHeaders.h"
+#include "gui/synth/PeltoSynthSection.h"
+#include "gui/ui/PeltoAppLayoutHelper.h"
 #include "presets/LocalPatchManager.h"
 #include "sim/VirtualMidiPorts.h"
 #include "synth/PageTestSupport.h"
-#include "gui/synth/PeltoSynthSection.h"
-#include "gui/ui/PeltoAppLayoutHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -139,8 +139,20 @@ public:
     std::unique_ptr<MidiOutputPort> openOutput (const juce::String&) override { return nullptr; }
 };
 
+// The device link's reports, which the tab tests' managers do not look at.
+class IgnoredEvents : public DeviceEvents
+{
+public:
+    void devicesRenumbered (const juce::Array<int>&) override {}
+    void deviceIdentified (const juce::Array<int>&, const juce::String&) override {}
+    void deviceRemoved (int) override {}
+    void deviceMessage (int, const juce::MidiMessage&, int) override {}
+    void firmwareInfo (int, const juce::String&, const juce::String&, bool) override {}
+    void updateProgress (int) override {}
+};
+
 // A device manager without devices, for the pages that want one; tabs get its library.
-class NoDeviceManager final : public DeviceEvents
+class NoDeviceManager final : public IgnoredEvents
 {
 public:
     explicit NoDeviceManager (const juce::File& folder)
@@ -150,13 +162,6 @@ public:
         link.stopTimer();
     }
 
-    void devicesRenumbered (const juce::Array<int>&) override {}
-    void deviceIdentified (const juce::Array<int>&, const juce::String&) override {}
-    void deviceRemoved (int) override {}
-    void deviceMessage (int, const juce::MidiMessage&, int) override {}
-    void firmwareInfo (int, const juce::String&, const juce::String&, bool) override {}
-    void updateProgress (int) override {}
-
     NoPorts ports;
     LocalPatchManager library;
     PeltoManager link;
@@ -165,7 +170,7 @@ public:
 // The device manager with one device plugged into a virtual port, found by
 // one tick; it is never identified, so the manager sends the tab's messages
 // unchanged and reports nothing of its own for them. Tabs get its library.
-class OneDeviceManager final : public DeviceEvents
+class OneDeviceManager final : public IgnoredEvents
 {
 public:
     OneDeviceManager (VirtualMidiPorts& ports, const juce::File& folder)
@@ -174,13 +179,6 @@ public:
     {
         link.stopTimer();
     }
-
-    void devicesRenumbered (const juce::Array<int>&) override {}
-    void deviceIdentified (const juce::Array<int>&, const juce::String&) override {}
-    void deviceRemoved (int) override {}
-    void deviceMessage (int, const juce::MidiMessage&, int) override {}
-    void firmwareInfo (int, const juce::String&, const juce::String&, bool) override {}
-    void updateProgress (int) override {}
 
     void tick() { link.timerCallback(); }
 
