@@ -2,6 +2,7 @@
 
 #include "app/CommandLineOptions.h"
 #include "gui/app/DemoSynthPanel.h"
+#include "gui/app/HeldKeyReports.h"
 #include "gui/app/SingleInstance.h"
 #include "gui/app/UserNotice.h"
 #include "console/ConsoleLog.h"
@@ -43,6 +44,7 @@ void PeltoApp::initialise (const juce::String& commandLine)
     core = std::make_unique<AppCore> (options.demo ? options.demoSynthCount : 0,
                                       juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory),
                                       UserNotice::show);
+    const bool heldKeysReportedWhole = HeldKeyReports::askForOneReleasePerHold();
     mainWindow = std::make_unique<MainWindow> (getApplicationName(), *core);
 
     if (logFile != nullptr)
@@ -51,6 +53,9 @@ void PeltoApp::initialise (const juce::String& commandLine)
             content->getConsole().setLogFile (logFile->getFile());
         logToConsole ("Log file: " + logFile->getFile().getFullPathName());
     }
+    if (!heldKeysReportedWhole)
+        logToConsole ("The window system reports a held key as repeated releases: a computer key's note ends "
+                      "a moment after the key is let go");
 
     if (options.demo)
     {
