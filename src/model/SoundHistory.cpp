@@ -6,16 +6,9 @@ namespace
 // oldest go when more than that many units are held.
 constexpr int unitsToKeep = SoundHistory::minimumSteps * PatchParameters::count;
 
-juce::String parameterName (int controller)
-{
-    if (const auto* parameter = SynthParameterMap::find (controller); parameter != nullptr && *parameter->label != 0)
-        return parameter->label;
-    return controller == SynthCC::scale ? "SCALE" : "CC " + juce::String (controller);
-}
-
 juce::String describe (int controller, int before, int after)
 {
-    return parameterName (controller) + " " + juce::String (before) + " -> " + juce::String (after);
+    return SynthParameterMap::describeChange (controller, before, after);
 }
 } // namespace
 
@@ -175,10 +168,11 @@ void SoundHistory::stepEnded()
 {
     if (applying || !inStep)
         return;
+    const bool switchedCompare = stepIsCompare;
     inStep = false;
     stepIsCompare = false;
     lastController = -1;
-    if (stepHasChanges)
+    if (stepHasChanges || switchedCompare)
         changed();
 }
 

@@ -61,6 +61,21 @@ template <typename Call> void SynthModel::tellAllBut (Origin origin, Call&& call
             call (*listener);
 }
 
+void SynthModel::tellDifferencesChanged()
+{
+    tellAllBut (fromProgram, [] (Listener& l) { l.differencesChanged(); });
+    for (size_t controller = 0; controller < parameterListeners.size(); ++controller)
+    {
+        const auto watching = parameterListeners[controller];
+        for (auto* listener : watching)
+        {
+            const auto& now = parameterListeners[controller];
+            if (std::find (now.begin(), now.end(), listener) != now.end())
+                listener->differencesChanged();
+        }
+    }
+}
+
 void SynthModel::send (const juce::MidiMessage& message, Origin origin)
 {
     if (origin != fromSynth && link != nullptr)
@@ -155,7 +170,10 @@ void SynthModel::loadPatch (const PatchValues& patch, bool storedToo, Origin ori
 {
     applyPatch (patch, origin);
     if (storedToo)
+    {
         otherSet = getPatch();
+        tellDifferencesChanged();
+    }
 }
 
 void SynthModel::receivePatchDump (int slot, const std::vector<int>& dump)
@@ -167,6 +185,7 @@ void SynthModel::receivePatchDump (int slot, const std::vector<int>& dump)
     setPatchSlot (slot, fromSynth);
     applyPatch (patch, fromSynth);
     otherSet = getPatch();
+    tellDifferencesChanged();
 }
 
 void SynthModel::setCompareMode (bool on, Origin origin)
@@ -179,6 +198,15 @@ void SynthModel::setCompareMode (bool on, Origin origin)
     otherSet = getPatch();
     tellAllBut (origin, [=] (Listener& l) { l.compareModeChanged (on); });
     applyPatch (nowPlaying, fromProgram);
+    tellDifferencesChanged();
+}
+
+void SynthModel::showDifferences (bool shouldShow)
+{
+    if (shouldShow == differencesRequested)
+        return;
+    differencesRequested = shouldShow;
+    tellDifferencesChanged();
 }
 
 void SynthModel::stopComparing (Origin origin)
@@ -188,6 +216,7 @@ void SynthModel::stopComparing (Origin origin)
     comparing = false;
     otherSet = getPatch();
     tellAllBut (origin, [] (Listener& l) { l.compareModeChanged (false); });
+    tellDifferencesChanged();
 }
 
 void SynthModel::setStoredPatch (const PatchValues& patch)
@@ -196,6 +225,7 @@ void SynthModel::setStoredPatch (const PatchValues& patch)
         return;
     for (size_t i = 0; i < patch.size(); ++i)
         otherSet[i] = juce::jlimit (0, 127, patch[i]);
+    tellDifferencesChanged();
 }
 
 //==============================================================================

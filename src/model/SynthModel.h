@@ -41,6 +41,10 @@ public:
         virtual void patchSlotChanged (int slot) {}
         virtual void firmwareVersionChanged (const juce::String& version) {}
         virtual void compareModeChanged (bool on) {}
+        // What differs from the stored sound, or whether it is shown, may have
+        // changed: the stored sound was replaced, COMPARE switched, or the
+        // differences were asked for. Parameter listeners hear it too.
+        virtual void differencesChanged() {}
 
         // Brackets around changes that belong together: a named step (a patch
         // loaded, an envelope preset) or a gesture (a drag, press to release).
@@ -107,6 +111,11 @@ public:
     std::vector<Difference> getDifferences() const;
     bool differsFromStored (int controller) const;
 
+    // Whether the pages mark what differs: while COMPARE is on, and while the
+    // user asks for the differences.
+    void showDifferences (bool shouldShow);
+    bool areDifferencesShown() const { return comparing || differencesRequested; }
+
     // COMPARE: switches to the other set, sends it and shows it.
     void setCompareMode (bool on, Origin origin);
     bool isComparing() const { return comparing; }
@@ -156,12 +165,14 @@ private:
     template <typename Call> void tellAllBut (Origin origin, Call&& call);
     void send (const juce::MidiMessage& message, Origin origin);
     void applyPatch (const PatchValues& patch, Origin origin);
+    void tellDifferencesChanged();
 
     Link* link = nullptr;
     std::array<int, SynthParameterMap::controllerCount> values {};
     PatchValues
         otherSet {}; // the patch values that do not play now: the stored sound, or while comparing the edited one
     bool comparing = false;
+    bool differencesRequested = false;
     int stepDepth = 0;
     int channel = 1;
     int patchSlot = 0;

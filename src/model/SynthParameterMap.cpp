@@ -124,6 +124,18 @@ const SynthParameter* find (int controller)
     return nullptr;
 }
 
+juce::String displayName (int controller)
+{
+    if (const auto* parameter = find (controller); parameter != nullptr && *parameter->label != 0)
+        return parameter->label;
+    return controller == SynthCC::scale ? "SCALE" : "CC " + juce::String (controller);
+}
+
+juce::String describeChange (int controller, int from, int to)
+{
+    return displayName (controller) + " " + juce::String (from) + " -> " + juce::String (to);
+}
+
 int defaultValue (int controller)
 {
     if (const auto* parameter = find (controller))

@@ -199,6 +199,10 @@ namespace SynthParameterMap
 TableView<SynthParameter> all();
 const SynthParameter* find (int controller);
 
+// A parameter as the user reads it ("CUTOFF"), and one change of it ("CUTOFF 52 -> 60").
+juce::String displayName (int controller);
+juce::String describeChange (int controller, int from, int to);
+
 // Control Change numbers run 0..127 and values 0..127.
 constexpr int controllerCount = 128;
 constexpr bool isController (int controller) { return controller >= 0 && controller < controllerCount; }

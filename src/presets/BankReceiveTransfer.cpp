@@ -12,7 +12,8 @@ BankReceiveTransfer::BankReceiveTransfer (Host& hostToUse, int bankToFill)
 
 void BankReceiveTransfer::begin()
 {
-    host.getLibrary().beginChangeSet();
+    auto& library = host.getLibrary();
+    library.beginChangeSet ("BANK RECEIVE INTO " + juce::String (bank) + " " + library.getBankName (bank));
     host.setBankReceiver (this);
     receiving = true;
     askForSlot (0);

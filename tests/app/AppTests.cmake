@@ -39,6 +39,15 @@ if(PELTO_XVFB_RUN)
   set_tests_properties(PeltoApp.LiveKeysThroughX PROPERTIES TIMEOUT 120)
 endif()
 
+# An edit undone and redone with real key presses, wherever the focus is.
+if(PELTO_XVFB_RUN)
+  add_test(NAME PeltoApp.UndoKeysThroughX
+    COMMAND ${PELTO_XVFB_RUN} -a -s "-screen 0 1366x768x24"
+            bash ${CMAKE_CURRENT_LIST_DIR}/undo_keys_test.sh $<TARGET_FILE:PeltoApp>
+            ${CMAKE_BINARY_DIR}/test-home/undo-keys)
+  set_tests_properties(PeltoApp.UndoKeysThroughX PROPERTIES TIMEOUT 120)
+endif()
+
 # Tooltips exist only while the mouse is over the window: the pointer moved
 # through the X server, into the window, between its buttons and out again.
 if(PELTO_XVFB_RUN)

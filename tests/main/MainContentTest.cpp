@@ -56,7 +56,8 @@ TEST_F (Content, LandscapeLayout)
     const int s = juce::roundToInt (4.0 * h / 33), logo = juce::roundToInt (w / 11.0);
 
     EXPECT_EQ (content->getLogoButton().getBounds(), rect (0, 0, logo, s));
-    EXPECT_EQ (content->getTabStrip().getBounds(), rect (logo, 0, w - logo, s));
+    // Two logo widths at the right are the shown tab's UNDO and REDO.
+    EXPECT_EQ (content->getTabStrip().getBounds(), rect (logo, 0, w - 3 * logo, s));
     EXPECT_EQ (content->getConnectCaption().getBounds(),
                rect (0, juce::roundToInt (0.55 * h), w, juce::roundToInt (0.2 * h)));
     EXPECT_FLOAT_EQ (content->getConnectCaption().getFont().getHeight(), (float)(h / 33.0 * 0.5));
@@ -71,7 +72,8 @@ TEST_F (Content, PortraitLayout)
     const int s = juce::roundToInt (4.0 * h / 44), logo = juce::roundToInt (w / 8.0);
 
     EXPECT_EQ (content->getLogoButton().getBounds(), rect (0, 0, logo, s));
-    EXPECT_EQ (content->getTabStrip().getBounds(), rect (logo, 0, w - logo, s));
+    // Two logo widths at the right are the shown tab's UNDO and REDO.
+    EXPECT_EQ (content->getTabStrip().getBounds(), rect (logo, 0, w - 3 * logo, s));
     EXPECT_FLOAT_EQ (content->getConnectCaption().getFont().getHeight(), (float)(h / 44.0 * 0.5));
 }
 
@@ -84,7 +86,7 @@ TEST_F (SmallContent, SmallScreenLayoutInBothOrientations)
     content->setSize (445, 800);
     const int s = juce::roundToInt (2.0 * 800 / 28), logo = juce::roundToInt (445 / 8.0);
     EXPECT_EQ (content->getLogoButton().getBounds(), rect (0, 0, logo, s));
-    EXPECT_EQ (content->getTabStrip().getBounds(), rect (logo, 0, 445 - logo, s));
+    EXPECT_EQ (content->getTabStrip().getBounds(), rect (logo, 0, 445 - 3 * logo, s));
 }
 
 TEST_F (Content, PaintsTheBackgroundTheStripOutlineAndTheLogoSilhouette)

@@ -84,7 +84,10 @@ TEST_F (NormalTab, LandscapeGridShowsEveryPageAtOnce)
                     { "AEG", &page (AEG), edges (7 * u, 17 * v, 11 * u, 28 * v) },
                     { "settings", &page (SETTINGS), edges (0, 4 * v, W, H) },
                     { "LIVE", &page (LIVE), edges (0, 4 * v, W, H) },
-                    { "PRESET", &page (PRESET), edges (0, 0, W, H) } });
+                    { "PRESET", &page (PRESET), edges (0, 0, W, H) },
+                    // The strip's right end, two logo widths (u) wide, over everything the tab holds.
+                    { "UNDO and REDO", &tab->getUndoRedoControls(), { 1092 - 2 * 99, 0, 2 * 99, 95 } } });
+    EXPECT_EQ (tab->getIndexOfChildComponent (&tab->getUndoRedoControls()), tab->getNumChildComponents() - 1);
     expectPlaces (captionsAndButtonsAt (edges (7 * u, 28 * v, 8 * u, 29 * v), edges (7 * u, 29 * v, 8 * u, 33 * v),
                                         edges (8 * u, 28 * v, 10 * u, 29 * v), edges (8 * u, 29 * v, 10 * u, 33 * v),
                                         edges (10 * u, 28 * v, 11 * u, 29 * v),
@@ -153,6 +156,8 @@ TEST_F (SmallTab, LandscapeGridShowsOnePageBesideTheButtons)
     places.push_back ({ "volume caption", &tab->getVolumeCaption(), edges (4 * c, H - s, 6 * c, H) });
     places.push_back ({ "volume bar", &tab->getVolumeBar(), edges (4 * c, H - s, 6 * c, H) });
     places.push_back ({ "SETUP button", &tab->getSetupButton(), edges (6 * c, H - s, 7 * c, H) });
+    // The strip's right end: two logo widths (W / 14) of its two rows of sixteen.
+    places.push_back ({ "UNDO and REDO", &tab->getUndoRedoControls(), { 800 - 2 * 57, 0, 2 * 57, 56 } });
     expectPlaces (places);
 
     EXPECT_TRUE (tab->getVolumeBox().getBounds().isEmpty()) << "the box belongs to normal screens";

@@ -1,8 +1,8 @@
 #include "gui/app/MainWindow.h"
 
-#include "gui/ui/PeltoAppLayoutHelper.h"
 #include "app/AppCore.h"
 #include "gui/main/MainContentComponent.h"
+#include "gui/ui/PeltoAppLayoutHelper.h"
 
 MainWindow::MainWindow (const juce::String& title, AppCore& core)
     : DocumentWindow (title, juce::Colour (0xFFD3D3D3), DocumentWindow::allButtons, true)
@@ -26,6 +26,13 @@ MainWindow::MainWindow (const juce::String& title, AppCore& core)
         userArea = display->userArea;
     setBounds (firstBounds (userArea, smallScreen, { getWidth(), getHeight() }, constrainer));
     setVisible (true);
+}
+
+bool MainWindow::keyPressed (const juce::KeyPress& key)
+{
+    if (auto* content = getContentComponent(); content != nullptr && content->keyPressed (key))
+        return true;
+    return DocumentWindow::keyPressed (key);
 }
 
 MainWindow::~MainWindow()

@@ -12,6 +12,8 @@ public:
     ~MainWindow() override;
 
     void closeButtonPressed() override;
+    // With no control focused the window itself hears the keys: the content decides (undo, redo).
+    bool keyPressed (const juce::KeyPress& key) override;
 
     // Where the window first goes on a display whose free area is userArea: the
     // content's own size, centred, where it fits; the whole area on a small

@@ -227,6 +227,14 @@ DeviceUiTab* MainContentComponent::findTabForDevice (int deviceIndex) const
     return nullptr;
 }
 
+bool MainContentComponent::keyPressed (const juce::KeyPress& key)
+{
+    for (const auto& tab : tabs)
+        if (tab->component->isVisible() && !updateWizard.isVisible())
+            return tab->component->keyPressed (key);
+    return false;
+}
+
 void MainContentComponent::showTabForDevice (int deviceIndex)
 {
     // A tab whose synth is being identified again has no index to be found by.
@@ -283,7 +291,7 @@ void MainContentComponent::resized()
     const auto logo = TabGrid::logoWidth (w, h, small);
 
     logoButton.setBounds (0, 0, logo, strip);
-    tabStrip.setBounds (logo, 0, w - logo, strip);
+    tabStrip.setBounds (logo, 0, TabGrid::historyControlsArea (w, h, small).getX() - logo, strip);
     tabBar.setSize (juce::roundToInt (tabBar.getNumButtons() * 2.0 * w / divisors.logo), strip);
 
     for (const auto& tab : tabs)

@@ -71,6 +71,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void buttonClicked (juce::Button*) override {}
+    // Keys no control took (undo, redo) go to the tab in view.
+    bool keyPressed (const juce::KeyPress& key) override;
 
     // A press on the logo held for more than five seconds shows or hides the console.
     void mouseDown (const juce::MouseEvent& e) override;

@@ -35,8 +35,12 @@ PeltoSynthSection::Page PeltoSynthSection::createStandardPage (Slot slot, PeltoS
                 tab.getManager(), [&tab] { tab.requestUpdateWizard(); }, deviceIndex,
                 tab.getManager().getFirmwareService()));
         case presetSlot:
-            return Page::of (std::make_unique<PeltoSynthPresetSection> (tab.getManager(), tab.getModel(),
-                                                                        tab.getPatchLibrary(), deviceIndex));
+        {
+            auto preset = std::make_unique<PeltoSynthPresetSection> (tab.getManager(), tab.getModel(),
+                                                                     tab.getPatchLibrary(), deviceIndex);
+            preset->onSoundHeld = [&tab] (bool held) { tab.getHistory().setBlocked (held); };
+            return Page::of (std::move (preset));
+        }
         case keybSlot:
         {
             auto keyb = std::make_unique<PeltoSynthKeybSection> (tab.getModel());

@@ -3,6 +3,8 @@
 #include "BinaryData.h"
 #include "console/ConsoleLog.h"
 #include "device/PeltoManager.h"
+#include "gui/presets/LibraryHistoryList.h"
+#include "gui/presets/SoundChangesList.h"
 #include "gui/synth/SynthPageParts.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
 #include "gui/ui/PeltoColours.h"
@@ -69,8 +71,10 @@ PeltoSynthPresetSection::PeltoSynthPresetSection (PeltoManager& managerToUse, Sy
 
     for (auto* button : { &slotUp, &slotDown, &bankUp, &bankDown, &initButton, &reloadButton, &compareButton,
                           &saveMoveButton, &saveButton, &exitButton, &bankSendButton, &bankReceiveButton, &renameButton,
-                          &userListButton, &peltoListButton })
+                          &userListButton, &peltoListButton, &changesButton, &historyButton })
         button->addListener (this);
+    changesButton.setTooltip ("What the edited sound changed against the stored one");
+    historyButton.setTooltip ("The library's last changes, each restorable");
     compareButton.setClickingTogglesState (true);
 
     backButton.setClickingTogglesState (true);
@@ -98,33 +102,13 @@ PeltoSynthPresetSection::PeltoSynthPresetSection (PeltoManager& managerToUse, Sy
     userViewport.setViewedComponent (&userList, false);
     peltoViewport.setViewedComponent (&peltoList, false);
 
-    for (juce::Component* child : std::initializer_list<juce::Component*> { &userTitle,
-                                                                            &peltoTitle,
-                                                                            &bankName,
-                                                                            &patchName,
-                                                                            &slotUp,
-                                                                            &slotDown,
-                                                                            &bankUp,
-                                                                            &bankDown,
-                                                                            &bankBox,
-                                                                            &initButton,
-                                                                            &reloadButton,
-                                                                            &compareButton,
-                                                                            &saveMoveButton,
-                                                                            &saveButton,
-                                                                            &exitButton,
-                                                                            &bankSendButton,
-                                                                            &bankReceiveButton,
-                                                                            &renameButton,
-                                                                            &userListButton,
-                                                                            &peltoListButton,
-                                                                            &backButton,
-                                                                            &testPad,
-                                                                            &octaveDownPad,
-                                                                            &octaveUpPad,
-                                                                            &userViewport,
-                                                                            &peltoViewport,
-                                                                            &presetDisplay })
+    for (juce::Component* child : std::initializer_list<juce::Component*> {
+             &userTitle,      &peltoTitle,      &bankName,       &patchName,         &slotUp,
+             &slotDown,       &bankUp,          &bankDown,       &bankBox,           &initButton,
+             &reloadButton,   &compareButton,   &changesButton,  &historyButton,     &saveMoveButton,
+             &saveButton,     &exitButton,      &bankSendButton, &bankReceiveButton, &renameButton,
+             &userListButton, &peltoListButton, &backButton,     &testPad,           &octaveDownPad,
+             &octaveUpPad,    &userViewport,    &peltoViewport,  &presetDisplay })
         addChildComponent (child);
 
     showBrowser();
@@ -192,6 +176,8 @@ void PeltoSynthPresetSection::sendPatchToDevice (int bank, int slot)
         loaded[i] = (juce::uint16)value;
         sound[i] = value;
     }
+    const SynthModel::ScopedStep step (model, "LOAD " + library.getBankName (bank) + " / " +
+                                                  library.getPatchName (bank, slot));
     model.loadPatch (sound, true, SynthModel::fromProgram);
     manager.storeLoadedSound (deviceIndex, loaded);
 }
@@ -204,6 +190,7 @@ void PeltoSynthPresetSection::soundChosen() { sendToSynth (PeltoProtocol::soundC
 
 void PeltoSynthPresetSection::initialiseSound()
 {
+    const SynthModel::ScopedStep step (model, "INIT");
     model.loadPatch (PatchParameters::initialPatchValues, false, SynthModel::fromProgram);
 }
 
@@ -344,6 +331,13 @@ void PeltoSynthPresetSection::startTransfer (std::unique_ptr<PresetTransfer> nex
     previousTransfer = std::move (transfer);
     transfer = std::move (next);
     transfer->start();
+    tellWhetherSoundIsHeld();
+}
+
+void PeltoSynthPresetSection::tellWhetherSoundIsHeld()
+{
+    if (onSoundHeld)
+        onSoundHeld (transferInProgress (true).isNotEmpty());
 }
 
 juce::String PeltoSynthPresetSection::transferInProgress (bool onlyHoldingTheSound) const
@@ -376,6 +370,7 @@ void PeltoSynthPresetSection::transferEnded (PresetTransfer& t)
 {
     if (beingDeleted)
         return;
+    tellWhetherSoundIsHeld();
 
     // Quiet transfers (the name list, a single write) leave an earlier message in place unless they fail.
     if (t.getStatusText().isNotEmpty())
@@ -517,9 +512,17 @@ void PeltoSynthPresetSection::buttonClicked (juce::Button* button)
     else if (button == &initButton)
         browser.initialise();
     else if (button == &reloadButton)
+    {
+        // One step however it goes: back from COMPARE, then the stored sound again.
+        const SynthModel::ScopedStep step (model, "RELOAD");
         browser.reload();
+    }
     else if (button == &compareButton)
         browser.setComparing (compareButton.getToggleState());
+    else if (button == &changesButton)
+        showChanges();
+    else if (button == &historyButton)
+        showLibraryHistory();
     else if (button == &saveMoveButton)
         browser.enterMoveMode();
     else if (button == &saveButton)
@@ -599,7 +602,8 @@ void PeltoSynthPresetSection::updateVisibility()
     slotUp.setVisible (!library);
     slotDown.setVisible (!library);
 
-    for (auto* c : std::initializer_list<juce::Component*> { &initButton, &reloadButton, &compareButton })
+    for (auto* c : std::initializer_list<juce::Component*> { &initButton, &reloadButton, &compareButton, &changesButton,
+                                                             &historyButton })
         c->setVisible (showActions && !moveMode);
     saveMoveButton.setVisible (showActions && !moveMode && !comparing);
     for (auto* c :
@@ -660,7 +664,38 @@ void PeltoSynthPresetSection::resized()
         layOutCompact (getWidth(), getHeight());
     else
         layOutNormal (getWidth(), getHeight());
+    placeListButtons();
     updateVisibility();
+}
+
+void PeltoSynthPresetSection::placeListButtons()
+{
+    // CHANGES and HISTORY take the right of the COMPARE and RELOAD cells; move mode has the whole cells.
+    auto compareCell = compareButton.getBounds();
+    changesButton.setBounds (compareCell.removeFromRight (compareCell.getWidth() * 2 / 5));
+    compareButton.setBounds (compareCell);
+    auto reloadCell = reloadButton.getBounds();
+    historyButton.setBounds (reloadCell.removeFromRight (reloadCell.getWidth() * 2 / 5));
+    reloadButton.setBounds (reloadCell);
+}
+
+void PeltoSynthPresetSection::showBeside (std::unique_ptr<juce::Component> content, juce::Component& button)
+{
+    // A child of the page: it goes with the tab when the synth does.
+    juce::CallOutBox::launchAsynchronously (std::move (content), button.getBounds(), this);
+}
+
+void PeltoSynthPresetSection::showChanges() { showBeside (std::make_unique<SoundChangesList> (model), changesButton); }
+
+void PeltoSynthPresetSection::showLibraryHistory()
+{
+    auto list = std::make_unique<LibraryHistoryList> (library);
+    list->onRestored = [this]
+    {
+        browser.libraryViewOpened();
+        showBrowser();
+    };
+    showBeside (std::move (list), historyButton);
 }
 
 void PeltoSynthPresetSection::layOutNormal (int w, int h)

@@ -1,18 +1,20 @@
 #pragma once
 
 #include "gui/device/UiSection.h"
-#include "model/SynthModel.h"
 #include "gui/presets/PeltoSynthPresetListSection.h"
-#include "presets/PresetBrowser.h"
-#include "presets/PresetTransfer.h"
 #include "gui/synth/ParameterBinding.h"
 #include "gui/synth/PresetSlotSelector.h"
 #include "gui/ui/PeltoBoxSlider.h"
 #include "gui/ui/PeltoImageButton.h"
 #include "gui/ui/PeltoPresetButton.h"
 #include "gui/ui/PeltoTouchPad.h"
+#include "model/SynthModel.h"
+#include "presets/PresetBrowser.h"
+#include "presets/PresetTransfer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
 
 #include <array>
 #include <memory>
@@ -47,6 +49,10 @@ public:
 
     PeltoSynthPresetSection (PeltoManager& manager, SynthModel& model, LocalPatchManager& library, int deviceIndex);
     ~PeltoSynthPresetSection() override;
+
+    // Told whether a transfer holds the sound (a bank send or receive, a
+    // write): the sound's history refuses undo meanwhile.
+    std::function<void (bool held)> onSoundHeld;
 
     void setDeviceIndex (int index) { deviceIndex = index; }
     int getDeviceIndex() const { return deviceIndex; }
@@ -99,6 +105,11 @@ public:
     juce::TextButton& getInitButton() { return initButton; }
     juce::TextButton& getReloadButton() { return reloadButton; }
     juce::TextButton& getCompareButton() { return compareButton; }
+    juce::TextButton& getChangesButton() { return changesButton; }
+    juce::TextButton& getHistoryButton() { return historyButton; }
+    // Opens the list of what the edited sound changed, or the library's history, beside its button.
+    void showChanges();
+    void showLibraryHistory();
     juce::TextButton& getSaveMoveButton() { return saveMoveButton; }
     juce::TextButton& getSaveButton() { return saveButton; }
     juce::TextButton& getExitButton() { return exitButton; }
@@ -140,6 +151,7 @@ private:
 
     PresetTransfer::Host& transferHost() { return *this; }
     void startTransfer (std::unique_ptr<PresetTransfer> next);
+    void tellWhetherSoundIsHeld();
 
     // PresetBrowser::Synth
     void selectedSlotChanged (int slot) override;
@@ -165,6 +177,8 @@ private:
     void updateVisibility();
     void layOutNormal (int w, int h);
     void layOutCompact (int w, int h);
+    void placeListButtons();
+    void showBeside (std::unique_ptr<juce::Component> content, juce::Component& button);
 
     PeltoManager& manager;
     SynthModel& model;
@@ -193,7 +207,7 @@ private:
     juce::TextButton initButton { "INIT" }, reloadButton { "RELOAD" }, compareButton { "COMPARE" },
         saveMoveButton { "SAVE/MOVE" }, saveButton { "SAVE" }, exitButton { "EXIT" }, bankSendButton { "BANK >>" },
         bankReceiveButton { "<< BANK" }, renameButton { "RENAME" }, userListButton { "USER LIST" },
-        peltoListButton { "PELTO LIST" };
+        peltoListButton { "PELTO LIST" }, changesButton { "CHANGES" }, historyButton { "HISTORY" };
     PeltoImageButton backButton;
     PeltoTouchPad testPad, octaveDownPad, octaveUpPad;
     PeltoPresetButton presetDisplay { "PATCH 0" };

@@ -1,6 +1,9 @@
 #include "gui/synth/ParameterBinding.h"
 
+#include "gui/ui/DifferenceMark.h"
 #include "gui/ui/PeltoBoxSlider.h"
+
+#include <algorithm>
 
 ParameterBinding::ParameterBinding (SynthModel& modelToUse, int controllerToUse, Show showToUse)
     : model (modelToUse)
@@ -12,6 +15,8 @@ ParameterBinding::ParameterBinding (SynthModel& modelToUse, int controllerToUse,
 
 ParameterBinding::~ParameterBinding()
 {
+    if (dragging)
+        model.endStep();
     if (sentSlider != nullptr)
         sentSlider->removeListener (this);
     model.removeParameterListener (controller, *this);
@@ -27,10 +32,32 @@ ParameterBinding& ParameterBinding::sendsMovesOf (juce::Slider& slider, Encode e
     return *this;
 }
 
+ParameterBinding& ParameterBinding::marks (juce::Component& component)
+{
+    if (markTarget != nullptr)
+        DifferenceMark::set (*markTarget, false);
+    markTarget = &component;
+    marked = false;
+    updateMark();
+    return *this;
+}
+
+void ParameterBinding::updateMark()
+{
+    const bool shouldMark = model.areDifferencesShown() && model.differsFromStored (controller);
+    if (shouldMark == marked)
+        return;
+    marked = shouldMark;
+    if (markTarget != nullptr)
+        DifferenceMark::set (*markTarget, marked);
+}
+
 void ParameterBinding::send (int value)
 {
     // The origin is the listener the model knows, whatever the object's layout.
     model.set (controller, value, this);
+    // The binding's own change is not told back to it, but may make it differ.
+    updateMark();
 }
 
 ParameterBinding::Show ParameterBinding::showIn (PeltoBoxSlider& box)
@@ -43,6 +70,23 @@ void ParameterBinding::parameterChanged (int, int value)
     ++shownCount;
     if (show)
         show (value);
+    updateMark();
+}
+
+void ParameterBinding::differencesChanged() { updateMark(); }
+
+void ParameterBinding::sliderDragStarted (juce::Slider*)
+{
+    if (!dragging)
+        model.beginStep();
+    dragging = true;
+}
+
+void ParameterBinding::sliderDragEnded (juce::Slider*)
+{
+    if (dragging)
+        model.endStep();
+    dragging = false;
 }
 
 void ParameterBinding::sliderValueChanged (juce::Slider* slider)
@@ -60,7 +104,16 @@ ParameterBinding& ParameterBindings::add (int controller, ParameterBinding::Show
 
 ParameterBinding& ParameterBindings::addBox (int controller, PeltoBoxSlider& box)
 {
-    return add (controller, ParameterBinding::showIn (box)).sendsMovesOf (box);
+    return add (controller, ParameterBinding::showIn (box)).sendsMovesOf (box).marks (box);
+}
+
+std::vector<int> ParameterBindings::markedControllers() const
+{
+    std::vector<int> marked;
+    for (const auto& binding : bindings)
+        if (binding->isMarked() && std::find (marked.begin(), marked.end(), binding->getController()) == marked.end())
+            marked.push_back (binding->getController());
+    return marked;
 }
 
 int ParameterBindings::shownCount (int controller) const

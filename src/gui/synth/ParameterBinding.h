@@ -15,7 +15,9 @@ class PeltoBoxSlider;
 // `show`, which never notifies, so nothing shown is sent again; the control's
 // own changes go to the model with the binding as their origin, so the
 // control is never told of them, while the page's other controls on the same
-// parameter are.
+// parameter are. A drag of the slider is one step of the sound's history, and
+// the control carries the difference mark while the value differs from the
+// stored sound and the differences are shown.
 class ParameterBinding final : private SynthModel::Listener, private juce::Slider::Listener
 {
 public:
@@ -27,6 +29,11 @@ public:
 
     // Every move of the slider is sent, through encode (by default its value, rounded).
     ParameterBinding& sendsMovesOf (juce::Slider& slider, Encode encode = {});
+
+    // The component that carries the difference mark (a box slider marks
+    // itself; a row of buttons marks its caption).
+    ParameterBinding& marks (juce::Component& component);
+    bool isMarked() const { return marked; }
 
     // A change the page made in its control.
     void send (int value);
@@ -42,7 +49,11 @@ public:
 
 private:
     void parameterChanged (int controller, int value) override;
+    void differencesChanged() override;
     void sliderValueChanged (juce::Slider* slider) override;
+    void sliderDragStarted (juce::Slider* slider) override;
+    void sliderDragEnded (juce::Slider* slider) override;
+    void updateMark();
 
     SynthModel& model;
     const int controller;
@@ -50,6 +61,9 @@ private:
     juce::Slider* sentSlider = nullptr;
     Encode encode;
     int shownCount = 0;
+    bool dragging = false;
+    juce::Component::SafePointer<juce::Component> markTarget;
+    bool marked = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterBinding)
 };
@@ -68,6 +82,9 @@ public:
 
     // A box slider that shows the parameter and sends its moves unchanged.
     ParameterBinding& addBox (int controller, PeltoBoxSlider& box);
+
+    // The controllers whose controls carry the difference mark now.
+    std::vector<int> markedControllers() const;
 
     SynthModel& getModel() { return model; }
 

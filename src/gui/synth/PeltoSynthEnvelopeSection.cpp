@@ -1,8 +1,8 @@
 #include "gui/synth/PeltoSynthEnvelopeSection.h"
 
-#include "model/SynthParameterMap.h"
 #include "gui/synth/SynthPageParts.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
+#include "model/SynthParameterMap.h"
 
 namespace Map = SynthParameterMap;
 namespace Parts = SynthPageParts;
@@ -37,7 +37,8 @@ PeltoSynthEnvelopeSection::PeltoSynthEnvelopeSection (SynthModel& model, const S
                       box->setValueAndLabel (value, juce::dontSendNotification);
                       redrawGraph();
                   })
-            .sendsMovesOf (*box);
+            .sendsMovesOf (*box)
+            .marks (*box);
 
     if (setup.invert >= 0)
     {
@@ -52,9 +53,12 @@ PeltoSynthEnvelopeSection::PeltoSynthEnvelopeSection (SynthModel& model, const S
                                            graph.setInverted (invert->getToggleState());
                                            redrawGraph();
                                        });
+        invertBinding->marks (*invert);
     }
 
     addAndMakeVisible (graph);
+    graph.onGestureStart = [this] { bindings.getModel().beginStep(); };
+    graph.onGestureEnd = [this] { bindings.getModel().endStep(); };
     graph.setAttackSlider (&attack);
     graph.setDecaySlider (&decay);
     graph.setSustainSlider (&sustain);

@@ -1,8 +1,8 @@
 #include "gui/synth/PeltoSynthFilterSection.h"
 
-#include "model/SynthParameterMap.h"
 #include "gui/synth/SynthPageParts.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
+#include "model/SynthParameterMap.h"
 
 #include <tuple>
 
@@ -14,6 +14,8 @@ PeltoSynthFilterSection::PeltoSynthFilterSection (SynthModel& model)
     Parts::setUpCaption (title, "FILTER", PeltoColours::darkest);
     addAndMakeVisible (title);
     addAndMakeVisible (graph);
+    graph.onGestureStart = [this] { bindings.getModel().beginStep(); };
+    graph.onGestureEnd = [this] { bindings.getModel().endStep(); };
 
     const std::tuple<PeltoBoxSlider*, const char*, int> boxes[] { { &cutoff, "CUTOFF", SynthCC::filterCutoff },
                                                                   { &resonance, "RESO", SynthCC::filterResonance },
@@ -34,7 +36,8 @@ PeltoSynthFilterSection::PeltoSynthFilterSection (SynthModel& model)
                       graph.updateCurve();
                       graph.repaint();
                   })
-            .sendsMovesOf (*box);
+            .sendsMovesOf (*box)
+            .marks (*box);
     }
 
     graph.setCutoffSlider (&cutoff);

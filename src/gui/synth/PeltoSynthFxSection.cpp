@@ -1,8 +1,8 @@
 #include "gui/synth/PeltoSynthFxSection.h"
 
-#include "model/SynthParameterMap.h"
 #include "gui/synth/SynthPageParts.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
+#include "model/SynthParameterMap.h"
 
 namespace Map = SynthParameterMap;
 namespace Parts = SynthPageParts;
@@ -40,9 +40,11 @@ PeltoSynthFxSection::PeltoSynthFxSection (SynthModel& model)
         // The box and the bar are one parameter: moving either shows in the other.
         bindings.addBox (controllers[i], box);
         bindings.add (controllers[i], [&bar] (int value) { bar.setValue (value, juce::dontSendNotification); })
-            .sendsMovesOf (bar);
+            .sendsMovesOf (bar)
+            .marks (bar);
     }
 
+    syncBinding.marks (sync);
     sync.setButtonText (Map::syncButtonText (false));
     sync.setClickingTogglesState (true);
     sync.addListener (this);

@@ -1,8 +1,8 @@
 #include "gui/synth/PeltoSynthKeybSection.h"
 
-#include "model/SynthParameterMap.h"
 #include "gui/synth/SynthPageParts.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
+#include "model/SynthParameterMap.h"
 
 namespace Map = SynthParameterMap;
 namespace Parts = SynthPageParts;
@@ -88,7 +88,8 @@ PeltoSynthKeybSection::PeltoSynthKeybSection (SynthModel& modelToUse)
                   showScale (scaleIndex);
               })
         .sendsMovesOf (octave);
-    bindings.add (SynthCC::glide, ParameterBinding::showIn (glide)).sendsMovesOf (glide);
+    bindings.add (SynthCC::glide, ParameterBinding::showIn (glide)).sendsMovesOf (glide).marks (glide);
+    scaleBinding.marks (scaleList);
     bindings
         .add (SynthCC::spread,
               [this] (int value)

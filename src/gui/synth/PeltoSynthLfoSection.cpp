@@ -1,8 +1,8 @@
 #include "gui/synth/PeltoSynthLfoSection.h"
 
 #include "BinaryData.h"
-#include "model/SynthParameterMap.h"
 #include "gui/synth/SynthPageParts.h"
+#include "model/SynthParameterMap.h"
 
 namespace Map = SynthParameterMap;
 namespace Parts = SynthPageParts;
@@ -25,6 +25,9 @@ PeltoSynthLfoSection::PeltoSynthLfoSection (SynthModel& model)
     Parts::setUpCaption (syncCaption, "SYNC", PeltoColours::darkest);
     for (auto* label : { &title, &shapeCaption, &destinationCaption, &syncCaption })
         addAndMakeVisible (*label);
+    shapeBinding.marks (shapeCaption);
+    destinationBinding.marks (destinationCaption);
+    syncBinding.marks (sync);
 
     const juce::Image pictures[] {
         juce::ImageCache::getFromMemory (BinaryData::sine_png, BinaryData::sine_pngSize),

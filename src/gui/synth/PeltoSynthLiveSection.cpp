@@ -418,6 +418,7 @@ void PeltoSynthLiveSection::applyEnvelopePreset (int preset)
 {
     // Set by this page: its copies of the envelope pages are told, as the envelope pages are.
     const auto& values = envelopePresets()[(size_t)preset];
+    const SynthModel::ScopedStep step (model, "EG PRESET " + juce::String (preset + 1));
     for (size_t i = 0; i < values.size(); ++i)
         model.set (envelopeControllers[i], values[i], asOrigin());
 }

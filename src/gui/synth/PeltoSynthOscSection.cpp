@@ -1,8 +1,8 @@
 #include "gui/synth/PeltoSynthOscSection.h"
 
 #include "BinaryData.h"
-#include "model/SynthParameterMap.h"
 #include "gui/synth/SynthPageParts.h"
+#include "model/SynthParameterMap.h"
 
 namespace Map = SynthParameterMap;
 namespace Parts = SynthPageParts;
@@ -30,6 +30,8 @@ PeltoSynthOscSection::PeltoSynthOscSection (SynthModel& model)
     addAndMakeVisible (title);
     addAndMakeVisible (osc1Caption);
     addAndMakeVisible (osc2Caption);
+    osc1WaveBinding.marks (osc1Caption);
+    osc2WaveBinding.marks (osc2Caption);
 
     sineImage = embeddedImage (BinaryData::sine_png, BinaryData::sine_pngSize);
     triangleImage = embeddedImage (BinaryData::tri_png, BinaryData::tri_pngSize);

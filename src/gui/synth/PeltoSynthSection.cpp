@@ -107,6 +107,9 @@ PeltoSynthSection::PeltoSynthSection (PeltoManager& managerToUse, LocalPatchMana
 
     addPage (presetSlot, createPage, true);
     addPage (liveSlot, createPage, false);
+
+    // In the strip's free end, above every page (the PRESET page lies over the whole tab).
+    addAndMakeVisible (undoRedo);
 }
 
 PeltoSynthSection::~PeltoSynthSection()
@@ -305,11 +308,16 @@ void PeltoSynthSection::paint (juce::Graphics& g)
 
 void PeltoSynthSection::resized()
 {
-    if (TabGrid::isSmallScreen())
+    const bool small = TabGrid::isSmallScreen();
+    if (small)
         layOutSmall (getWidth(), getHeight());
     else
         layOutNormal (getWidth(), getHeight());
+    undoRedo.setBounds (TabGrid::historyControlsArea (getWidth(), getHeight(), small));
+    undoRedo.toFront (false);
 }
+
+bool PeltoSynthSection::keyPressed (const juce::KeyPress& key) { return UndoRedoControls::handleKey (key, history); }
 
 void PeltoSynthSection::placePage (Slot s, juce::Rectangle<int> bounds)
 {

@@ -2,10 +2,12 @@
 
 #include "device/DeviceUiTab.h"
 #include "gui/device/UiSection.h"
-#include "model/SynthModel.h"
 #include "gui/synth/ParameterBinding.h"
+#include "gui/synth/UndoRedoControls.h"
 #include "gui/ui/PeltoBoxSlider.h"
 #include "gui/ui/PeltoImageButton.h"
+#include "model/SoundHistory.h"
+#include "model/SynthModel.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -123,6 +125,9 @@ public:
 
     // The synth's sound and state, which every page of the tab shows.
     SynthModel& getModel() { return model; }
+    // Undo and redo of that sound, for as long as the tab lives.
+    SoundHistory& getHistory() { return history; }
+    UndoRedoControls& getUndoRedoControls() { return undoRedo; }
 
     // The KEYB page's pads play on the LIVE page's keyboard, which sends the
     // notes; without a LIVE page they are not played.
@@ -143,6 +148,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void buttonClicked (juce::Button* button) override;
+    // Undo and redo keys, from wherever the focus is in the tab (the window hands on its own).
+    bool keyPressed (const juce::KeyPress& key) override;
 
     //==============================================================================
     PeltoManager& getManager() { return manager; }
@@ -167,7 +174,6 @@ public:
     PeltoImageButton& getSetupButton() { return setupButton; }
     juce::TextButton& getPageButton (Slot slot) { return pageButtons[(size_t)slot]; }
 
-
 private:
     // SynthModel::Link: the model's messages go to this tab's synth.
     void sendToSynth (const juce::MidiMessage& message) override;
@@ -186,6 +192,8 @@ private:
 
     // Before the pages, which use it while they go.
     SynthModel model;
+    SoundHistory history { model };
+    UndoRedoControls undoRedo { history };
     // While set, the manager's own echo of this message is no news from the synth.
     const juce::MidiMessage* messageBeingSent = nullptr;
 

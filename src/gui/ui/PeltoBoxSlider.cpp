@@ -1,5 +1,7 @@
 #include "gui/ui/PeltoBoxSlider.h"
 
+#include "gui/ui/DifferenceMark.h"
+
 using namespace juce;
 
 PeltoBoxSlider::PeltoBoxSlider()
@@ -48,6 +50,11 @@ void PeltoBoxSlider::paint (Graphics& g)
 {
     PeltoBoxSliderBase::paint (g);
     paintedValue = getValue();
+}
+
+void PeltoBoxSlider::paintOverChildren (Graphics& g)
+{
+    DifferenceMark::paintIfSet (g, *this, getLocalBounds().toFloat());
 }
 
 void PeltoBoxSlider::resized()

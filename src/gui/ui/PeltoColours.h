@@ -11,6 +11,8 @@ inline const juce::Colour panel { 0xFF04283D };   // page, panel and slider back
 inline const juce::Colour midBlue { 0xFF005586 }; // outlines and thumbs
 inline const juce::Colour text { 0xFFFFFFFF };    // text and active face
 inline const juce::Colour translucentBlue { 0x70005586 };
+// A control whose value differs from the stored sound.
+inline const juce::Colour difference { 0xFFFFA62B };
 
 // The greys of the tab strip and the update wizard.
 inline const juce::Colour greyDark { 0xFF1A1A1A };

@@ -121,6 +121,8 @@ void PeltoEnvelopeGraph::mouseExit (const juce::MouseEvent&)
 
 void PeltoEnvelopeGraph::mouseDown (const juce::MouseEvent&)
 {
+    if (onGestureStart)
+        onGestureStart();
     pressed = true;
     repaint();
 }
@@ -129,6 +131,8 @@ void PeltoEnvelopeGraph::mouseUp (const juce::MouseEvent&)
 {
     pressed = false;
     repaint();
+    if (onGestureEnd)
+        onGestureEnd();
 }
 
 void PeltoEnvelopeGraph::mouseDrag (const juce::MouseEvent& e)

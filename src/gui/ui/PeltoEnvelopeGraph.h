@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 // An ADSR envelope drawn from four sliders that the page owns; dragging its handles moves
 // those sliders (asynchronously notified, so the page's own listener sends the MIDI).
 // It stores no value of its own. Attack, decay and release each own a quarter of the
@@ -11,6 +13,10 @@
 class PeltoEnvelopeGraph final : public juce::Component, public juce::Slider::Listener
 {
 public:
+    // A drag, press to release, moves several values as one gesture: the page
+    // makes it one step of the sound's history.
+    std::function<void()> onGestureStart, onGestureEnd;
+
     // Screen positions derived from the slider values and the graph area.
     struct Geometry
     {

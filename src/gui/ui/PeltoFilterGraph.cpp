@@ -167,7 +167,12 @@ void PeltoFilterGraph::moveHandleTo (juce::Point<float> position)
     repaint();
 }
 
-void PeltoFilterGraph::mouseDown (const juce::MouseEvent& e) { moveHandleTo (e.position); }
+void PeltoFilterGraph::mouseDown (const juce::MouseEvent& e)
+{
+    if (onGestureStart)
+        onGestureStart();
+    moveHandleTo (e.position);
+}
 void PeltoFilterGraph::mouseDrag (const juce::MouseEvent& e) { moveHandleTo (e.position); }
 
 void PeltoFilterGraph::mouseUp (const juce::MouseEvent&)
@@ -175,6 +180,8 @@ void PeltoFilterGraph::mouseUp (const juce::MouseEvent&)
     pressed = false;
     hovered = false;
     repaint();
+    if (onGestureEnd)
+        onGestureEnd();
 }
 
 void PeltoFilterGraph::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)

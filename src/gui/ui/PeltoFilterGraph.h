@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 // A filter response drawn from the page's cutoff, resonance and morph sliders. Dragging
 // the peak sets cutoff and resonance; the wheel steps the morph (low-pass, band-pass at
 // 63, high-pass). It stores no value of its own: it writes to the sliders with
@@ -11,6 +13,10 @@
 class PeltoFilterGraph final : public juce::Component, public juce::Slider::Listener
 {
 public:
+    // A drag, press to release, moves several values as one gesture: the page
+    // makes it one step of the sound's history.
+    std::function<void()> onGestureStart, onGestureEnd;
+
     static constexpr int bandPassMorph = 63;
     static constexpr float handleTolerance = 16.0f;
 

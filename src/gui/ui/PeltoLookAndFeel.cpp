@@ -1,6 +1,7 @@
 #include "gui/ui/PeltoLookAndFeel.h"
 
 #include "BinaryData.h"
+#include "gui/ui/DifferenceMark.h"
 #include "gui/ui/PeltoColours.h"
 #include "gui/ui/PeltoLookAndFeelDrawing.h"
 #include "gui/ui/PeltoLookAndFeel_DocumentWindowButton.h"
@@ -69,6 +70,7 @@ Font PeltoLookAndFeel::getTextButtonFont (TextButton&, int buttonHeight)
 void PeltoLookAndFeel::drawButtonText (Graphics& g, TextButton& button, bool, bool)
 {
     PeltoLookAndFeelDrawing::drawTextButtonText (g, button, getTextButtonFont (button, button.getHeight()));
+    DifferenceMark::paintIfSet (g, button, button.getLocalBounds().toFloat());
 }
 
 void PeltoLookAndFeel::drawScrollbar (Graphics& g, ScrollBar& scrollbar, int x, int y, int width, int height,
@@ -210,6 +212,7 @@ void PeltoLookAndFeel::drawComboBox (Graphics& g, int width, int height, bool, i
 {
     PeltoLookAndFeelDrawing::drawComboBox (g, width, height, { buttonX, buttonY, buttonW, buttonH }, box,
                                            { 0.4f, 0.35f, 0.65f });
+    DifferenceMark::paintIfSet (g, box, { 0.0f, 0.0f, (float)width, (float)height });
 }
 
 Font PeltoLookAndFeel::getComboBoxFont (ComboBox& box)
@@ -228,6 +231,13 @@ void PeltoLookAndFeel::drawLinearSlider (Graphics& g, int x, int y, int width, i
         drawLinearSliderBackground (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
         drawLinearSliderThumb (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
     }
+    DifferenceMark::paintIfSet (g, slider, slider.getLocalBounds().toFloat());
+}
+
+void PeltoLookAndFeel::drawLabel (Graphics& g, Label& label)
+{
+    LookAndFeel_V3::drawLabel (g, label);
+    DifferenceMark::paintIfSet (g, label, label.getLocalBounds().toFloat());
 }
 
 Button* PeltoLookAndFeel::createDocumentWindowButton (int buttonType)

@@ -42,6 +42,9 @@ public:
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos,
                            float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;
 
+    // Labels and bars carry the mark of a value that differs from the stored sound.
+    void drawLabel (juce::Graphics&, juce::Label&) override;
+
     juce::Button* createDocumentWindowButton (int buttonType) override;
 
 private:

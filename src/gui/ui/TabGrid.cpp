@@ -34,3 +34,9 @@ int TabGrid::logoWidth (int width, int height, bool smallScreen)
 {
     return juce::roundToInt (width / stripDivisors (width, height, smallScreen).logo);
 }
+
+juce::Rectangle<int> TabGrid::historyControlsArea (int width, int height, bool smallScreen)
+{
+    const int controlsWidth = 2 * logoWidth (width, height, smallScreen);
+    return { width - controlsWidth, 0, controlsWidth, stripHeight (width, height, smallScreen) };
+}

@@ -32,6 +32,10 @@ public:
     static int stripHeight (int width, int height, bool smallScreen);
     static int logoWidth (int width, int height, bool smallScreen);
 
+    // The strip's right end, as wide as a tab button: the shown tab's UNDO and
+    // REDO. The tab buttons scroll in what lies between the logo and it.
+    static juce::Rectangle<int> historyControlsArea (int width, int height, bool smallScreen);
+
 private:
     TabGrid() = delete;
 };
