@@ -9,52 +9,18 @@
 #   Ctrl+Z with the box focused: B0 22 v-1.   Ctrl+Shift+Z: B0 22 v again.
 #   On LIVE (the computer keyboard holds the focus, and "y" is one of its
 #   notes): Ctrl+Z gives v-1 again, Ctrl+Y v, and no note is played.
-set -u
 app=$1
 home=$2
 command -v xdotool >/dev/null || { echo "FAIL: xdotool is needed"; exit 1; }
-rm -rf "$home"
-mkdir -p "$home"
-export HOME=$home XDG_CONFIG_HOME=$home/.config
-export PELTO_FIRMWARE_URL=http://127.0.0.1:9/ PELTO_APP_VERSION_URL=http://127.0.0.1:9/
-failed=0
-fail() {
-    echo "FAIL: $*"
-    failed=1
-}
+source "$(dirname "$0")/app_under_x.sh"
 
-log=$home/undo.err
-"$app" --demo --log-stderr 2>"$log" &
-app_pid=$!
-finish() {
-    kill -INT "$app_pid" 2>/dev/null
-    for _ in $(seq 50); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.2
-    done
-    kill -0 "$app_pid" 2>/dev/null && { fail "the program did not quit"; kill -KILL "$app_pid"; }
-    wait "$app_pid"
-    exit $failed
-}
+start_app undo || { stop_app; exit 1; }
 
-for _ in $(seq 150); do
-    grep -q "Handshake Complete" "$log" && break
-    sleep 0.2
-done
-grep -q "Handshake Complete" "$log" || { fail "the demo synth was not found"; finish; }
-main=$(xdotool search --name '^PeltoApp$' | head -1)
-[[ -n $main ]] || { fail "the main window was not found"; finish; }
-read -r width height < <(xdotool getwindowgeometry --shell "$main" | awk -F= '/WIDTH|HEIGHT/ { printf "%s ", $2 }')
-sleep 1 # the tab's first paint
-
-# A click at a fraction of the main window (its content fills it: no title bar without a window manager).
-click_at() { xdotool mousemove --window "$main" "$((width * $1 / $2))" "$((height * $3 / $4))" click 1; }
 # On the landscape grid (u = W/11, v = H/33) the FILTER page spans 4u-7u, 4v-15v and its CUTOFF
 # box the first u of its bottom 3.8v; the box steps up by one in its top right corner.
 click_cutoff_up() { click_at 48 110 116 330; }
 click_live() { click_at 9 11 31 33; }
 
-lines_so_far() { wc -l <"$log"; }
 # Waits until the synth received "B0 22 <value>" after line $1; true when it did.
 cutoff_received_since() {
     local since=$1 value=$2
@@ -70,7 +36,7 @@ mark=$(lines_so_far)
 click_cutoff_up
 sleep 0.5
 stepped=$(tail -n +"$((mark + 1))" "$log" | grep -oE '\[SIM 1\] received B0 22 [0-9A-F]{2}' | tail -1 | awk '{ print $NF }')
-[[ -n $stepped ]] || { fail "a click on the CUTOFF box sent nothing"; finish; }
+[[ -n $stepped ]] || { fail "a click on the CUTOFF box sent nothing"; stop_app; exit 1; }
 new=$(hex $((16#$stepped)))
 old=$(hex $((16#$stepped - 1)))
 
@@ -93,4 +59,5 @@ sleep 0.3
 notes=$(tail -n +"$((mark + 1))" "$log" | grep -cE '\[SIM 1\] received (8|9)[0-9A-F] ')
 [[ $notes -eq 0 ]] || fail "undo and redo keys on LIVE played $notes note messages"
 
-finish
+stop_app
+exit $failed

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,26 @@ struct ContentFixture : ::testing::Test
             content->getManager().handlePendingMessages();
             testing_support::pumpFor (5);
         }
+    }
+
+    // Settles again and again until condition holds; false after timeoutMs.
+    bool settleUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+    {
+        return testing_support::pumpUntil (
+            [&]
+            {
+                settle();
+                return condition();
+            },
+            timeoutMs);
+    }
+
+    // A click as the user makes it; JUCE reports it asynchronously.
+    void clickAndSettle (juce::Button& button)
+    {
+        button.triggerClick();
+        testing_support::pumpFor (20);
+        settle();
     }
 
     // One tick, then waits until `count` synths have finished their identification.

@@ -90,17 +90,6 @@ struct PresetPage : ContentFixture
     }
     LocalPatchManager& library() { return content->getPatchLibrary(); }
 
-    bool settleUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
-    {
-        return testing_support::pumpUntil (
-            [&]
-            {
-                settle();
-                return condition();
-            },
-            timeoutMs);
-    }
-
     // One identified synth whose 16 names have arrived.
     PeltoSynthSimulator& identifiedSynth()
     {
@@ -110,13 +99,7 @@ struct PresetPage : ContentFixture
         return synth;
     }
 
-    // A click as the user makes it; JUCE reports it asynchronously.
-    void click (juce::Button& button)
-    {
-        button.triggerClick();
-        testing_support::pumpFor (20);
-        settle();
-    }
+    void click (juce::Button& button) { clickAndSettle (button); }
 
     void openLibraryView()
     {

@@ -64,17 +64,6 @@ struct SoundHistoryInWindow : ContentFixture
         synth->clearReceived();
     }
 
-    bool settleUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
-    {
-        return testing_support::pumpUntil (
-            [&]
-            {
-                settle();
-                return condition();
-            },
-            timeoutMs);
-    }
-
     PeltoSynthPresetSection& preset() { return page<PeltoSynthPresetSection> (0, Slot::presetSlot); }
     SoundHistory& history() { return tab (0).getHistory(); }
     SynthModel& model() { return tab (0).getModel(); }
@@ -86,12 +75,7 @@ struct SoundHistoryInWindow : ContentFixture
         settle();
     }
 
-    void click (juce::Button& button)
-    {
-        button.triggerClick();
-        testing_support::pumpFor (20);
-        settle();
-    }
+    void click (juce::Button& button) { clickAndSettle (button); }
 
     // What the pages that bind the sound mark now, across the tab.
     std::set<int> markedControllers()

@@ -1,0 +1,50 @@
+# Sourced by the tests that drive the program through the X server with
+# xdotool. The caller has set app (the program) and home (a scratch folder made
+# anew here). Provides fail, start_app, stop_app, click_at and lines_so_far;
+# $failed is 1 once anything failed.
+set -u
+rm -rf "$home"
+mkdir -p "$home"
+export HOME=$home XDG_CONFIG_HOME=$home/.config
+export PELTO_FIRMWARE_URL=http://127.0.0.1:9/ PELTO_APP_VERSION_URL=http://127.0.0.1:9/
+failed=0
+fail() {
+    echo "FAIL: $*"
+    failed=1
+}
+
+# Starts the program with one demo synth, its log in $home/<name>.err ($log),
+# and waits for the synth's tab: sets app_pid, main and demo (window ids),
+# width and height (the main window's).
+app_pid=
+log=
+start_app() {
+    log=$home/$1.err
+    "$app" --demo --log-stderr 2>"$log" &
+    app_pid=$!
+    for _ in $(seq 150); do
+        grep -q "Handshake Complete" "$log" && break
+        sleep 0.2
+    done
+    grep -q "Handshake Complete" "$log" || { fail "$1: the demo synth was not found"; return 1; }
+    main=$(xdotool search --name '^PeltoApp$' | head -1)
+    demo=$(xdotool search --name '^PeltoApp demo synths$' | head -1)
+    [[ -n $main && -n $demo ]] || { fail "$1: windows not found"; return 1; }
+    read -r width height < <(xdotool getwindowgeometry --shell "$main" | awk -F= '/WIDTH|HEIGHT/ { printf "%s ", $2 }')
+    sleep 1 # the tab's first paint
+}
+
+stop_app() {
+    kill -INT "$app_pid"
+    for _ in $(seq 50); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.2
+    done
+    kill -0 "$app_pid" 2>/dev/null && { fail "the program did not quit"; kill -KILL "$app_pid"; }
+    wait "$app_pid"
+}
+
+# A click at a fraction of the main window (its content fills the window: no title bar without a window manager).
+click_at() { xdotool mousemove --window "$main" "$((width * $1 / $2))" "$((height * $3 / $4))" click 1; }
+
+lines_so_far() { wc -l <"$log"; }
