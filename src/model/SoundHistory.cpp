@@ -111,7 +111,15 @@ bool SoundHistory::canUndo() const { return !blocked && undoManager.canUndo(); }
 
 bool SoundHistory::canRedo() const { return !blocked && undoManager.canRedo(); }
 
-juce::String SoundHistory::getUndoDescription() const { return canUndo() ? undoManager.getUndoDescription() : ""; }
+juce::String SoundHistory::getUndoDescription() const
+{
+    if (!canUndo())
+        return {};
+    // A knob still turning is named when it is asked for, not at every message.
+    if (lastController >= 0)
+        return describe (lastController, turnFirstBefore, turnLastAfter);
+    return undoManager.getUndoDescription();
+}
 
 juce::String SoundHistory::getRedoDescription() const { return canRedo() ? undoManager.getRedoDescription() : ""; }
 
@@ -119,9 +127,9 @@ bool SoundHistory::undo()
 {
     if (!canUndo())
         return false;
+    closeTurn();
     const juce::ScopedValueSetter<bool> applyingNow (applying, true);
     const bool done = undoManager.undo();
-    lastController = -1;
     changed();
     return done;
 }
@@ -130,9 +138,9 @@ bool SoundHistory::redo()
 {
     if (!canRedo())
         return false;
+    closeTurn();
     const juce::ScopedValueSetter<bool> applyingNow (applying, true);
     const bool done = undoManager.redo();
-    lastController = -1;
     changed();
     return done;
 }
@@ -156,6 +164,7 @@ void SoundHistory::stepBegan (const juce::String& name)
 {
     if (applying)
         return;
+    closeTurn();
     inStep = true;
     stepName = name;
     stepHasChanges = false;
@@ -171,7 +180,6 @@ void SoundHistory::stepEnded()
     const bool switchedCompare = stepIsCompare;
     inStep = false;
     stepIsCompare = false;
-    lastController = -1;
     if (stepHasChanges || switchedCompare)
         changed();
 }
@@ -180,11 +188,11 @@ void SoundHistory::compareModeChanged (bool on)
 {
     if (applying)
         return;
+    closeTurn();
     undoManager.beginNewTransaction (on ? "COMPARE ON" : "COMPARE OFF");
     undoManager.perform (new CompareSwitch (*this, on));
     // The values COMPARE sends are the other sound, not a change of either.
     stepIsCompare = inStep;
-    lastController = -1;
     if (!inStep)
         changed();
 }
@@ -226,12 +234,21 @@ void SoundHistory::record (int controller, int before, int after)
     const bool sameTurn = controller == lastController && now - lastTime < knobPauseMs && undoManager.canUndo();
     if (!sameTurn)
     {
+        closeTurn();
         undoManager.beginNewTransaction();
         turnFirstBefore = before;
     }
     undoManager.perform (new ParameterChange (*this, controller, before, after));
-    undoManager.setCurrentTransactionName (describe (controller, turnFirstBefore, after));
+    turnLastAfter = after;
     lastController = controller;
     lastTime = now;
     changed();
+}
+
+void SoundHistory::closeTurn()
+{
+    if (lastController < 0)
+        return;
+    undoManager.setCurrentTransactionName (describe (lastController, turnFirstBefore, turnLastAfter));
+    lastController = -1;
 }

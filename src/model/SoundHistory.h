@@ -56,6 +56,7 @@ private:
     void stepEnded() override;
 
     void record (int controller, int before, int after);
+    void closeTurn(); // the knob turn in progress, if any, is named and ends
     void changed();
     juce::String describeSingleChange() const;
 
@@ -72,8 +73,8 @@ private:
     int stepFirstController = -1, stepFirstBefore = 0, stepLastAfter = 0;
     bool stepSingleParameter = true;
 
-    int lastController = -1; // the last change outside a step, for knob turns
-    int turnFirstBefore = 0;
+    int lastController = -1; // the knob being turned: the last change outside a step, or -1
+    int turnFirstBefore = 0, turnLastAfter = 0;
     juce::uint32 lastTime = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SoundHistory)

@@ -174,6 +174,7 @@ TEST_F (SoundHistoryInWindow, EachStepIsUndoneAndRedoneOnTheSynthAndThePages)
         SCOPED_TRACE (step.what);
         const Sound before = synth->getSound();
         step.make (*this);
+        settle(); // the buttons are read again once the waiting messages are handled
         now += 5000;
         const Sound after = synth->getSound();
         ASSERT_NE (before, after) << "the step changed nothing";

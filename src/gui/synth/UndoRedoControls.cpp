@@ -12,11 +12,15 @@ UndoRedoControls::UndoRedoControls (SoundHistory& historyToUse)
     }
     undoButton.onClick = [this] { history.undo(); };
     redoButton.onClick = [this] { history.redo(); };
-    history.onChange = [this] { refresh(); };
+    history.onChange = [this] { triggerAsyncUpdate(); };
     refresh();
 }
 
-UndoRedoControls::~UndoRedoControls() { history.onChange = nullptr; }
+UndoRedoControls::~UndoRedoControls()
+{
+    history.onChange = nullptr;
+    cancelPendingUpdate();
+}
 
 namespace
 {
@@ -33,6 +37,7 @@ bool UndoRedoControls::isRedoKey (const juce::KeyPress& key)
 
 bool UndoRedoControls::handleKey (const juce::KeyPress& key, SoundHistory& history)
 {
+    // The keys act on the history itself: its state is current whatever the buttons show yet.
     if (isUndoKey (key))
     {
         history.undo();

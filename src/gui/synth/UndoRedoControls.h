@@ -6,8 +6,10 @@
 
 // UNDO and REDO for one synth's sound: each button is enabled while there is a
 // step to take and names it in its tooltip. The keys work wherever the focus
-// is in the window: the window hands them to handleKey.
-class UndoRedoControls final : public juce::Component
+// is in the window: the window hands them to handleKey. A knob turned on the
+// synth changes the step's name with every message; the buttons are read
+// again once the messages waiting have been handled, not once each.
+class UndoRedoControls final : public juce::Component, private juce::AsyncUpdater
 {
 public:
     explicit UndoRedoControls (SoundHistory& history);
@@ -24,10 +26,12 @@ public:
     juce::TextButton& getUndoButton() { return undoButton; }
     juce::TextButton& getRedoButton() { return redoButton; }
 
-    // Reads the history's state into the buttons.
+    // Reads the history's state into the buttons now.
     void refresh();
 
 private:
+    void handleAsyncUpdate() override { refresh(); }
+
     SoundHistory& history;
     juce::TextButton undoButton { "UNDO" };
     juce::TextButton redoButton { "REDO" };
