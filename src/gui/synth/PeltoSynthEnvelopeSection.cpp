@@ -1,4 +1,5 @@
 #include "gui/synth/PeltoSynthEnvelopeSection.h"
+#include "gui/ui/PageLabels.h"
 
 #include "gui/synth/SynthPageParts.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
@@ -11,7 +12,7 @@ PeltoSynthEnvelopeSection::PeltoSynthEnvelopeSection (SynthModel& model, const S
     : setup (setupToUse)
     , bindings (model)
 {
-    Parts::setUpCaption (title, setup.title, PeltoColours::darkest);
+    PageLabels::setUpCaption (title, setup.title, PeltoColours::darkest);
     addAndMakeVisible (title);
 
     const std::pair<PeltoBoxSlider*, const char*> boxes[] {
@@ -101,12 +102,12 @@ void PeltoSynthEnvelopeSection::resized()
     if (invert != nullptr)
     {
         const auto titleRight = Parts::roundedPixel (width * 7.0 / 8.0);
-        Parts::placeCaption (title, Parts::area (0, 0, titleRight, t));
+        PageLabels::place (title, Parts::area (0, 0, titleRight, t));
         invert->setBounds (Parts::area (titleRight, 0, width, t));
     }
     else
     {
-        Parts::placeCaption (title, Parts::area (0, 0, width, t));
+        PageLabels::place (title, Parts::area (0, 0, width, t));
     }
 
     // The graph draws inside a 20-pixel margin; that drawing area is the band.

@@ -1,4 +1,5 @@
 #include "gui/synth/PeltoSynthFilterSection.h"
+#include "gui/ui/PageLabels.h"
 
 #include "gui/synth/SynthPageParts.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
@@ -11,7 +12,7 @@ namespace Parts = SynthPageParts;
 PeltoSynthFilterSection::PeltoSynthFilterSection (SynthModel& model)
     : bindings (model)
 {
-    Parts::setUpCaption (title, "FILTER", PeltoColours::darkest);
+    PageLabels::setUpCaption (title, "FILTER", PeltoColours::darkest);
     addAndMakeVisible (title);
     addAndMakeVisible (graph);
     graph.onGestureStart = [this] { bindings.getModel().beginStep(); };
@@ -59,7 +60,7 @@ void PeltoSynthFilterSection::resized()
     const double t = Parts::roundedPixel (height / (small ? 13.0 : 11.0));
     const double sliderTop = (small ? 9 : 7) * t;
 
-    Parts::placeCaption (title, Parts::area (0, 0, width, t));
+    PageLabels::place (title, Parts::area (0, 0, width, t));
 
     // The graph draws inside a 20-pixel margin; that drawing area is the band.
     graph.setBounds (Parts::area (0, t, width, sliderTop).expanded (20));

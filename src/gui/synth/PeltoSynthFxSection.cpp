@@ -1,4 +1,5 @@
 #include "gui/synth/PeltoSynthFxSection.h"
+#include "gui/ui/PageLabels.h"
 
 #include "gui/synth/SynthPageParts.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
@@ -18,8 +19,8 @@ PeltoSynthFxSection::PeltoSynthFxSection (SynthModel& model)
     : bindings (model)
     , syncBinding (bindings.add (SynthCC::sync, [this] (int value) { showSync (value); }))
 {
-    Parts::setUpCaption (title, "FX", PeltoColours::darkest);
-    Parts::setUpCaption (syncCaption, "SYNC", PeltoColours::darkest);
+    PageLabels::setUpCaption (title, "FX", PeltoColours::darkest);
+    PageLabels::setUpCaption (syncCaption, "SYNC", PeltoColours::darkest);
     addAndMakeVisible (title);
     addAndMakeVisible (syncCaption);
 
@@ -83,8 +84,8 @@ void PeltoSynthFxSection::resized()
     const double r = Parts::roundedPixel (h / (small ? 13.0 : 5.0));
     using Parts::area;
 
-    Parts::placeCaption (title, area (0, 0, 3 * w / 4, r));
-    Parts::placeCaption (syncCaption, area (3 * w / 4, 0, 7 * w / 8, r));
+    PageLabels::place (title, area (0, 0, 3 * w / 4, r));
+    PageLabels::place (syncCaption, area (3 * w / 4, 0, 7 * w / 8, r));
     sync.setBounds (area (7 * w / 8, 0, w, r));
 
     const double boxTop = small ? 9 * r : r;

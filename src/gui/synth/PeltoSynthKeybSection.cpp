@@ -1,4 +1,5 @@
 #include "gui/synth/PeltoSynthKeybSection.h"
+#include "gui/ui/PageLabels.h"
 
 #include "gui/synth/SynthPageParts.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
@@ -49,7 +50,7 @@ PeltoSynthKeybSection::PeltoSynthKeybSection (SynthModel& modelToUse)
                                       }
                                   }))
 {
-    Parts::setUpCaption (title, "KEYBOARD", PeltoColours::darkest);
+    PageLabels::setUpCaption (title, "KEYBOARD", PeltoColours::darkest);
     addAndMakeVisible (title);
 
     scaleButton.setClickingTogglesState (true);
@@ -269,7 +270,7 @@ void PeltoSynthKeybSection::resized()
     if (!PeltoAppLayoutHelper::getInstance()->isSmallScreen())
     {
         const double r = H / 11.0;
-        Parts::placeCaption (title, Parts::area (0, 0, 2 * W / 3, r));
+        PageLabels::place (title, Parts::area (0, 0, 2 * W / 3, r));
         scaleButton.setBounds (Parts::area (2 * W / 3, 0, W, r));
         scaleButton.setVisible (true);
         scaleList.setBounds (Parts::area (0, r, W, 3 * r));
@@ -293,7 +294,7 @@ void PeltoSynthKeybSection::resized()
     if (W >= H)
     {
         const double r = H / 14.0, left = 4 * W / 7;
-        Parts::placeCaption (title, Parts::area (0, 0, left, r));
+        PageLabels::place (title, Parts::area (0, 0, left, r));
         scaleList.setBounds (Parts::area (0, r, left, 3 * r));
         for (int i = 0; i < 3; ++i)
             sliders[i]->setBounds (Parts::area (left * i / 3, 3 * r, left * (i + 1) / 3, 7 * r));
@@ -303,7 +304,7 @@ void PeltoSynthKeybSection::resized()
     else
     {
         const double r = H / 26.0;
-        Parts::placeCaption (title, Parts::area (0, 4 * r, W, 5 * r));
+        PageLabels::place (title, Parts::area (0, 4 * r, W, 5 * r));
         scaleList.setBounds (Parts::area (0, 5 * r, W, 8 * r));
         for (int i = 0; i < 3; ++i)
             sliders[i]->setBounds (Parts::column (i, 3, (int)W, 8 * r, 12 * r));

@@ -1,4 +1,5 @@
 #include "gui/synth/PeltoSynthLfoSection.h"
+#include "gui/ui/PageLabels.h"
 
 #include "BinaryData.h"
 #include "gui/synth/SynthPageParts.h"
@@ -19,10 +20,10 @@ PeltoSynthLfoSection::PeltoSynthLfoSection (SynthModel& model)
           }))
     , syncBinding (bindings.add (SynthCC::sync, [this] (int value) { showSync (value); }))
 {
-    Parts::setUpCaption (title, "LFO", PeltoColours::darkest);
-    Parts::setUpCaption (shapeCaption, "SHAPE", PeltoColours::panel);
-    Parts::setUpCaption (destinationCaption, "DESTINATION", PeltoColours::panel);
-    Parts::setUpCaption (syncCaption, "SYNC", PeltoColours::darkest);
+    PageLabels::setUpCaption (title, "LFO", PeltoColours::darkest);
+    PageLabels::setUpCaption (shapeCaption, "SHAPE", PeltoColours::panel);
+    PageLabels::setUpCaption (destinationCaption, "DESTINATION", PeltoColours::panel);
+    PageLabels::setUpCaption (syncCaption, "SYNC", PeltoColours::darkest);
     for (auto* label : { &title, &shapeCaption, &destinationCaption, &syncCaption })
         addAndMakeVisible (*label);
     shapeBinding.marks (shapeCaption);
@@ -198,13 +199,13 @@ void PeltoSynthLfoSection::resized()
     const double r = Parts::roundedPixel (h / 13.0);
     using Parts::area;
 
-    Parts::placeCaption (title, area (0, 0, 3 * w / 4, r));
-    Parts::placeCaption (syncCaption, area (3 * w / 4, 0, 7 * w / 8, r));
+    PageLabels::place (title, area (0, 0, 3 * w / 4, r));
+    PageLabels::place (syncCaption, area (3 * w / 4, 0, 7 * w / 8, r));
     sync.setBounds (area (7 * w / 8, 0, w, r));
 
-    Parts::placeCaption (shapeCaption, area (0, r, 3 * w / 8, 2 * r));
+    PageLabels::place (shapeCaption, area (0, r, 3 * w / 8, 2 * r));
     invert.setBounds (area (3 * w / 8, r, w / 2, 2 * r));
-    Parts::placeCaption (destinationCaption, area (w / 2, r, w, 2 * r));
+    PageLabels::place (destinationCaption, area (w / 2, r, w, 2 * r));
 
     shapeButtons[LfoWave::sine]->setBounds (area (0, 2 * r, w / 4, 5.5 * r));
     shapeButtons[LfoWave::triangle]->setBounds (area (w / 4, 2 * r, w / 2, 5.5 * r));

@@ -1,4 +1,5 @@
 #include "gui/synth/PeltoSynthLiveSection.h"
+#include "gui/ui/PageLabels.h"
 
 #include "BinaryData.h"
 #include "gui/synth/SynthPageParts.h"
@@ -30,20 +31,6 @@ juce::Image wavePicture (bool osc2)
 {
     return osc2 ? picture (BinaryData::wave2dial_png, BinaryData::wave2dial_pngSize)
                 : picture (BinaryData::wave1dial_png, BinaryData::wave1dial_pngSize);
-}
-
-void setUpLabel (juce::Label& label, const juce::String& text)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centred);
-    label.setColour (juce::Label::textColourId, PeltoColours::text);
-    label.setInterceptsMouseClicks (false, false);
-}
-
-void placeLabel (juce::Label& label, juce::Rectangle<int> bounds, float fontProportion)
-{
-    label.setBounds (bounds);
-    label.setFont (juce::Font ((float)bounds.getHeight() * fontProportion));
 }
 
 // A square of side `side` around a centre, its edges rounded to whole pixels.
@@ -121,11 +108,11 @@ PeltoSynthLiveSection::PeltoSynthLiveSection (SynthModel& modelToUse, PresetSlot
     keyboardViewport.setScrollBarsShown (false, true);
     addAndMakeVisible (keyboardViewport);
 
-    setUpLabel (pitchBendCaption, "PITCHB");
-    setUpLabel (modulationCaption, "MODW");
-    setUpLabel (destinationCaption, "MW-DEST");
-    setUpLabel (presetCaption, "PRESET");
-    setUpLabel (octaveCaption, "OCT");
+    PageLabels::setUpCaption (pitchBendCaption, "PITCHB");
+    PageLabels::setUpCaption (modulationCaption, "MODW");
+    PageLabels::setUpCaption (destinationCaption, "MW-DEST");
+    PageLabels::setUpCaption (presetCaption, "PRESET");
+    PageLabels::setUpCaption (octaveCaption, "OCT");
     for (auto* label : { &pitchBendCaption, &modulationCaption, &destinationCaption, &presetCaption, &octaveCaption })
         addAndMakeVisible (*label);
 
@@ -534,17 +521,17 @@ void PeltoSynthLiveSection::layOutNormalLandscape (double W, double H)
 {
     const double u = W / 11, v = H / 29;
 
-    placeLabel (pitchBendCaption, Parts::area (0, 0, u, v), 0.5f);
-    placeLabel (modulationCaption, Parts::area (u, 0, 2 * u, v), 0.5f);
-    placeLabel (destinationCaption, Parts::area (2 * u, 0, 3 * u, v), 0.5f);
+    PageLabels::place (pitchBendCaption, Parts::area (0, 0, u, v), 0.5f);
+    PageLabels::place (modulationCaption, Parts::area (u, 0, 2 * u, v), 0.5f);
+    PageLabels::place (destinationCaption, Parts::area (2 * u, 0, 3 * u, v), 0.5f);
     pitchBend.setBounds (Parts::area (0, v, u, 12 * v));
     modulationWheel.setBounds (Parts::area (u, v, 2 * u, 12 * v));
     destination.setBounds (Parts::area (2 * u, v, 3 * u, 5 * v));
-    placeLabel (presetCaption, Parts::area (2 * u, 5 * v, 3 * u, 6 * v), 0.5f);
+    PageLabels::place (presetCaption, Parts::area (2 * u, 5 * v, 3 * u, 6 * v), 0.5f);
     plus.setBounds (Parts::area (2 * u, 6 * v, 3 * u, 9 * v));
     minus.setBounds (Parts::area (2 * u, 9 * v, 3 * u, 12 * v));
     sustain.setBounds (Parts::area (0, 12 * v, 2 * u, 14 * v));
-    placeLabel (octaveCaption, Parts::area (0, 14 * v, 0.5 * u, 16 * v), 0.3f);
+    PageLabels::place (octaveCaption, Parts::area (0, 14 * v, 0.5 * u, 16 * v), 0.3f);
     for (int i = 0; i < 3; ++i)
         octaveButtons[(size_t)i].setBounds (Parts::area ((0.5 + 0.5 * i) * u, 14 * v, (1 + 0.5 * i) * u, 16 * v));
     editorButton.setBounds (Parts::area (2 * u, 12 * v, 3 * u, 16 * v));
@@ -594,18 +581,18 @@ void PeltoSynthLiveSection::layOutNormalPortrait (double W, double H)
     fegCopy.setBounds (Parts::area (0, 5 * v, 4 * w, 16 * v));
     aegCopy.setBounds (Parts::area (4 * w, 5 * v, W, 16 * v));
 
-    placeLabel (pitchBendCaption, Parts::area (0, 16 * v, 3 * w, 17 * v), 0.5f);
-    placeLabel (modulationCaption, Parts::area (3 * w, 16 * v, 6 * w, 17 * v), 0.5f);
-    placeLabel (presetCaption, Parts::area (6 * w, 16 * v, W, 17 * v), 0.5f);
+    PageLabels::place (pitchBendCaption, Parts::area (0, 16 * v, 3 * w, 17 * v), 0.5f);
+    PageLabels::place (modulationCaption, Parts::area (3 * w, 16 * v, 6 * w, 17 * v), 0.5f);
+    PageLabels::place (presetCaption, Parts::area (6 * w, 16 * v, W, 17 * v), 0.5f);
     pitchBend.setBounds (Parts::area (0, 17 * v, 3 * w, 21 * v));
     modulationWheel.setBounds (Parts::area (3 * w, 17 * v, 6 * w, 21 * v));
     minus.setBounds (Parts::area (6 * w, 17 * v, 7 * w, 21 * v));
     plus.setBounds (Parts::area (7 * w, 17 * v, W, 21 * v));
-    placeLabel (octaveCaption, Parts::area (0, 21 * v, w, 25 * v), 0.2f);
+    PageLabels::place (octaveCaption, Parts::area (0, 21 * v, w, 25 * v), 0.2f);
     for (int i = 0; i < 3; ++i)
         octaveButtons[(size_t)i].setBounds (Parts::area ((i + 1) * w, 21 * v, (i + 2) * w, 25 * v));
     sustain.setBounds (Parts::area (4 * w, 21 * v, 6 * w, 25 * v));
-    placeLabel (destinationCaption, Parts::area (6 * w, 21 * v, 7 * w, 22 * v), 0.5f);
+    PageLabels::place (destinationCaption, Parts::area (6 * w, 21 * v, 7 * w, 22 * v), 0.5f);
     destination.setBounds (Parts::area (6 * w, 22 * v, 7 * w, 25 * v));
     editorButton.setBounds (Parts::area (7 * w, 21 * v, W, 25 * v));
 
@@ -621,13 +608,13 @@ void PeltoSynthLiveSection::layOutCompact (double W, double H)
     for (int i = 0; i < 5; ++i)
         top[i]->setBounds (Parts::area (i * W / 5, 0, (i + 1) * W / 5, v));
 
-    placeLabel (destinationCaption, Parts::area (0, v, u, 2 * v), 0.3f);
+    PageLabels::place (destinationCaption, Parts::area (0, v, u, 2 * v), 0.3f);
     destination.setBounds (Parts::area (u, v, 2 * u, 2 * v));
-    placeLabel (presetCaption, Parts::area (2 * u, v, 3 * u, 2 * v), 0.3f);
+    PageLabels::place (presetCaption, Parts::area (2 * u, v, 3 * u, 2 * v), 0.3f);
     minus.setBounds (Parts::area (3 * u, v, 3.5 * u, 2 * v));
     plus.setBounds (Parts::area (3.5 * u, v, 4 * u, 2 * v));
     sustain.setBounds (Parts::area (4 * u, v, 5 * u, 2 * v));
-    placeLabel (octaveCaption, Parts::area (5 * u, v, 5.5 * u, 2 * v), 0.3f);
+    PageLabels::place (octaveCaption, Parts::area (5 * u, v, 5.5 * u, 2 * v), 0.3f);
     const double octaveEdges[] { 5.5 * u, 6 * u, 6.5 * u, W };
     for (int i = 0; i < 3; ++i)
         octaveButtons[(size_t)i].setBounds (Parts::area (octaveEdges[i], v, octaveEdges[i + 1], 2 * v));

@@ -1,4 +1,5 @@
 #include "gui/synth/PeltoSynthOscSection.h"
+#include "gui/ui/PageLabels.h"
 
 #include "BinaryData.h"
 #include "gui/synth/SynthPageParts.h"
@@ -24,9 +25,9 @@ PeltoSynthOscSection::PeltoSynthOscSection (SynthModel& model)
     , osc1WaveBinding (bindings.add (SynthCC::osc1Wave, [this] (int value) { showOsc1Wave (value); }))
     , osc2WaveBinding (bindings.add (SynthCC::osc2Wave, [this] (int value) { showOsc2Wave (value); }))
 {
-    Parts::setUpCaption (title, "OSC", PeltoColours::darkest);
-    Parts::setUpCaption (osc1Caption, "OSC-1 WAVE", PeltoColours::panel);
-    Parts::setUpCaption (osc2Caption, "OSC-2 WAVE", PeltoColours::panel);
+    PageLabels::setUpCaption (title, "OSC", PeltoColours::darkest);
+    PageLabels::setUpCaption (osc1Caption, "OSC-1 WAVE", PeltoColours::panel);
+    PageLabels::setUpCaption (osc2Caption, "OSC-2 WAVE", PeltoColours::panel);
     addAndMakeVisible (title);
     addAndMakeVisible (osc1Caption);
     addAndMakeVisible (osc2Caption);
@@ -180,15 +181,15 @@ void PeltoSynthOscSection::resized()
     const auto height = getHeight();
     const double r = Parts::roundedPixel (height / 13.0);
 
-    Parts::placeCaption (title, Parts::area (0, 0, width, r));
-    Parts::placeCaption (osc1Caption, Parts::area (0, r, width, 2 * r));
+    PageLabels::place (title, Parts::area (0, 0, width, r));
+    PageLabels::place (osc1Caption, Parts::area (0, r, width, 2 * r));
     for (int wave = 0; wave < osc1WaveCount; ++wave)
         osc1Buttons[(size_t)wave]->setBounds (Parts::column (wave, osc1WaveCount, width, 2 * r, 5 * r));
 
     // The dial is the pulse button's face and lies exactly on it.
     pulseWidth.setBounds (osc1Buttons[Osc1Wave::pulse]->getBounds());
 
-    Parts::placeCaption (osc2Caption, Parts::area (0, 5 * r, width, 6 * r));
+    PageLabels::place (osc2Caption, Parts::area (0, 5 * r, width, 6 * r));
     for (int wave = 0; wave < osc2WaveCount; ++wave)
         osc2Buttons[(size_t)wave]->setBounds (Parts::column (wave, osc2WaveCount, width, 6 * r, 9 * r));
 

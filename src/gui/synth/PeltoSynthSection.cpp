@@ -1,4 +1,5 @@
 #include "gui/synth/PeltoSynthSection.h"
+#include "gui/ui/PageLabels.h"
 
 #include "BinaryData.h"
 #include "device/PeltoManager.h"
@@ -28,22 +29,6 @@ constexpr PeltoSynthSection::Slot switchedPages[] { PeltoSynthSection::oscSlot, 
                                                     PeltoSynthSection::presetSlot };
 
 using SynthPageParts::area;
-
-void setUpCaption (juce::Label& caption, const juce::String& text)
-{
-    caption.setText (text, juce::dontSendNotification);
-    caption.setJustificationType (juce::Justification::centred);
-    caption.setColour (juce::Label::textColourId, PeltoColours::text);
-    caption.setEditable (false);
-    // The volume caption lies on the volume bar on small screens: drags go through to the bar.
-    caption.setInterceptsMouseClicks (false, false);
-}
-
-void placeCaption (juce::Label& caption, juce::Rectangle<int> bounds, float fontProportion)
-{
-    caption.setBounds (bounds);
-    caption.setFont (caption.getFont().withHeight ((float)bounds.getHeight() * fontProportion));
-}
 
 } // namespace
 
@@ -79,9 +64,9 @@ PeltoSynthSection::PeltoSynthSection (PeltoManager& managerToUse, LocalPatchMana
     bindings.add (SynthCC::volume, [this] (int value) { volumeBar.setValue (value, juce::dontSendNotification); })
         .sendsMovesOf (volumeBar);
 
-    setUpCaption (volumeCaption, "PHONES");
-    setUpCaption (liveCaption, "LIVE");
-    setUpCaption (setupCaption, "SETUP");
+    PageLabels::setUpCaption (volumeCaption, "PHONES");
+    PageLabels::setUpCaption (liveCaption, "LIVE");
+    PageLabels::setUpCaption (setupCaption, "SETUP");
     addAndMakeVisible (volumeCaption);
     addAndMakeVisible (liveCaption);
     addAndMakeVisible (setupCaption);
@@ -362,11 +347,11 @@ void PeltoSynthSection::layOutNormal (int w, int h)
         placePage (lfoSlot, area (7 * u, 4 * v, 11 * u, 17 * v));
         placePage (aegSlot, area (7 * u, 17 * v, 11 * u, 28 * v));
 
-        placeCaption (volumeCaption, area (7 * u, 28 * v, 8 * u, 29 * v), 0.5f);
+        PageLabels::place (volumeCaption, area (7 * u, 28 * v, 8 * u, 29 * v), 0.5f);
         volumeBox.setBounds (area (7 * u, 29 * v, 8 * u, 33 * v));
-        placeCaption (liveCaption, area (8 * u, 28 * v, 10 * u, 29 * v), 0.5f);
+        PageLabels::place (liveCaption, area (8 * u, 28 * v, 10 * u, 29 * v), 0.5f);
         liveButton.setBounds (area (8 * u, 29 * v, 10 * u, 33 * v));
-        placeCaption (setupCaption, area (10 * u, 28 * v, 11 * u, 29 * v), 0.5f);
+        PageLabels::place (setupCaption, area (10 * u, 28 * v, 11 * u, 29 * v), 0.5f);
         setupButton.setBounds (area (10 * u, 29 * v, 11 * u, 33 * v));
 
         placePage (settingsSlot, area (0, 4 * v, W, H));
@@ -382,11 +367,11 @@ void PeltoSynthSection::layOutNormal (int w, int h)
         placePage (aegSlot, area (W / 2, 28 * v, W, 39 * v));
         placePage (fxSlot, area (0, 39 * v, W / 2, 44 * v));
 
-        placeCaption (volumeCaption, area (W / 2, 39 * v, 5 * W / 8, 40 * v), 0.5f);
+        PageLabels::place (volumeCaption, area (W / 2, 39 * v, 5 * W / 8, 40 * v), 0.5f);
         volumeBox.setBounds (area (W / 2, 40 * v, 5 * W / 8, 44 * v));
-        placeCaption (liveCaption, area (5 * W / 8, 39 * v, 7 * W / 8, 40 * v), 0.5f);
+        PageLabels::place (liveCaption, area (5 * W / 8, 39 * v, 7 * W / 8, 40 * v), 0.5f);
         liveButton.setBounds (area (5 * W / 8, 40 * v, 7 * W / 8, 44 * v));
-        placeCaption (setupCaption, area (7 * W / 8, 39 * v, W, 40 * v), 0.5f);
+        PageLabels::place (setupCaption, area (7 * W / 8, 39 * v, W, 40 * v), 0.5f);
         setupButton.setBounds (area (7 * W / 8, 40 * v, W, 44 * v));
 
         placePage (settingsSlot, area (0, 4 * v, W, H));
@@ -428,7 +413,7 @@ void PeltoSynthSection::layOutSmall (int w, int h)
 
         const auto volumeArea = area (4 * c, H - s, 6 * c, H);
         volumeBar.setBounds (volumeArea);
-        placeCaption (volumeCaption, volumeArea, 0.3f);
+        PageLabels::place (volumeCaption, volumeArea, 0.3f);
         setupButton.setBounds (area (6 * c, H - s, 7 * c, H));
     }
     else
@@ -449,7 +434,7 @@ void PeltoSynthSection::layOutSmall (int w, int h)
         liveButton.setBounds (area (0, 26 * r, W / 4, 28 * r));
         const auto volumeArea = area (W / 4, 26 * r, 3 * W / 4, 28 * r);
         volumeBar.setBounds (volumeArea);
-        placeCaption (volumeCaption, volumeArea, 0.3f);
+        PageLabels::place (volumeCaption, volumeArea, 0.3f);
         setupButton.setBounds (area (3 * W / 4, 26 * r, W, 28 * r));
     }
 }

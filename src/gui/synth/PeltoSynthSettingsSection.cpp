@@ -1,4 +1,5 @@
 #include "gui/synth/PeltoSynthSettingsSection.h"
+#include "gui/ui/PageLabels.h"
 
 #include "console/ConsoleLog.h"
 #include "device/DeviceChannelControl.h"
@@ -17,11 +18,6 @@ const juce::String checkingText ("CHECKING...");
 const juce::String upToDateText ("FIRMWARE UP TO DATE");
 const juce::String unreachableText ("UNABLE TO CONNECT TO KESTO SERVER");
 
-void placeLabel (juce::Label& label, juce::Rectangle<int> bounds, float fontProportion)
-{
-    label.setBounds (bounds);
-    label.setFont (juce::Font ((float)bounds.getHeight() * fontProportion));
-}
 } // namespace
 
 PeltoSynthSettingsSection::PeltoSynthSettingsSection (DeviceChannelControl& channelsToUse,
@@ -32,11 +28,11 @@ PeltoSynthSettingsSection::PeltoSynthSettingsSection (DeviceChannelControl& chan
     , openUpdateWizard (std::move (openUpdateWizardToUse))
     , deviceIndex (index)
 {
-    Parts::setUpCaption (title, "SETTINGS", PeltoColours::darkest);
-    Parts::setUpCaption (versionCaption, "CURRENT VERSION", PeltoColours::panel);
-    Parts::setUpCaption (versionValue, currentVersion, PeltoColours::panel);
-    Parts::setUpCaption (updateCaption, "UPDATE", PeltoColours::panel);
-    Parts::setUpCaption (channelCaption, "MIDI CHANNEL", PeltoColours::panel);
+    PageLabels::setUpCaption (title, "SETTINGS", PeltoColours::darkest);
+    PageLabels::setUpCaption (versionCaption, "CURRENT VERSION", PeltoColours::panel);
+    PageLabels::setUpCaption (versionValue, currentVersion, PeltoColours::panel);
+    PageLabels::setUpCaption (updateCaption, "UPDATE", PeltoColours::panel);
+    PageLabels::setUpCaption (channelCaption, "MIDI CHANNEL", PeltoColours::panel);
     for (auto* label : { &title, &versionCaption, &versionValue, &updateCaption, &channelCaption })
         addAndMakeVisible (*label);
 
@@ -212,24 +208,24 @@ void PeltoSynthSettingsSection::layOut (int w, int h, bool small)
     if (!small)
     {
         const double a = H / (wide ? 29.0 : 40.0);
-        placeLabel (title, area (0, 0, W, a), 0.5f);
+        PageLabels::place (title, area (0, 0, W, a), 0.5f);
         if (wide)
         {
             const double c = juce::roundToInt (W / 11.0);
-            placeLabel (versionCaption, area (0, a, 4 * c, 2 * a), 0.5f);
-            placeLabel (updateCaption, area (4 * c, a, W, 2 * a), 0.5f);
-            placeLabel (versionValue, area (0, 2 * a, 4 * c, 6 * a), 0.2f);
+            PageLabels::place (versionCaption, area (0, a, 4 * c, 2 * a), 0.5f);
+            PageLabels::place (updateCaption, area (4 * c, a, W, 2 * a), 0.5f);
+            PageLabels::place (versionValue, area (0, 2 * a, 4 * c, 6 * a), 0.2f);
             updateButton.setBounds (area (4 * c, 2 * a, W, 6 * a));
         }
         else
         {
             const double c = juce::roundToInt (W / 8.0);
-            placeLabel (versionCaption, area (0, a, 3 * c, 2 * a), 0.5f);
-            placeLabel (updateCaption, area (3 * c, a, W, 2 * a), 0.5f);
-            placeLabel (versionValue, area (0, 2 * a, 4 * c, 6 * a), 0.3f);
+            PageLabels::place (versionCaption, area (0, a, 3 * c, 2 * a), 0.5f);
+            PageLabels::place (updateCaption, area (3 * c, a, W, 2 * a), 0.5f);
+            PageLabels::place (versionValue, area (0, 2 * a, 4 * c, 6 * a), 0.3f);
             updateButton.setBounds (area (4 * c, 2 * a, W, 6 * a));
         }
-        placeLabel (channelCaption, area (0, 6 * a, W, 7 * a), wide ? 0.5f : 0.2f);
+        PageLabels::place (channelCaption, area (0, 6 * a, W, 7 * a), wide ? 0.5f : 0.2f);
         for (int i = 0; i < channelCount; ++i)
             channelButtons[(size_t)i].setBounds (area (i * W / 16, 7 * a, (i + 1) * W / 16, 10 * a));
         return;
@@ -238,12 +234,12 @@ void PeltoSynthSettingsSection::layOut (int w, int h, bool small)
     if (wide)
     {
         const double a = H / 14.0;
-        placeLabel (title, area (0, 0, W, a), 0.5f);
-        placeLabel (versionCaption, area (0, a, W / 2, 2 * a), 0.5f);
-        placeLabel (updateCaption, area (W / 2, a, W, 2 * a), 0.5f);
-        placeLabel (versionValue, area (0, 2 * a, W / 2, 5 * a), 0.3f);
+        PageLabels::place (title, area (0, 0, W, a), 0.5f);
+        PageLabels::place (versionCaption, area (0, a, W / 2, 2 * a), 0.5f);
+        PageLabels::place (updateCaption, area (W / 2, a, W, 2 * a), 0.5f);
+        PageLabels::place (versionValue, area (0, 2 * a, W / 2, 5 * a), 0.3f);
         updateButton.setBounds (area (W / 2, 2 * a, W, 5 * a));
-        placeLabel (channelCaption, area (0, 5 * a, W, 6 * a), 0.5f);
+        PageLabels::place (channelCaption, area (0, 5 * a, W, 6 * a), 0.5f);
         for (int i = 0; i < channelCount; ++i)
         {
             const int column = i % 8;
@@ -254,12 +250,12 @@ void PeltoSynthSettingsSection::layOut (int w, int h, bool small)
     }
 
     const double a = H / 26.0;
-    placeLabel (title, area (0, 0, W, a), 0.5f);
-    placeLabel (versionCaption, area (0, a, W, 2 * a), 0.5f);
-    placeLabel (versionValue, area (0, 2 * a, W, 6 * a), 0.3f);
-    placeLabel (updateCaption, area (0, 6 * a, W, 7 * a), 0.5f);
+    PageLabels::place (title, area (0, 0, W, a), 0.5f);
+    PageLabels::place (versionCaption, area (0, a, W, 2 * a), 0.5f);
+    PageLabels::place (versionValue, area (0, 2 * a, W, 6 * a), 0.3f);
+    PageLabels::place (updateCaption, area (0, 6 * a, W, 7 * a), 0.5f);
     updateButton.setBounds (area (0, 7 * a, W, 11 * a));
-    placeLabel (channelCaption, area (0, 11 * a, W, 12 * a), 0.5f);
+    PageLabels::place (channelCaption, area (0, 11 * a, W, 12 * a), 0.5f);
     for (int i = 0; i < channelCount; ++i)
     {
         const int column = i % 8;
