@@ -8,9 +8,7 @@
 #include "gui/ui/PeltoColours.h"
 #include "gui/ui/TabGrid.h"
 
-namespace
-{
-} // namespace
+#include <algorithm>
 
 MainContentComponent::MainContentComponent (MidiPortSystem& ports, LocalPatchManager& libraryToUse,
                                             FirmwareService* firmware)
@@ -82,16 +80,15 @@ void MainContentComponent::deviceIdentified (const juce::Array<int>& deviceIndic
     // A synth that comes back after the device list was rebuilt finds the tab of
     // its own ports, whichever synth answered first.
     const auto identity = device->getIdentity();
-    for (size_t position = 0; position < tabs.size(); ++position)
-        if (auto& tab = tabs[position]; tab->deviceIdentity == identity)
-        {
-            logToConsole ("Updating device indicies: " + juce::String ((int)position) + " to " + juce::String (index));
-            tab->deviceIndex = index;
-            tab->setDeviceIndex (index);
-            updateTabBarIndices();
-            closeWizardAfterReboot();
-            return;
-        }
+    if (const auto found = tabByIdentity.find (identity); found != tabByIdentity.end())
+    {
+        logToConsole ("Updating device indicies: " + juce::String ((int)positionOf (*found->second)) + " to " +
+                      juce::String (index));
+        bindTab (*found->second, index);
+        updateTabBarIndices();
+        closeWizardAfterReboot();
+        return;
+    }
 
     logToConsole ("Adding tab new with index: " + juce::String (index));
     tabBar.addDeviceButton (typeText, PeltoProtocol::modelSynth, index);
@@ -100,8 +97,8 @@ void MainContentComponent::deviceIdentified (const juce::Array<int>& deviceIndic
     tab->onUpdateWizardRequested = [this] { showUpdateWizard(); };
     addAndMakeVisible (tab->component);
     tab->deviceIdentity = identity;
-    tab->deviceIndex = index;
-    tab->setDeviceIndex (index);
+    tabByIdentity[identity] = tab.get();
+    bindTab (*tab, index);
     tabs.push_back (std::move (tab));
     updateTabBarIndices();
     connectCaption.setVisible (false);
@@ -123,17 +120,35 @@ void MainContentComponent::deviceRemoved (int deviceIndex)
 {
     logToConsole ("[MainContentComponent] Removed device: Removing tab for device " + juce::String (deviceIndex));
 
-    for (size_t position = 0; position < tabs.size(); ++position)
-        if (tabs[position]->deviceIndex == deviceIndex)
-        {
-            removeTab (position);
-            break;
-        }
+    if (auto* tab = findTabForDevice (deviceIndex))
+        removeTab (positionOf (*tab));
+}
+
+size_t MainContentComponent::positionOf (const DeviceUiTab& tab) const
+{
+    return (size_t)(std::find_if (tabs.begin(), tabs.end(), [&] (const auto& t) { return t.get() == &tab; }) -
+                    tabs.begin());
+}
+
+void MainContentComponent::bindTab (DeviceUiTab& tab, int index)
+{
+    if (juce::isPositiveAndBelow (tab.deviceIndex, (int)tabByDevice.size()) &&
+        tabByDevice[(size_t)tab.deviceIndex] == &tab)
+        tabByDevice[(size_t)tab.deviceIndex] = nullptr;
+    tab.deviceIndex = index;
+    tab.setDeviceIndex (index);
+    if (index < 0)
+        return;
+    if ((size_t)index >= tabByDevice.size())
+        tabByDevice.resize ((size_t)index + 1, nullptr);
+    tabByDevice[(size_t)index] = &tab;
 }
 
 void MainContentComponent::removeTab (size_t position)
 {
     auto& tab = *tabs[position];
+    bindTab (tab, -1);
+    tabByIdentity.erase (tab.deviceIdentity);
     tabBar.removeButtonAt ((int)position);
     logToConsole ("[MainContentComponent] Removing tab index " + juce::String ((int)position));
     removeChildComponent (tab.component);
@@ -159,10 +174,7 @@ void MainContentComponent::rebindTabs()
 
         const int index = manager.findIdentifiedDevice (tab.deviceIdentity);
         if (index != tab.deviceIndex)
-        {
-            tab.deviceIndex = index;
-            tab.setDeviceIndex (index);
-        }
+            bindTab (tab, index);
         ++position;
     }
     updateTabBarIndices();
@@ -221,10 +233,7 @@ DeviceUiTab* MainContentComponent::getTab (int position) const
 
 DeviceUiTab* MainContentComponent::findTabForDevice (int deviceIndex) const
 {
-    for (const auto& tab : tabs)
-        if (tab->deviceIndex == deviceIndex)
-            return tab.get();
-    return nullptr;
+    return juce::isPositiveAndBelow (deviceIndex, (int)tabByDevice.size()) ? tabByDevice[(size_t)deviceIndex] : nullptr;
 }
 
 bool MainContentComponent::keyPressed (const juce::KeyPress& key)

@@ -15,6 +15,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -108,6 +109,9 @@ private:
     void rebindTabs();
     void closeWizardAfterReboot();
     void removeTab (size_t position);
+    // Every change of a tab's device index goes through here, so that a tab is found at once by its index.
+    void bindTab (DeviceUiTab& tab, int index);
+    size_t positionOf (const DeviceUiTab& tab) const;
     void updateTabBarIndices();
 
     // Members go in the reverse of this order: the console first, then the tabs
@@ -117,6 +121,9 @@ private:
     PeltoManager manager;
     juce::Label connectCaption;
     std::vector<std::unique_ptr<DeviceUiTab>> tabs;
+    // The tabs by device index (none while a synth is identified again) and by identity.
+    std::vector<DeviceUiTab*> tabByDevice;
+    std::map<juce::String, DeviceUiTab*> tabByIdentity;
     PeltoImageButton logoButton;
     PeltoButtonBar tabBar;
     PeltoUpdateSection updateWizard;
