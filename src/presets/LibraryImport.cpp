@@ -1,0 +1,80 @@
+#include "presets/LibraryImport.h"
+
+#include "console/ConsoleLog.h"
+#include "presets/LocalPatchManager.h"
+
+namespace
+{
+juce::String placeText (int bank, int patch) { return juce::String (bank) + "/" + juce::String (patch); }
+} // namespace
+
+LibraryImport::LibraryImport (LocalPatchManager& libraryToChange, SoundFileImport soundsToImport, Place place,
+                              const juce::String& name)
+    : library (libraryToChange)
+    , sounds (std::move (soundsToImport))
+    , target (place)
+    , fileName (name)
+{
+    const bool onBank = target.bank >= 0 && target.bank < LocalPatchManager::numBanks;
+    const bool onRow = onBank && target.patch >= 0 && target.patch < LocalPatchManager::patchesPerBank;
+
+    switch (sounds.getKind())
+    {
+        case SoundFileImport::Kind::refused:
+            problem = sounds.getProblem();
+            break;
+        case SoundFileImport::Kind::patch:
+            if (!onRow)
+                problem = "a patch file goes into one slot: drop it onto a row of the USER list";
+            break;
+        case SoundFileImport::Kind::bank:
+            if (!onBank)
+                problem = "a bank file goes into one bank: drop it onto the bank name or the USER list";
+            target.patch = -1;
+            break;
+        case SoundFileImport::Kind::library:
+            target = {};
+            break;
+    }
+}
+
+juce::String LibraryImport::describeReplacement() const
+{
+    const auto from = " FROM " + fileName + "?";
+    switch (sounds.getKind())
+    {
+        case SoundFileImport::Kind::patch:
+            return "REPLACE PATCH " + placeText (target.bank, target.patch) + " " +
+                   library.getPatchName (target.bank, target.patch) + " WITH " + sounds.getPatch().name + from;
+        case SoundFileImport::Kind::bank:
+            return "REPLACE BANK " + juce::String (target.bank) + " " + library.getBankName (target.bank) +
+                   " AND ITS 16 PATCHES WITH " + sounds.getBank().name + from;
+        case SoundFileImport::Kind::library:
+            return "REPLACE THE WHOLE LIBRARY (ALL 32 BANKS) WITH THE LIBRARY" + from;
+        case SoundFileImport::Kind::refused:
+            break;
+    }
+    return {};
+}
+
+bool LibraryImport::apply()
+{
+    if (!isPossible())
+    {
+        logToConsole ("Not imported: " + fileName + ": " + problem);
+        return false;
+    }
+
+    switch (sounds.getKind())
+    {
+        case SoundFileImport::Kind::patch:
+            return library.importPatch (target.bank, target.patch, sounds.getPatch());
+        case SoundFileImport::Kind::bank:
+            return library.importBank (target.bank, sounds.getBank());
+        case SoundFileImport::Kind::library:
+            return library.importLibrary (sounds.getLibrary());
+        case SoundFileImport::Kind::refused:
+            break;
+    }
+    return false;
+}
