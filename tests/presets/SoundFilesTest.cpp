@@ -75,14 +75,14 @@ struct SoundFilesFixture : ::testing::Test
 
 TEST_F (SoundFilesFixture, APatchFileComesBackByteForByteWhereverItIsImported)
 {
-    const auto exported = PatchFile::exportPatch (*library, 0, 1); // FAT SAW BASS, no cc:86 in the factory set
+    const auto exported = PatchFile::exportPatch (*library, 0, 0); // FAT SAW BASS, no cc:86 in the factory set
     EXPECT_TRUE (exported.contains ("<patch name=\"FAT SAW BASS\""));
     EXPECT_TRUE (exported.contains ("cc:86=\"0\""));
 
     const auto sounds = read (exported);
     ASSERT_EQ (sounds.getKind(), SoundFileImport::Kind::patch) << sounds.getProblem();
     EXPECT_EQ (sounds.getPatch().name, "FAT SAW BASS");
-    EXPECT_EQ (sounds.getPatch().values, library->getPatchValues (0, 1));
+    EXPECT_EQ (sounds.getPatch().values, library->getPatchValues (0, 0));
 
     ASSERT_TRUE (library->importPatch (7, 5, sounds.getPatch()));
     EXPECT_EQ (PatchFile::exportPatch (*library, 7, 5), exported);
@@ -142,7 +142,7 @@ TEST_F (SoundFilesFixture, TheLibraryFileItselfImportsWithItsSeventeenthFactoryP
     const auto sounds = SoundFileReader::read (libraryFile());
     ASSERT_EQ (sounds.getKind(), SoundFileImport::Kind::library) << sounds.getProblem();
     EXPECT_EQ (sounds.getLibrary()[2].patches.size(), 16u);
-    EXPECT_EQ (sounds.getLibrary()[0].patches[1].name, "FAT SAW BASS");
+    EXPECT_EQ (sounds.getLibrary()[0].patches[0].name, "FAT SAW BASS");
 }
 
 TEST_F (SoundFilesFixture, NamesTheFileCannotCarryLeaveAsQuestionMarksSoOurFilesAlwaysImport)
@@ -363,7 +363,10 @@ TEST_F (SoundFilesFixture, BadFilesAreRefusedWithWhatIsWrongAndTheLibraryStaysAs
           "of cc:42 in the patch is not a number 0..127" },
         { "a name outside ASCII",
           [] (auto& l)
-          { return bytesOf (withAttribute (PatchFile::exportPatch (l, 0, 0), "name=\"", "name=\"\xc3\xa9")); },
+          {
+              return bytesOf (withAttribute (PatchFile::exportPatch (l, 0, 0), "name=\"",
+                                             juce::String (juce::CharPointer_UTF8 ("name=\"\xc3\xa9"))));
+          },
           "the name of the patch holds the character 0xE9, outside printable ASCII" },
         { "a bank name with a control character",
           [] (auto& l) { return bytesOf (withAttribute (PatchFile::exportBank (l, 0), "name=\"", "name=\"&#127;")); },
@@ -496,7 +499,7 @@ TEST_F (SoundFilesFixture, BadFilesAreRefusedWithWhatIsWrongAndTheLibraryStaysAs
 
 TEST_F (SoundFilesFixture, AFileGoesOnlyWhereItFitsAndTheQuestionSaysWhatIsReplaced)
 {
-    const auto patch = read (PatchFile::exportPatch (*library, 0, 1));
+    const auto patch = read (PatchFile::exportPatch (*library, 0, 0));
     const auto bank = read (PatchFile::exportBank (*library, 2));
     const auto all = read (PatchFile::exportLibrary (*library));
 
@@ -594,8 +597,8 @@ TEST_F (SoundFilesFixture, SearchListsTheSameSoundUnderOtherNamesAndPlaces)
     ASSERT_EQ (groups.size(), 1u);
     EXPECT_EQ (groups[0].size(), 29u * 16u);
 
-    library->storePatch (12, 4, library->getPatchValues (0, 1), "MY OWN BASS");
-    library->storePatch (20, 0, library->getPatchValues (0, 1), "FAT SAW BASS");
+    library->storePatch (12, 4, library->getPatchValues (0, 0), "MY OWN BASS");
+    library->storePatch (20, 0, library->getPatchValues (0, 0), "FAT SAW BASS");
     groups = search.findIdentical();
     ASSERT_EQ (groups.size(), 2u);
     ASSERT_EQ (groups[0].size(), 3u);
