@@ -3,6 +3,8 @@
 #include "gui/device/UiSection.h"
 #include "model/SynthModel.h"
 #include "gui/presets/PeltoSynthPresetListSection.h"
+#include "gui/presets/PresetFileActions.h"
+#include "gui/presets/SoundSearchPanel.h"
 #include "presets/PresetBrowser.h"
 #include "presets/PresetTransfer.h"
 #include "gui/synth/ParameterBinding.h"
@@ -36,6 +38,7 @@ class PeltoSynthPresetSection final : public juce::Component,
                                       public UiSection,
                                       public PresetSlotSelector,
                                       public PeltoSynthPresetListSection::Owner,
+                                      public juce::FileDragAndDropTarget,
                                       private PresetTransfer::Host,
                                       private PresetBrowser::Synth,
                                       private juce::Timer
@@ -66,6 +69,13 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
+
+    // Files dropped onto a USER list row, the bank name or the list are imported there.
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    // Ctrl+F finds a sound.
+    bool keyPressed (const juce::KeyPress& key) override;
+    void openSearch();
 
     //==============================================================================
     // What tests look at.
@@ -112,6 +122,9 @@ public:
     PeltoTouchPad& getOctaveUpPad() { return octaveUpPad; }
     PeltoTouchPad& getOctaveDownPad() { return octaveDownPad; }
     PeltoPresetButton& getPresetDisplay() { return presetDisplay; }
+    PresetFileActions& getFileActions() { return fileActions; }
+    SoundSearchPanel& getSearchPanel() { return searchPanel; }
+    juce::TextButton& getFindButton() { return findButton; }
 
 private:
     enum class CompactChoice
@@ -199,6 +212,12 @@ private:
     PeltoPresetButton presetDisplay { "PATCH 0" };
     PeltoSynthPresetListSection userList { *this }, peltoList { *this };
     juce::Viewport userViewport, peltoViewport;
+
+    // Files in and out, and finding a sound.
+    PresetFileActions fileActions;
+    SoundSearchPanel searchPanel { library };
+    juce::TextButton findButton { "FIND" };
+    void chooseFoundSound (int bank, int patch);
 
     ParameterBinding octaveBinding { model, SynthCC::octave, [this] (int value) { octaveValue = value; } };
 

@@ -54,8 +54,14 @@ void PresetFileActions::setDialogs (std::unique_ptr<PresetFileDialogs> newDialog
 LibraryImport::Place PresetFileActions::placeAt (juce::Point<int> pointInPage) const
 {
     const int bank = link.shownBank();
+    // Seen on the page, whether or not the page itself is on the screen yet.
     auto contains = [&] (juce::Component& c)
-    { return c.isShowing() && c.getLocalBounds().contains (c.getLocalPoint (&parts.page, pointInPage)); };
+    {
+        for (auto* p = &c; p != nullptr && p != &parts.page; p = p->getParentComponent())
+            if (!p->isVisible())
+                return false;
+        return c.getLocalBounds().contains (c.getLocalPoint (&parts.page, pointInPage));
+    };
 
     if (contains (parts.userViewport))
     {
