@@ -52,3 +52,13 @@ if(PELTO_XVFB_RUN)
     ENVIRONMENT "PELTO_HOVER_TEST=1;ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1"
     TIMEOUT 120)
 endif()
+
+# A file dropped onto a USER list row of the PRESET page in a real window; the
+# question that follows is answered through the X server with xdotool.
+if(PELTO_XVFB_RUN)
+  add_test(NAME PeltoApp.FileDroppedOnUserRow
+    COMMAND ${PELTO_XVFB_RUN} -a -s "-screen 0 1366x768x24"
+            $<TARGET_FILE:tests_app> --gtest_filter=FileDropOnScreen.*)
+  set_tests_properties(PeltoApp.FileDroppedOnUserRow PROPERTIES
+    ENVIRONMENT "PELTO_FILE_DROP_TEST=1" TIMEOUT 120)
+endif()
