@@ -56,8 +56,16 @@ struct Harness
             return;
         }
 
-        LibraryImport import (library, sounds, row, "fuzz.xml");
+        // A library goes onto the title (all of it) or, for odd inputs, onto the row's bank (one of its banks).
+        const bool whole = size % 2 == 0;
+        LibraryImport import (library, sounds, whole ? LibraryImport::Place {} : row, "fuzz.xml");
         FUZZ_CHECK (import.isPossible());
+        if (import.choosesBank())
+        {
+            FUZZ_CHECK (import.getBankChoices().size() == 32);
+            FUZZ_CHECK (import.takeBank (size > 2 ? data[size - 3] % 32 : 0));
+            FUZZ_CHECK (!import.choosesBank());
+        }
         FUZZ_CHECK (import.describeReplacement().isNotEmpty());
         FUZZ_CHECK (import.apply());
 
@@ -67,9 +75,9 @@ struct Harness
             case SoundFileImport::Kind::patch:
             {
                 checkContent (sounds.getPatch());
-                auto again = PatchFile::read (PatchFile::exportPatch (library, target.bank, target.patch).toRawUTF8(),
-                                              PatchFile::exportPatch (library, target.bank, target.patch)
-                                                  .getNumBytesAsUTF8());
+                auto again =
+                    PatchFile::read (PatchFile::exportPatch (library, target.bank, target.patch).toRawUTF8(),
+                                     PatchFile::exportPatch (library, target.bank, target.patch).getNumBytesAsUTF8());
                 FUZZ_CHECK (again.getKind() == SoundFileImport::Kind::patch);
                 FUZZ_CHECK (again.getPatch().values == sounds.getPatch().values);
                 FUZZ_CHECK (again.getPatch().name == LocalPatchManager::toStorableName (sounds.getPatch().name));

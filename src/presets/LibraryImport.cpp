@@ -33,9 +33,35 @@ LibraryImport::LibraryImport (LocalPatchManager& libraryToChange, SoundFileImpor
             target.patch = -1;
             break;
         case SoundFileImport::Kind::library:
-            target = {};
+            if (onBank)
+                target.patch = -1;
+            else
+                target = {};
             break;
     }
+}
+
+bool LibraryImport::choosesBank() const noexcept
+{
+    return sounds.getKind() == SoundFileImport::Kind::library && target.bank >= 0;
+}
+
+juce::StringArray LibraryImport::getBankChoices() const
+{
+    juce::StringArray choices;
+    if (choosesBank())
+        for (size_t b = 0; b < sounds.getLibrary().size(); ++b)
+            choices.add (juce::String ((int)b) + " " + sounds.getLibrary()[b].name);
+    return choices;
+}
+
+bool LibraryImport::takeBank (int source)
+{
+    if (!choosesBank() || source < 0 || source >= (int)sounds.getLibrary().size())
+        return false;
+    auto bank = sounds.getLibrary()[(size_t)source];
+    sounds = SoundFileImport::ofBank (std::move (bank));
+    return true;
 }
 
 juce::String LibraryImport::describeReplacement() const
@@ -50,6 +76,8 @@ juce::String LibraryImport::describeReplacement() const
             return "REPLACE BANK " + juce::String (target.bank) + " " + library.getBankName (target.bank) +
                    " AND ITS 16 PATCHES WITH " + sounds.getBank().name + from;
         case SoundFileImport::Kind::library:
+            if (choosesBank())
+                break;
             return "REPLACE THE WHOLE LIBRARY (ALL 32 BANKS) WITH THE LIBRARY" + from;
         case SoundFileImport::Kind::refused:
             break;
@@ -59,9 +87,10 @@ juce::String LibraryImport::describeReplacement() const
 
 bool LibraryImport::apply()
 {
-    if (!isPossible())
+    if (!isPossible() || choosesBank())
     {
-        logToConsole ("Not imported: " + fileName + ": " + problem);
+        logToConsole ("Not imported: " + fileName + ": " +
+                      (isPossible() ? juce::String ("no bank of the library file was chosen") : problem));
         return false;
     }
 

@@ -7,7 +7,8 @@ class LocalPatchManager;
 // One file's sounds on their way into the library, at the place the user
 // chose or dropped the file on: a patch goes into a slot (a USER list row), a
 // bank into a bank (its name, or any of its rows), a library replaces the
-// library. The page asks first with describeReplacement(), then apply().
+// library (the title), or gives one of its banks to a bank (takeBank). The
+// page asks first with describeReplacement(), then apply().
 class LibraryImport final
 {
 public:
@@ -24,6 +25,12 @@ public:
     // False when the file is refused or does not fit the place; getProblem() then says why.
     bool isPossible() const noexcept { return problem.isEmpty(); }
     const juce::String& getProblem() const noexcept { return problem; }
+
+    // A library file put on a bank: one of its 32 banks is to be chosen first.
+    bool choosesBank() const noexcept;
+    juce::StringArray getBankChoices() const; // "0 BASS + LEAD", ...
+    // Takes bank `source` of the library file as the bank to import; false when there is no such bank.
+    bool takeBank (int source);
 
     // The question before anything is replaced, in the page's upper case:
     // "REPLACE PATCH 3/5 FAT SAW BASS WITH ACID LEAD FROM acid.xml?"

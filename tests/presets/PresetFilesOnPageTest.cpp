@@ -15,7 +15,8 @@ struct ScriptedDialogs final : PresetFileDialogs
 {
     struct Log
     {
-        juce::StringArray questions, messages, titles;
+        juce::StringArray questions, messages, titles, choices;
+        int choice = -1;
         juce::File fileToOpen, fileToSave;
         bool answer = true;
     };
@@ -36,6 +37,13 @@ struct ScriptedDialogs final : PresetFileDialogs
     {
         log->titles.add (title);
         done (log->fileToSave);
+    }
+    void chooseOne (const juce::String& title, const juce::StringArray& choices,
+                    std::function<void (int)> chosen) override
+    {
+        log->titles.add (title);
+        log->choices = choices;
+        chosen (log->choice);
     }
     void ask (const juce::String&, const juce::String& question, std::function<void (bool)> answer) override
     {
@@ -153,6 +161,15 @@ TEST_F (PresetFiles, ABankGoesWhereItIsDroppedAndTheLibraryOntoTheTitle)
     drop (all, preset().getUserTitle());
     EXPECT_TRUE (dialogs->questions.joinIntoString ("\n").contains ("WHOLE LIBRARY"));
     EXPECT_EQ (library().getBankName (0), "CHANGED");
+
+    // Onto a bank, the library file gives the bank the user chooses of its 32.
+    dialogs->choice = 1;
+    showBank (20);
+    drop (all, preset().getBankNameLabel());
+    EXPECT_EQ (dialogs->titles.joinIntoString ("\n"), "WHICH BANK OF all.xml GOES INTO BANK 20?");
+    EXPECT_EQ (dialogs->choices[1], "1 PADS + KEYS");
+    EXPECT_EQ (library().getBankName (20), "PADS + KEYS");
+    EXPECT_EQ (preset().getUserList().getItemText (15), library().getPatchName (1, 15));
 }
 
 TEST_F (PresetFiles, ARefusedFileIsExplainedAndNothingIsAsked)

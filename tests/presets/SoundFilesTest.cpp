@@ -521,9 +521,25 @@ TEST_F (SoundFilesFixture, AFileGoesOnlyWhereItFitsAndTheQuestionSaysWhatIsRepla
     LibraryImport bankNowhere (*library, bank, {}, "plucks.xml");
     EXPECT_FALSE (bankNowhere.isPossible());
 
-    LibraryImport library2 (*library, all, { 1, 1 }, "all.xml");
-    ASSERT_TRUE (library2.isPossible());
-    EXPECT_TRUE (library2.describeReplacement().contains ("WHOLE LIBRARY"));
+    LibraryImport wholeLibrary (*library, all, {}, "all.xml");
+    ASSERT_TRUE (wholeLibrary.isPossible());
+    EXPECT_FALSE (wholeLibrary.choosesBank());
+    EXPECT_EQ (wholeLibrary.describeReplacement(),
+               "REPLACE THE WHOLE LIBRARY (ALL 32 BANKS) WITH THE LIBRARY FROM all.xml?");
+
+    // A library put on a bank gives it one of its banks, once chosen.
+    LibraryImport oneBank (*library, all, { 9, 3 }, "all.xml");
+    ASSERT_TRUE (oneBank.choosesBank());
+    EXPECT_EQ (oneBank.getBankChoices().size(), 32);
+    EXPECT_EQ (oneBank.getBankChoices()[2], "2 PLUCKS + FX");
+    EXPECT_FALSE (oneBank.apply()) << "not before a bank is chosen";
+    EXPECT_FALSE (oneBank.takeBank (32));
+    ASSERT_TRUE (oneBank.takeBank (2));
+    EXPECT_EQ (oneBank.describeReplacement(),
+               "REPLACE BANK 9 BANK 9 AND ITS 16 PATCHES WITH PLUCKS + FX FROM all.xml?");
+    ASSERT_TRUE (oneBank.apply());
+    EXPECT_EQ (library->getBankName (9), "PLUCKS + FX");
+    EXPECT_EQ (PatchFile::exportBank (*library, 9), PatchFile::exportBank (*library, 2));
 
     ASSERT_TRUE (bankOnRow.apply());
     EXPECT_EQ (library->getBankName (6), "PLUCKS + FX");

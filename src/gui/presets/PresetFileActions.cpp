@@ -96,8 +96,26 @@ void PresetFileActions::importFile (const juce::File& file, LibraryImport::Place
         return;
     }
 
+    if (!import->choosesBank())
+    {
+        confirmAndApply (import, file.getFileName());
+        return;
+    }
+
+    dialogs->chooseOne ("WHICH BANK OF " + file.getFileName() + " GOES INTO BANK " +
+                            juce::String (import->getTarget().bank) + "?",
+                        import->getBankChoices(),
+                        [this, import, alive = alive, fileName = file.getFileName()] (int chosen)
+                        {
+                            if (*alive && import->takeBank (chosen))
+                                confirmAndApply (import, fileName);
+                        });
+}
+
+void PresetFileActions::confirmAndApply (std::shared_ptr<LibraryImport> import, const juce::String& fileName)
+{
     dialogs->ask (importTitle, import->describeReplacement(),
-                  [this, import, alive = alive, fileName = file.getFileName()] (bool yes)
+                  [this, import, alive = alive, fileName] (bool yes)
                   {
                       if (!*alive || !yes)
                           return;

@@ -69,6 +69,7 @@ private:
     void saveTo (const juce::String& title, const juce::String& suggestedName, const juce::String& patterns,
                  std::function<bool (const juce::File&)> write);
     void refuse (const juce::String& fileName, const juce::String& problem);
+    void confirmAndApply (std::shared_ptr<LibraryImport> import, const juce::String& fileName);
 
     LocalPatchManager& library;
     Parts parts;

@@ -19,6 +19,10 @@ public:
     virtual void chooseFileToSave (const juce::String& title, const juce::File& suggested, const juce::String& patterns,
                                    std::function<void (const juce::File&)> done) = 0;
 
+    // One of several choices (a bank of a library file); `chosen` gets its index, or -1.
+    virtual void chooseOne (const juce::String& title, const juce::StringArray& choices,
+                            std::function<void (int)> chosen) = 0;
+
     // A question before something is replaced; `answer` gets true for yes.
     virtual void ask (const juce::String& title, const juce::String& question, std::function<void (bool)> answer) = 0;
 

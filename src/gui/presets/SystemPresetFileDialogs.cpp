@@ -24,6 +24,17 @@ void SystemPresetFileDialogs::chooseFileToSave (const juce::String& title, const
                           [done = std::move (done)] (const juce::FileChooser& c) { done (c.getResult()); });
 }
 
+void SystemPresetFileDialogs::chooseOne (const juce::String& title, const juce::StringArray& choices,
+                                         std::function<void (int)> chosen)
+{
+    juce::PopupMenu menu;
+    menu.addSectionHeader (title);
+    for (int i = 0; i < choices.size(); ++i)
+        menu.addItem (i + 1, choices[i]);
+    menu.showMenuAsync (juce::PopupMenu::Options(),
+                        [chosen = std::move (chosen)] (int result) { chosen (result > 0 ? result - 1 : -1); });
+}
+
 void SystemPresetFileDialogs::ask (const juce::String& title, const juce::String& question,
                                    std::function<void (bool)> answer)
 {

@@ -14,6 +14,8 @@ public:
                            std::function<void (const juce::File&)> done) override;
     void chooseFileToSave (const juce::String& title, const juce::File& suggested, const juce::String& patterns,
                            std::function<void (const juce::File&)> done) override;
+    void chooseOne (const juce::String& title, const juce::StringArray& choices,
+                    std::function<void (int)> chosen) override;
     void ask (const juce::String& title, const juce::String& question, std::function<void (bool)> answer) override;
     void tell (const juce::String& title, const juce::String& message) override;
 
