@@ -53,12 +53,13 @@ if(PELTO_XVFB_RUN)
     TIMEOUT 120)
 endif()
 
-# A file dropped onto a USER list row of the PRESET page in a real window; the
-# question that follows is answered through the X server with xdotool.
+# The PRESET page in a real window: a file dropped onto a USER list row, the
+# question that follows answered with Return, and Ctrl+F, typing, Return and
+# Escape in the search, all through the X server with xdotool.
 if(PELTO_XVFB_RUN)
-  add_test(NAME PeltoApp.FileDroppedOnUserRow
+  add_test(NAME PeltoApp.PresetFilesAndSearchThroughX
     COMMAND ${PELTO_XVFB_RUN} -a -s "-screen 0 1366x768x24"
-            $<TARGET_FILE:tests_app> --gtest_filter=FileDropOnScreen.*)
-  set_tests_properties(PeltoApp.FileDroppedOnUserRow PROPERTIES
-    ENVIRONMENT "PELTO_FILE_DROP_TEST=1" TIMEOUT 120)
+            $<TARGET_FILE:tests_app> --gtest_filter=PresetFilesOnScreen.*)
+  set_tests_properties(PeltoApp.PresetFilesAndSearchThroughX PROPERTIES
+    ENVIRONMENT "PELTO_PRESET_FILES_TEST=1" TIMEOUT 120)
 endif()
