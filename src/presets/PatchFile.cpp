@@ -71,12 +71,13 @@ juce::String readPatch (const juce::XmlElement& element, const juce::String& whe
         if (!element.hasAttribute (attribute))
             continue;
         const auto text = element.getStringAttribute (attribute).trim();
-        if (text.isEmpty() || !text.containsOnly ("0123456789") || text.length() > 3)
+        if (text.isEmpty() || !text.containsOnly ("0123456789"))
             return "value \"" + text.substring (0, 12) + "\" of " + attribute + " in " + where +
                    " is not a number 0..127";
-        const int value = text.getIntValue();
+        const auto digits = text.trimCharactersAtStart ("0");
+        const int value = digits.length() > 3 ? 1000 : digits.getIntValue();
         if (value > 127)
-            return "value " + text + " of " + attribute + " in " + where + " is outside 0..127";
+            return "value " + text.substring (0, 12) + " of " + attribute + " in " + where + " is outside 0..127";
         patch.values[i] = (juce::uint16)value;
     }
     return {};

@@ -236,6 +236,14 @@ TEST_F (PresetFiles, TheMenusOfARowTheBankNameAndTheTitleExportAndImport)
     runItem (actions.menuFor ({}), "EXPORT LIBRARY...");
     EXPECT_EQ (dialogs->fileToSave.loadFileAsString(), PatchFile::exportLibrary (library()));
 
+    // Neither the library file nor its backups are ever written over by an export.
+    const auto libraryBefore = library().getFile().loadFileAsString();
+    dialogs->fileToSave = library().getFile();
+    runItem (actions.menuFor ({ 0, 0 }), "EXPORT PATCH...");
+    EXPECT_EQ (library().getFile().loadFileAsString(), libraryBefore);
+    ASSERT_EQ (dialogs->messages.size(), 1);
+    EXPECT_TRUE (dialogs->messages[0].contains ("IS THE LIBRARY'S OWN FILE"));
+
     // A cancelled chooser does nothing.
     dialogs->fileToSave = juce::File();
     dialogs->messages.clear();

@@ -145,6 +145,18 @@ TEST_F (SoundFilesFixture, TheLibraryFileItselfImportsWithItsSeventeenthFactoryP
     EXPECT_EQ (sounds.getLibrary()[0].patches[0].name, "FAT SAW BASS");
 }
 
+TEST_F (SoundFilesFixture, ValuesAreReadAsDecimalNumbersWithLeadingZerosAndBlanks)
+{
+    auto patch = PatchFile::exportPatch (*library, 0, 0);
+    patch = patch.replace ("cc:16=\"", "cc:16=\" 000").replace ("cc:18=\"", "cc:18=\"0");
+    const auto sounds = read (patch);
+    ASSERT_TRUE (sounds.isUsable()) << sounds.getProblem();
+    EXPECT_EQ (sounds.getPatch().values, library->getPatchValues (0, 0));
+
+    EXPECT_TRUE (
+        read (patch.replace ("cc:30=\"", "cc:30=\"0000000000000128")).getProblem().contains ("outside 0..127"));
+}
+
 TEST_F (SoundFilesFixture, NamesTheFileCannotCarryLeaveAsQuestionMarksSoOurFilesAlwaysImport)
 {
     library->setPatchName (4, 2, juce::String (juce::CharPointer_UTF8 ("B\xc3\xa4SS\tONE")));

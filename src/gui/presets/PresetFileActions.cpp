@@ -181,20 +181,27 @@ void PresetFileActions::mouseDown (const juce::MouseEvent& e)
 void PresetFileActions::saveTo (const juce::String& title, const juce::String& suggestedName,
                                 const juce::String& patterns, std::function<bool (const juce::File&)> write)
 {
-    dialogs->chooseFileToSave (title, juce::File::getCurrentWorkingDirectory().getChildFile (suggestedName), patterns,
-                               [this, alive = alive, write = std::move (write)] (const juce::File& file)
-                               {
-                                   if (!*alive || file == juce::File())
-                                       return;
-                                   if (write (file))
-                                       logToConsole ("Exported to " + file.getFullPathName());
-                                   else
-                                   {
-                                       logToConsole ("Export failed: " + file.getFullPathName());
-                                       dialogs->tell (exportTitle, "NOT EXPORTED: " + file.getFullPathName() +
-                                                                       " COULD NOT BE WRITTEN");
-                                   }
-                               });
+    dialogs->chooseFileToSave (
+        title, juce::File::getCurrentWorkingDirectory().getChildFile (suggestedName), patterns,
+        [this, alive = alive, write = std::move (write)] (const juce::File& file)
+        {
+            if (!*alive || file == juce::File())
+                return;
+            // The library's own files are kept by the library alone.
+            if (file.getParentDirectory() == library.getFile().getParentDirectory() &&
+                file.getFileName().startsWith (library.getFile().getFileNameWithoutExtension()))
+            {
+                dialogs->tell (exportTitle, "NOT EXPORTED: " + file.getFullPathName() + " IS THE LIBRARY'S OWN FILE");
+                return;
+            }
+            if (write (file))
+                logToConsole ("Exported to " + file.getFullPathName());
+            else
+            {
+                logToConsole ("Export failed: " + file.getFullPathName());
+                dialogs->tell (exportTitle, "NOT EXPORTED: " + file.getFullPathName() + " COULD NOT BE WRITTEN");
+            }
+        });
 }
 
 void PresetFileActions::exportPatch (int bank, int patch, bool asMidiFile)
