@@ -57,7 +57,7 @@ struct Harness
         }
 
         // A library goes onto the title (all of it) or, for odd inputs, onto the row's bank (one of its banks).
-        const bool whole = size % 2 == 0;
+        const bool whole = sounds.getKind() == SoundFileImport::Kind::library && size % 2 == 0;
         LibraryImport import (library, sounds, whole ? LibraryImport::Place {} : row, "fuzz.xml");
         FUZZ_CHECK (import.isPossible());
         if (import.choosesBank())
