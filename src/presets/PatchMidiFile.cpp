@@ -4,6 +4,7 @@
 #include "presets/LocalPatchManager.h"
 #include "presets/PresetTransfer.h"
 
+#include <cstring>
 #include <optional>
 
 const int PatchMidiFile::slotSpacingMs = PresetTransfer::answerTimeoutMs;
@@ -71,6 +72,130 @@ juce::String unprintable (const juce::String& name, const juce::String& where)
     return "the name of " + where + " holds the character " + SoundFileImport::firstUnprintable (name) +
            ", outside printable ASCII";
 }
+
+// JUCE's MidiFile reader trusts the bytes of a track (it asserts on a data byte
+// with no status before it, and reads on past an event's end), so a file from
+// outside is walked here first and refused unless every chunk and every event
+// is whole and well-formed. An empty text when it is.
+class TrackWalker
+{
+public:
+    TrackWalker (const juce::uint8* d, size_t n)
+        : data (d)
+        , size (n)
+    {
+    }
+
+    juce::String problem()
+    {
+        if (size < 14 || std::memcmp (data, "MThd", 4) != 0 || readBigEndian (4) < 6)
+            return "not a Standard MIDI File, or one cut short";
+        const auto headerSize = readBigEndian (4);
+        const auto tracks = (int)((data[10] << 8) | data[11]);
+        if (headerSize > size - 8)
+            return "the Standard MIDI File is cut short";
+        position = 8 + headerSize;
+
+        for (int t = 0; t < tracks; ++t)
+        {
+            if (size - position < 8)
+                return "the Standard MIDI File is cut short (track " + juce::String (t) + " is missing)";
+            const bool isTrack = std::memcmp (data + position, "MTrk", 4) == 0;
+            const auto length = readBigEndian (position + 4);
+            position += 8;
+            if (length > size - position)
+                return "the Standard MIDI File is cut short (in track " + juce::String (t) + ")";
+            if (isTrack)
+                if (auto bad = trackProblem (position, position + length); bad.isNotEmpty())
+                    return "track " + juce::String (t) + " of the Standard MIDI File " + bad;
+            position += length;
+        }
+        if (position != size)
+            return "the Standard MIDI File has bytes after its last track";
+        return {};
+    }
+
+private:
+    size_t readBigEndian (size_t at) const
+    {
+        return ((size_t)data[at] << 24) | ((size_t)data[at + 1] << 16) | ((size_t)data[at + 2] << 8) | data[at + 3];
+    }
+
+    // A variable-length number of at most four bytes, ending before `end`.
+    bool readLength (size_t& at, size_t end, size_t& value) const
+    {
+        value = 0;
+        for (int i = 0; i < 4; ++i)
+        {
+            if (at >= end)
+                return false;
+            const auto byte = data[at++];
+            value = (value << 7) | (byte & 0x7F);
+            if ((byte & 0x80) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    bool isWholeSysEx (size_t at, size_t length) const
+    {
+        if (length == 0 || data[at + length - 1] != 0xF7)
+            return false;
+        for (size_t i = 0; i + 1 < length; ++i)
+            if (data[at + i] >= 0x80)
+                return false;
+        return true;
+    }
+
+    juce::String trackProblem (size_t at, size_t end) const
+    {
+        int runningStatus = 0;
+        while (at < end)
+        {
+            size_t delta = 0;
+            if (!readLength (at, end, delta) || at >= end)
+                return "is cut short";
+
+            int status = data[at];
+            if (status >= 0x80)
+                ++at;
+            else if (runningStatus == 0)
+                return "holds a data byte without a status byte";
+            else
+                status = runningStatus;
+
+            if (status == 0xFF || status == 0xF0)
+            {
+                if (status == 0xFF && at++ >= end)
+                    return "is cut short";
+                size_t length = 0;
+                if (!readLength (at, end, length) || length > end - at)
+                    return "is cut short";
+                // JUCE finds a System Exclusive message's end by its 0xF7, not by its length.
+                if (status == 0xF0 && !isWholeSysEx (at, length))
+                    return "holds a System Exclusive message that is not whole";
+                at += length;
+                continue;
+            }
+            if (status > 0xF0)
+                return "holds a system message that this program does not read";
+
+            runningStatus = status;
+            const size_t dataBytes = (status & 0xE0) == 0xC0 ? 1 : 2;
+            if (dataBytes > end - at)
+                return "is cut short";
+            for (size_t i = 0; i < dataBytes; ++i)
+                if (data[at + i] >= 0x80)
+                    return "holds a value outside 0..127";
+            at += dataBytes;
+        }
+        return {};
+    }
+
+    const juce::uint8* data;
+    size_t size;
+    size_t position = 0;
+};
 } // namespace
 
 juce::MidiFile PatchMidiFile::exportPatch (const LocalPatchManager& library, int bank, int patch)
@@ -115,6 +240,9 @@ SoundFileImport PatchMidiFile::read (const void* data, size_t size, const juce::
         return SoundFileImport::refuse ("the file is empty");
     if ((juce::int64)size > SoundFileImport::maxFileSize)
         return SoundFileImport::refuse ("the file is over 1 MB, too big for a patch or bank");
+
+    if (const auto problem = TrackWalker (static_cast<const juce::uint8*> (data), size).problem(); problem.isNotEmpty())
+        return SoundFileImport::refuse (problem);
 
     juce::MemoryInputStream in (data, size, false);
     juce::MidiFile file;

@@ -480,6 +480,30 @@ TEST_F (SoundFilesFixture, BadFilesAreRefusedWithWhatIsWrongAndTheLibraryStaysAs
               return PatchMidiFile::toBytes (bad);
           },
           "the name of the track holds the character 0x7" },
+        { "a MIDI track with a data byte before any status",
+          [] (auto&)
+          {
+              const juce::uint8 bytes[] { 'M',  'T', 'h', 'd', 0,   0, 0, 6, 0, 0, 0,    1,    1,
+                                          0xF4, 'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0x22, 0x40, 0 };
+              return juce::MemoryBlock (bytes, sizeof (bytes));
+          },
+          "track 0 of the Standard MIDI File holds a data byte without a status byte" },
+        { "a MIDI System Exclusive message with a status byte inside",
+          [] (auto&)
+          {
+              const juce::uint8 bytes[] { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0,    0, 0,    1,    1,    0xF4, 'M',
+                                          'T', 'r', 'k', 0,   0, 0, 7, 0, 0xF0, 4, 0x00, 0x90, 0x10, 0xF7 };
+              return juce::MemoryBlock (bytes, sizeof (bytes));
+          },
+          "holds a System Exclusive message that is not whole" },
+        { "a MIDI file with bytes after its last track",
+          [] (auto& l)
+          {
+              auto bytes = PatchMidiFile::toBytes (PatchMidiFile::exportPatch (l, 0, 0));
+              bytes.append ("junk", 4);
+              return bytes;
+          },
+          "has bytes after its last track" },
         { "a MIDI file cut short",
           [] (auto& l)
           {
@@ -487,7 +511,7 @@ TEST_F (SoundFilesFixture, BadFilesAreRefusedWithWhatIsWrongAndTheLibraryStaysAs
               bytes.setSize (bytes.getSize() / 3);
               return bytes;
           },
-          "" },
+          "the Standard MIDI File is cut short" },
     };
 
     const auto libraryBefore = fileBytes (libraryFile());
