@@ -18,9 +18,9 @@ def patch_xml(tag, name, seed, skip=()):
     return '<%s name="%s" %s/>' % (tag, name, attrs)
 
 
-def bank_xml(tag, name, count=16, seed=0):
+def bank_xml(tag, name, count=16, seed=0, skip=()):
     return '<%s name="%s">%s</%s>' % (tag, name, ''.join(
-        patch_xml('patch_%d' % p, 'SOUND %d' % p, seed + p) for p in range(count)), tag)
+        patch_xml('patch_%d' % p, 'SOUND %d' % p, seed + p, skip) for p in range(count)), tag)
 
 
 decl = '<?xml version="1.0" encoding="UTF-8"?>\n'
@@ -34,7 +34,8 @@ xml = {
     'bank-15': bank_xml('bank', 'SHORT', 15),
     'bank-cut': (decl + bank_xml('bank', 'CUT'))[:900],
     'library': decl + '<localPatches>%s</localPatches>' % ''.join(
-        bank_xml('bank_%d' % b, 'BANK %d' % b, 17 if b == 2 else 16, b) for b in range(32)),
+        # Two values a patch (the others read as 0), so the fuzzer's inputs stay small.
+        bank_xml('bank_%d' % b, 'BANK %d' % b, 17 if b == 2 else 16, b, CCS[2:]) for b in range(32)),
     'doctype': '<!DOCTYPE patch [<!ENTITY a "aaaaaaaa">]><patch name="&a;"/>',
 }
 
