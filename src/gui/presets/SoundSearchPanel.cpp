@@ -39,7 +39,8 @@ void SoundSearchPanel::open()
     toFront (false);
     refresh();
     query.selectAll();
-    query.grabKeyboardFocus();
+    if (query.isShowing())
+        query.grabKeyboardFocus();
 }
 
 void SoundSearchPanel::close()
