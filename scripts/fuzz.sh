@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build_dir="${PELTO_ASAN_BUILD_DIR:-build-asan}"
-harnesses=(incoming_midi library_file update_answers version)
+harnesses=(incoming_midi library_file update_answers version patch_file patch_midi_file)
 [[ -n "${PELTO_FUZZ_ONLY:-}" ]] && harnesses=("$PELTO_FUZZ_ONLY")
 
 seconds=600

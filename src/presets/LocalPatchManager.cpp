@@ -551,6 +551,89 @@ juce::String LocalPatchManager::toStorableName (const juce::String& name)
     return storable == nameCheckDefault ? storable.toUpperCase() : storable;
 }
 
+std::unique_ptr<juce::XmlElement> LocalPatchManager::makeImportedPatch (int patch, const PatchContent& content)
+{
+    auto element = makePatch (patch, toStorableName (content.name));
+    for (size_t i = 0; i < content.values.size(); ++i)
+        element->setAttribute (valueAttribute (PatchParameters::patchParameterList[i]),
+                               juce::jlimit (0, 127, (int)content.values[i]));
+    return element;
+}
+
+std::unique_ptr<juce::XmlElement> LocalPatchManager::makeImportedBank (int bank, const BankContent& content)
+{
+    auto element = std::make_unique<juce::XmlElement> (bankTag (bank));
+    element->setAttribute (nameAttribute, toStorableName (content.name));
+    for (int p = 0; p < patchesPerBank; ++p)
+        element->addChildElement (
+            makeImportedPatch (p, p < (int)content.patches.size() ? content.patches[(size_t)p] : PatchContent {})
+                .release());
+    return element;
+}
+
+bool LocalPatchManager::importPatch (int bank, int patch, const PatchContent& content)
+{
+    if (!isValidPosition (bank, patch, "import"))
+        return false;
+
+    auto newRoot = std::make_unique<juce::XmlElement> (*root);
+    auto* bankElement = newRoot->getChildElement (bank);
+    auto* current = bankElement != nullptr ? bankElement->getChildElement (patch) : nullptr;
+    if (current == nullptr)
+        return false;
+    bankElement->replaceChildElement (current, makeImportedPatch (patch, content).release());
+    return saveImport (std::move (newRoot),
+                       "IMPORT INTO " + placeText (bank, patch) + " " + toStorableName (content.name));
+}
+
+bool LocalPatchManager::importBank (int bank, const BankContent& content)
+{
+    if (!isValidPosition (bank, 0, "import"))
+        return false;
+
+    auto newRoot = std::make_unique<juce::XmlElement> (*root);
+    auto* current = newRoot->getChildElement (bank);
+    if (current == nullptr)
+        return false;
+    newRoot->replaceChildElement (current, makeImportedBank (bank, content).release());
+    return saveImport (std::move (newRoot),
+                       "IMPORT INTO BANK " + juce::String (bank + 1) + " " + toStorableName (content.name));
+}
+
+bool LocalPatchManager::importLibrary (const std::vector<BankContent>& banks)
+{
+    if ((int)banks.size() != numBanks)
+    {
+        log ("A library of " + juce::String ((int)banks.size()) + " banks is not imported: it takes 32");
+        return false;
+    }
+
+    auto newRoot = std::make_unique<juce::XmlElement> ("localPatches");
+    for (int b = 0; b < numBanks; ++b)
+        newRoot->addChildElement (makeImportedBank (b, banks[(size_t)b]).release());
+    return saveImport (std::move (newRoot), "IMPORT LIBRARY");
+}
+
+bool LocalPatchManager::saveImport (std::unique_ptr<juce::XmlElement> newRoot, const juce::String& change)
+{
+    if (leaveFileUntouched)
+    {
+        log ("Not imported: the previous patch file could not be kept, so it is not overwritten: " + path);
+        return false;
+    }
+
+    // Swapped in only for the save: a failed save puts the library back as it was.
+    std::swap (root, newRoot);
+    if (saveToDisk (change))
+    {
+        log ("Imported: " + change);
+        return true;
+    }
+    std::swap (root, newRoot);
+    log ("Not imported (the library is unchanged): " + change);
+    return false;
+}
+
 void LocalPatchManager::log (const juce::String& text)
 {
     status = text;

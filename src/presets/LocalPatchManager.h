@@ -2,6 +2,7 @@
 
 #include "model/SynthParameterMap.h"
 #include "presets/LibraryHistory.h"
+#include "presets/SoundFileContent.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
@@ -57,6 +58,15 @@ public:
 
     void setPatchName (int bank, int patch, const juce::String& name);
     void setBankName (int bank, const juce::String& name);
+
+    // Sounds read from a file replace a patch, a bank (its name and 16 patches)
+    // or the whole library in one save: the library as it was goes into the
+    // rotating backup first and the history names the import. When the save
+    // fails the library stays as it was, in memory too: nothing half-imported.
+    // True when the file now holds the imported sounds.
+    bool importPatch (int bank, int patch, const PatchContent& content);
+    bool importBank (int bank, const BankContent& content);
+    bool importLibrary (const std::vector<BankContent>& banks);
 
     // Writes the library to its file; true when the file now holds it. The file
     // as it was is first kept as a backup beside it (see below).
@@ -116,6 +126,9 @@ private:
     juce::XmlElement* getPatch (int bank, int patch) const;
     bool isValidPosition (int bank, int patch, const juce::String& action);
     void storeValues (int bank, int patch, const PatchValues& values, const juce::String& name);
+    static std::unique_ptr<juce::XmlElement> makeImportedPatch (int patch, const PatchContent& content);
+    static std::unique_ptr<juce::XmlElement> makeImportedBank (int bank, const BankContent& content);
+    bool saveImport (std::unique_ptr<juce::XmlElement> newRoot, const juce::String& change);
 
     std::array<juce::uint8, PatchParameters::count> initialPatchValues {};
     juce::String path;

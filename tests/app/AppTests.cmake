@@ -61,3 +61,14 @@ if(PELTO_XVFB_RUN)
     ENVIRONMENT "PELTO_HOVER_TEST=1;ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1"
     TIMEOUT 120)
 endif()
+
+# The PRESET page in a real window: a file dropped onto a USER list row, the
+# question that follows answered with Return, and Ctrl+F, typing, Return and
+# Escape in the search, all through the X server with xdotool.
+if(PELTO_XVFB_RUN)
+  add_test(NAME PeltoApp.PresetFilesAndSearchThroughX
+    COMMAND ${PELTO_XVFB_RUN} -a -s "-screen 0 1366x768x24"
+            $<TARGET_FILE:tests_app> --gtest_filter=PresetFilesOnScreen.*)
+  set_tests_properties(PeltoApp.PresetFilesAndSearchThroughX PROPERTIES
+    ENVIRONMENT "PELTO_PRESET_FILES_TEST=1" TIMEOUT 120)
+endif()

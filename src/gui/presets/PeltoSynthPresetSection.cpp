@@ -54,6 +54,19 @@ PeltoSynthPresetSection::PeltoSynthPresetSection (PeltoManager& managerToUse, Sy
     , library (libraryToUse)
     , deviceIndex (index)
     , backButton (juce::ImageCache::getFromMemory (BinaryData::synth_png, BinaryData::synth_pngSize))
+    , fileActions (library, { *this, userList, bankName, userTitle, userViewport },
+                   { [this] { return browser.getShownBank(); },
+                     [this]
+                     {
+                         if (isTransferRunning())
+                             return juce::String ("WAIT UNTIL THE EXCHANGE WITH THE SYNTH HAS ENDED");
+                         return browser.isInMoveMode() ? juce::String ("LEAVE SAVE/MOVE FIRST (EXIT)") : juce::String();
+                     },
+                     [this] (int bank)
+                     {
+                         browser.showBank (bank);
+                         showBrowser();
+                     } })
 {
     setInterceptsMouseClicks (false, true);
 
@@ -110,6 +123,11 @@ PeltoSynthPresetSection::PeltoSynthPresetSection (PeltoManager& managerToUse, Sy
              &userListButton, &peltoListButton, &backButton,     &testPad,           &octaveDownPad,
              &octaveUpPad,    &userViewport,    &peltoViewport,  &presetDisplay })
         addChildComponent (child);
+
+    findButton.onClick = [this] { openSearch(); };
+    searchPanel.onChoose = [this] (int bank, int patch) { chooseFoundSound (bank, patch); };
+    addChildComponent (findButton);
+    addChildComponent (searchPanel);
 
     showBrowser();
 }
@@ -625,6 +643,10 @@ void PeltoSynthPresetSection::updateVisibility()
     for (auto* c : std::initializer_list<juce::Component*> { &userListButton, &peltoListButton, &backButton })
         c->setVisible (library && compact);
 
+    findButton.setVisible (showUser);
+    if (!library)
+        searchPanel.close();
+
     repaint();
 }
 
@@ -665,6 +687,9 @@ void PeltoSynthPresetSection::resized()
     else
         layOutNormal (getWidth(), getHeight());
     placeListButtons();
+    findButton.setBounds (userTitle.getBounds().removeFromRight (userTitle.getHeight() * 2).reduced (2));
+    searchPanel.setBounds (TabGrid::isSmallScreen() ? getLocalBounds()
+                                                    : userViewport.getBounds().getUnion (userTitle.getBounds()));
     updateVisibility();
 }
 
@@ -696,6 +721,42 @@ void PeltoSynthPresetSection::showLibraryHistory()
         showBrowser();
     };
     showBeside (std::move (list), historyButton);
+}
+
+bool PeltoSynthPresetSection::isInterestedInFileDrag (const juce::StringArray& files) { return !files.isEmpty(); }
+
+void PeltoSynthPresetSection::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    const auto place = fileActions.placeAt ({ x, y });
+    if (files.isEmpty() || !PresetFileActions::isPlace (place))
+        return;
+    if (files.size() > 1)
+        logToConsole ("Files dropped: only the first is imported, " + files[0]);
+    fileActions.importFile (juce::File (files[0]), place);
+}
+
+bool PeltoSynthPresetSection::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress ('f', juce::ModifierKeys::commandModifier, 0))
+    {
+        openSearch();
+        return true;
+    }
+    return false;
+}
+
+void PeltoSynthPresetSection::openSearch()
+{
+    if (!isLibraryView())
+        presetDisplay.setToggleState (true, juce::sendNotificationSync);
+    searchPanel.open();
+}
+
+void PeltoSynthPresetSection::chooseFoundSound (int bank, int patch)
+{
+    browser.showBank (bank);
+    showBrowser();
+    listItemSelected (patch, userList.getItemText (patch), &userList);
 }
 
 void PeltoSynthPresetSection::layOutNormal (int w, int h)

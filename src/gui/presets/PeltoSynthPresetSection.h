@@ -2,6 +2,8 @@
 
 #include "gui/device/UiSection.h"
 #include "gui/presets/PeltoSynthPresetListSection.h"
+#include "gui/presets/PresetFileActions.h"
+#include "gui/presets/SoundSearchPanel.h"
 #include "gui/synth/ParameterBinding.h"
 #include "gui/synth/PresetSlotSelector.h"
 #include "gui/ui/PeltoBoxSlider.h"
@@ -38,6 +40,7 @@ class PeltoSynthPresetSection final : public juce::Component,
                                       public UiSection,
                                       public PresetSlotSelector,
                                       public PeltoSynthPresetListSection::Owner,
+                                      public juce::FileDragAndDropTarget,
                                       private PresetTransfer::Host,
                                       private PresetBrowser::Synth,
                                       private juce::Timer
@@ -72,6 +75,13 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
+
+    // Files dropped onto a USER list row, the bank name or the list are imported there.
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    // Ctrl+F finds a sound.
+    bool keyPressed (const juce::KeyPress& key) override;
+    void openSearch();
 
     //==============================================================================
     // What tests look at.
@@ -123,6 +133,9 @@ public:
     PeltoTouchPad& getOctaveUpPad() { return octaveUpPad; }
     PeltoTouchPad& getOctaveDownPad() { return octaveDownPad; }
     PeltoPresetButton& getPresetDisplay() { return presetDisplay; }
+    PresetFileActions& getFileActions() { return fileActions; }
+    SoundSearchPanel& getSearchPanel() { return searchPanel; }
+    juce::TextButton& getFindButton() { return findButton; }
 
 private:
     enum class CompactChoice
@@ -213,6 +226,12 @@ private:
     PeltoPresetButton presetDisplay { "PATCH 0" };
     PeltoSynthPresetListSection userList { *this }, peltoList { *this };
     juce::Viewport userViewport, peltoViewport;
+
+    // Files in and out, and finding a sound.
+    PresetFileActions fileActions;
+    SoundSearchPanel searchPanel { library };
+    juce::TextButton findButton { "FIND" };
+    void chooseFoundSound (int bank, int patch);
 
     ParameterBinding octaveBinding { model, SynthCC::octave, [this] (int value) { octaveValue = value; } };
 

@@ -1,0 +1,151 @@
+#include "gui/presets/SoundSearchPanel.h"
+
+#include "gui/ui/PeltoColours.h"
+#include "presets/LocalPatchManager.h"
+
+namespace
+{
+juce::String lineText (const SoundSearch::Match& match)
+{
+    return juce::String (match.bank) + "/" + juce::String (match.patch) + "  " + match.patchName + "  (" +
+           match.bankName + ")";
+}
+} // namespace
+
+SoundSearchPanel::SoundSearchPanel (const LocalPatchManager& libraryToSearch)
+    : library (libraryToSearch)
+{
+    query.setTextToShowWhenEmpty ("FIND A PATCH OR BANK", PeltoColours::midBlue);
+    query.onTextChange = [this] { refresh(); };
+    query.onReturnKey = [this] { choose (juce::jmax (0, results.getSelectedRow())); };
+    query.onEscapeKey = [this] { close(); };
+    sameSounds.onClick = [this] { showSameSounds(); };
+
+    summaryLabel.setJustificationType (juce::Justification::centredLeft);
+    summaryLabel.setColour (juce::Label::textColourId, PeltoColours::text);
+    results.setColour (juce::ListBox::backgroundColourId, PeltoColours::panel);
+    results.setRowHeight (22);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &query, &sameSounds, &summaryLabel, &results })
+        addAndMakeVisible (c);
+    setWantsKeyboardFocus (true);
+}
+
+SoundSearchPanel::~SoundSearchPanel() = default;
+
+void SoundSearchPanel::open()
+{
+    setVisible (true);
+    toFront (false);
+    refresh();
+    query.selectAll();
+    if (query.isShowing())
+        query.grabKeyboardFocus();
+}
+
+void SoundSearchPanel::close()
+{
+    if (!isVisible())
+        return;
+    setVisible (false);
+    if (onClose)
+        onClose();
+}
+
+void SoundSearchPanel::setQuery (const juce::String& text)
+{
+    query.setText (text, false);
+    refresh();
+}
+
+void SoundSearchPanel::refresh()
+{
+    std::vector<Line> found;
+    for (auto& match : SoundSearch (library).find (query.getText()))
+        found.push_back ({ match, lineText (match) });
+    const auto count = found.size();
+    setLines (std::move (found),
+              query.getText().trim().isEmpty() ? juce::String() : juce::String ((int)count) + " FOUND");
+}
+
+void SoundSearchPanel::showSameSounds()
+{
+    std::vector<Line> same;
+    const auto groups = SoundSearch (library).findIdentical();
+    for (size_t g = 0; g < groups.size(); ++g)
+        for (const auto& match : groups[g])
+            same.push_back ({ match, "#" + juce::String ((int)g + 1) + "  " + lineText (match) });
+    setLines (std::move (same), juce::String ((int)groups.size()) + " SOUNDS IN MORE THAN ONE PLACE");
+}
+
+void SoundSearchPanel::setLines (std::vector<Line> newLines, const juce::String& summary)
+{
+    lines = std::move (newLines);
+    summaryLabel.setText (summary, juce::dontSendNotification);
+    results.updateContent();
+    results.deselectAllRows();
+    if (!lines.empty())
+        results.selectRow (0);
+    results.repaint();
+}
+
+bool SoundSearchPanel::choose (int row)
+{
+    if (row < 0 || row >= (int)lines.size())
+        return false;
+    const auto match = lines[(size_t)row].match;
+    close();
+    if (onChoose)
+        onChoose (match.bank, match.patch);
+    return true;
+}
+
+bool SoundSearchPanel::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::escapeKey)
+    {
+        close();
+        return true;
+    }
+    if (key == juce::KeyPress::downKey || key == juce::KeyPress::upKey)
+    {
+        const int step = key == juce::KeyPress::downKey ? 1 : -1;
+        const int row = juce::jlimit (0, juce::jmax (0, (int)lines.size() - 1), results.getSelectedRow() + step);
+        results.selectRow (row);
+        return true;
+    }
+    return false;
+}
+
+int SoundSearchPanel::getNumRows() { return (int)lines.size(); }
+
+void SoundSearchPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
+{
+    if (row < 0 || row >= (int)lines.size())
+        return;
+    g.fillAll (selected ? PeltoColours::text : PeltoColours::panel);
+    g.setColour (selected ? PeltoColours::panel : PeltoColours::text);
+    g.setFont ((float)height * 0.6f);
+    g.drawText (lines[(size_t)row].text, 6, 0, width - 12, height, juce::Justification::centredLeft, true);
+}
+
+void SoundSearchPanel::listBoxItemClicked (int row, const juce::MouseEvent&) { choose (row); }
+
+void SoundSearchPanel::returnKeyPressed (int row) { choose (row); }
+
+void SoundSearchPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (PeltoColours::darkest);
+    g.setColour (PeltoColours::midBlue);
+    g.drawRect (getLocalBounds());
+}
+
+void SoundSearchPanel::resized()
+{
+    auto area = getLocalBounds().reduced (4);
+    auto top = area.removeFromTop (juce::jmax (24, area.getHeight() / 14));
+    sameSounds.setBounds (top.removeFromRight (top.getWidth() / 3));
+    query.setBounds (top.withTrimmedRight (4));
+    summaryLabel.setBounds (area.removeFromTop (22));
+    results.setBounds (area);
+}

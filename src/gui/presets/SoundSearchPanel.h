@@ -1,0 +1,64 @@
+#pragma once
+
+#include "presets/SoundSearch.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+class LocalPatchManager;
+
+// Finding a sound on the PRESET page: a query field that filters the library's
+// 512 patches by patch or bank name as the user types, and a list of what it
+// found; SAME SOUNDS lists the sounds that are identical under other names or
+// places instead. Choosing a line (click, or Return for the selected or first
+// one) hands its place to the page; Escape closes the panel and leaves the page as it was.
+class SoundSearchPanel final : public juce::Component, private juce::ListBoxModel
+{
+public:
+    explicit SoundSearchPanel (const LocalPatchManager& library);
+    ~SoundSearchPanel() override;
+
+    std::function<void (int bank, int patch)> onChoose;
+    std::function<void()> onClose;
+
+    void open();  // shows the panel with the query field focused
+    void close(); // hides it; the page is left as it was
+
+    void setQuery (const juce::String& text); // as if typed
+    void showSameSounds();
+    bool choose (int row); // false when there is no such row
+
+    struct Line
+    {
+        SoundSearch::Match match;
+        juce::String text;
+    };
+    const std::vector<Line>& getLines() const noexcept { return lines; }
+    juce::TextEditor& getQueryField() { return query; }
+    juce::ListBox& getResultList() { return results; }
+    juce::TextButton& getSameSoundsButton() { return sameSounds; }
+
+    bool keyPressed (const juce::KeyPress& key) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    void refresh();
+    void setLines (std::vector<Line> newLines, const juce::String& summary);
+
+    int getNumRows() override;
+    void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
+    void listBoxItemClicked (int row, const juce::MouseEvent&) override;
+    void returnKeyPressed (int row) override;
+
+    const LocalPatchManager& library;
+    juce::TextEditor query;
+    juce::TextButton sameSounds { "SAME SOUNDS" };
+    juce::Label summaryLabel;
+    juce::ListBox results { "FOUND", this };
+    std::vector<Line> lines;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SoundSearchPanel)
+};
