@@ -1,6 +1,6 @@
 #include "gui/synth/ComputerKeyboardPlayer.h"
-#include "model/SynthParameterMap.h"
 #include "gui/synth/PeltoSynthLiveSection.h"
+#include "model/SynthParameterMap.h"
 
 #include "synth/FakePresetPage.h"
 #include "synth/PageTestSupport.h"
@@ -584,6 +584,7 @@ struct ComputerKeyboardTest : ::testing::Test, juce::MidiKeyboardStateListener
         ComputerKeyboardPlayer::System system;
         system.isKeyDown = [this] (const juce::KeyPress& key) { return down.count (key.getKeyCode()) > 0; };
         system.now = [this] { return now; };
+        system.isUpOnServer = [this] (const juce::KeyPress& key) { return upOnServer.count (key.getKeyCode()) > 0; };
         return system;
     }
 
@@ -619,6 +620,7 @@ struct ComputerKeyboardTest : ::testing::Test, juce::MidiKeyboardStateListener
 
     juce::MidiKeyboardState state;
     std::set<int> down;
+    std::set<int> upOnServer; // keys the window system says are up although no release was reported
     juce::uint32 now = 1000;
     std::vector<juce::String> played;
     ComputerKeyboardPlayer player { state, 1, fakeSystem() };
@@ -665,6 +667,29 @@ TEST_F (ComputerKeyboardTest, AHeldKeyIsOneNoteThroughTheAutoRepeatsReleases)
         EXPECT_EQ (played, (std::vector<juce::String> { "on 48 1", "off 48" }));
         EXPECT_FALSE (player.isSounding (48));
     }
+}
+
+// The focus moving while a key goes up, on a busy machine, can keep its release
+// from the window: the note must not sound on until the key is next touched.
+TEST_F (ComputerKeyboardTest, AReleaseTheWindowNeverHeardEndsOnTheWindowSystemsWord)
+{
+    press ('a');
+    wait (500);
+    EXPECT_TRUE (player.isSounding (48)) << "a key the window system says is down keeps its note";
+
+    upOnServer.insert ('a'); // let go; JUCE still counts it as down
+    wait (ComputerKeyboardPlayer::serverCheckMs * 3);
+    EXPECT_EQ (played, (std::vector<juce::String> { "on 48 1", "off 48" }));
+
+    press ('s'); // any other key's event: 'a', still down for JUCE, does not start again
+    EXPECT_EQ (played.back(), "on 50 1");
+    EXPECT_FALSE (player.isSounding (48));
+
+    upOnServer.erase ('a'); // pressed again: JUCE's state does not change, but the press is reported
+    press ('a');
+    EXPECT_TRUE (player.keyPressed (juce::KeyPress ('a'), nullptr));
+    EXPECT_TRUE (player.isSounding (48));
+    EXPECT_EQ (played.back(), "on 48 1");
 }
 
 TEST_F (ComputerKeyboardTest, EveryKeyOfTheRowPlaysItsOwnNoteFromTheBase)

@@ -2,7 +2,7 @@
 
 #include "app/CommandLineOptions.h"
 #include "gui/app/DemoSynthPanel.h"
-#include "gui/app/HeldKeyReports.h"
+#include "gui/ui/HeldKeyReports.h"
 #include "gui/app/SingleInstance.h"
 #include "gui/app/UserNotice.h"
 #include "console/ConsoleLog.h"

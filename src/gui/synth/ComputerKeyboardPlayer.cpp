@@ -1,5 +1,8 @@
 #include "gui/synth/ComputerKeyboardPlayer.h"
 
+#include "console/ConsoleLog.h"
+#include "gui/ui/HeldKeyReports.h"
+
 namespace
 {
 juce::KeyPress keyAt (int key) { return juce::KeyPress (ComputerKeyboardPlayer::keyRow[key], 0, 0); }
@@ -8,7 +11,8 @@ juce::KeyPress keyAt (int key) { return juce::KeyPress (ComputerKeyboardPlayer::
 ComputerKeyboardPlayer::System ComputerKeyboardPlayer::realSystem()
 {
     return { [] (const juce::KeyPress& key) { return key.isCurrentlyDown(); },
-             [] { return juce::Time::getMillisecondCounter(); } };
+             [] { return juce::Time::getMillisecondCounter(); },
+             [] (const juce::KeyPress& key) { return HeldKeyReports::isUpOnServer (key); } };
 }
 
 ComputerKeyboardPlayer::ComputerKeyboardPlayer (juce::MidiKeyboardState& stateToPlay, int midiChannel)
@@ -78,7 +82,14 @@ bool ComputerKeyboardPlayer::keyPressed (const juce::KeyPress& key, juce::Compon
 {
     for (int k = 0; k < keyCount; ++k)
         if (key == keyAt (k))
+        {
+            if (keys[(size_t)k].lostRelease)
+            {
+                keys[(size_t)k].lostRelease = false;
+                followKeys (true);
+            }
             return true;
+        }
     return false;
 }
 
@@ -96,12 +107,20 @@ void ComputerKeyboardPlayer::followKeys (bool mayStartNotes)
         auto& key = keys[(size_t)k];
         if (system.isKeyDown (keyAt (k)))
         {
+            if (key.lostRelease)
+                continue;
             key.releasePending = false;
             if (!key.held && mayStartNotes)
             {
                 key.held = key.sounding = true;
                 state.noteOn (channel, noteOf (k), 1.0f);
+                if (!isTimerRunning())
+                    startTimer (settleTimerMs);
             }
+        }
+        else if (key.lostRelease)
+        {
+            key.lostRelease = false;
         }
         else if (key.held && !key.releasePending)
         {
@@ -139,7 +158,30 @@ void ComputerKeyboardPlayer::settleReleases()
             stillPending = true;
         }
     }
-    if (!stillPending)
+
+    const bool askServer = system.isUpOnServer && now - lastServerCheck >= (juce::uint32)serverCheckMs;
+    if (askServer)
+        lastServerCheck = now;
+    bool anyHeld = false;
+    for (int k = 0; k < keyCount; ++k)
+    {
+        auto& key = keys[(size_t)k];
+        if (!key.held || key.releasePending)
+            continue;
+        if (askServer)
+            key.upOnServerChecks = system.isUpOnServer (keyAt (k)) ? key.upOnServerChecks + 1 : 0;
+        if (key.upOnServerChecks >= 2)
+        {
+            logToConsole ("[LIVE] The release of key '" + juce::String::charToString (keyRow[k]) +
+                          "' did not reach the window: its note ends");
+            endNote (k);
+            key.lostRelease = true;
+            continue;
+        }
+        anyHeld = true;
+    }
+
+    if (!stillPending && !anyHeld)
         stopTimer();
 }
 

@@ -48,8 +48,16 @@ public:
     {
         std::function<bool (const juce::KeyPress&)> isKeyDown;
         std::function<juce::uint32()> now;
+        // The window system's own word that a key is up now; empty: never asked.
+        std::function<bool (const juce::KeyPress&)> isUpOnServer;
     };
-    static System realSystem(); // KeyPress::isCurrentlyDown and the millisecond counter
+    // KeyPress::isCurrentlyDown, the millisecond counter and HeldKeyReports::isUpOnServer.
+    static System realSystem();
+
+    // A release can be lost (the focus moving while the key goes up, on a busy
+    // machine): while a note sounds, the window system is asked this often
+    // whether its key is still down, and a key it says is up twice running ends.
+    static constexpr int serverCheckMs = 100;
 
     // Notes go to state on channel (1 to 16) with full velocity.
     ComputerKeyboardPlayer (juce::MidiKeyboardState& state, int channel);
@@ -81,8 +89,9 @@ public:
     // MouseListener, for the click area.
     void mouseDown (const juce::MouseEvent&) override;
 
-    // Ends the notes whose keys have stayed up for releaseSettleMs; the timer
-    // calls it every settleTimerMs while a release waits, tests with their own clock.
+    // Ends the notes whose keys have stayed up for releaseSettleMs, and those
+    // the window system says are up; the timer calls it every settleTimerMs
+    // while a key is held, tests with their own clock.
     static constexpr int settleTimerMs = 10;
     void settleReleases();
 
@@ -109,8 +118,13 @@ private:
         bool releasePending = false;
         bool seenUpByTimer = false;
         juce::uint32 upSince = 0;
+        int upOnServerChecks = 0;
+        // Ended on the window system's word: JUCE still counts the key as down
+        // until it is pressed again, which alone starts its note again.
+        bool lostRelease = false;
     };
     std::array<Key, keyCount> keys;
+    juce::uint32 lastServerCheck = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ComputerKeyboardPlayer)
 };
