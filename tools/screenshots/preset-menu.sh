@@ -7,28 +7,8 @@
 #   bash tools/screenshots/preset-menu.sh [output.png]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build_dir="${PELTO_BUILD_DIR:-build}"
 output="$(realpath -m "${1:-docs/preset-menu.png}")"
-
-if [[ -z "${PELTO_SCREENSHOT_INNER:-}" ]]; then
-  # The main window (1092 x 780) is centred below the demo synths' window.
-  PELTO_SCREENSHOT_INNER=1 exec xvfb-run -a -s "-screen 0 1092x1008x24 -nolisten tcp" bash "$0" "$output"
-fi
-
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/pelto-screenshot.XXXXXX")"
-app_pid=""
-cleanup() {
-  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-mkdir -p "$scratch/home"
-HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" PELTO_FIRMWARE_URL=http://127.0.0.1:9/ \
-  PELTO_APP_VERSION_URL=http://127.0.0.1:9/ "$build_dir/PeltoApp" --demo >"$scratch/app.log" 2>&1 &
-app_pid=$!
-xdotool search --sync --name '^PeltoApp$' >/dev/null
-sleep 4
+source tools/screenshots/demo_window.sh
 
 # Screen positions: the main window's content from (0, 114).
 xdotool mousemove 545 560 click 1 # the preset display: the library view

@@ -9,28 +9,8 @@
 #   bash tools/screenshots/undo-compare.sh [output.png]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build_dir="${PELTO_BUILD_DIR:-build}"
 output="$(realpath -m "${1:-docs/undo-compare.png}")"
-
-if [[ -z "${PELTO_SCREENSHOT_INNER:-}" ]]; then
-  # The main window (1092 x 780) is centred below the demo synths' window, from row 114.
-  PELTO_SCREENSHOT_INNER=1 exec xvfb-run -a -s "-screen 0 1092x1008x24 -nolisten tcp" bash "$0" "$output"
-fi
-
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/pelto-screenshot.XXXXXX")"
-app_pid=""
-cleanup() {
-  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-mkdir -p "$scratch/home"
-HOME="$scratch/home" PELTO_FIRMWARE_URL=http://127.0.0.1:9/ PELTO_APP_VERSION_URL=http://127.0.0.1:9/ \
-  "$build_dir/PeltoApp" --demo >"$scratch/app.log" 2>&1 &
-app_pid=$!
-xdotool search --sync --name '^PeltoApp$' >/dev/null
-sleep 3
+source tools/screenshots/demo_window.sh
 
 # Screen positions: the main window's content from (0, 114); u = 99, v = 23.6.
 click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.5}"; }
