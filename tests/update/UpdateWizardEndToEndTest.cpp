@@ -175,6 +175,10 @@ TEST_F (UpdateWizard, TheWholeUpdateFromTheSettingsPageToTheSynthBackWithItsNewV
     std::iota (oneToHundred.begin(), oneToHundred.end(), 1);
     EXPECT_EQ (wizard().getProgressReceived(), oneToHundred);
 
+    // The wizard reports the end when the last message is sent; under a sanitizer
+    // the virtual port may still be handing it to the synth.
+    ports.waitUntilDelivered();
+    synth.waitUntilIdle();
     const auto* raw = static_cast<const juce::uint8*> (image.getData());
     EXPECT_EQ (bytesReceived (synth), std::vector<juce::uint8> (raw, raw + image.getSize()));
 
