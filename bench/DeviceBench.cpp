@@ -3,7 +3,6 @@
 #include "console/ConsoleLog.h"
 #include "console/LogFile.h"
 #include "gui/console/LoggerComponent.h"
-#include "device/DeviceUiTab.h"
 #include "device/IncomingMidiQueue.h"
 #include "device/PeltoManager.h"
 #include "device/PeltoProtocol.h"
@@ -16,33 +15,23 @@
 #include <thread>
 
 // Control Changes from a synth's virtual port through the device manager's queue
-// and message handling to a tab, against the bare cost of the queue itself.
+// and message handling into the synth's model, against the bare cost of the queue itself.
 
 namespace
 {
 constexpr int batchSize = 1000;
 constexpr int controller = 34;
 
-// The tab at the end of the path: counts what reaches it.
-class CountingTab final : public DeviceUiTab
+// The end of the path: a page watching the one parameter in the synth's model.
+class CountingPage final : public SynthModel::Listener
 {
 public:
-    CountingTab()
-        : DeviceUiTab (0)
-    {
-    }
-    void setFirmwareInfo (juce::String, juce::String, bool) override {}
-    void handleDeviceMessage (juce::MidiMessage message, int) override
-    {
-        if (message.isController() && message.getControllerNumber() == controller)
-            ++controlChanges;
-    }
-    void setDeviceIndex (int index) override { deviceIndex = index; }
+    void parameterChanged (int, int) override { ++controlChanges; }
 
     int controlChanges = 0;
 };
 
-// The content component's part: hands device 0's messages to its tab.
+// The content component's part: binds the identified synth's model.
 class BenchManager final : public DeviceEvents
 {
 public:
@@ -50,20 +39,23 @@ public:
         : link (ports, *this, nullptr)
     {
         link.stopTimer();
+        model.addParameterListener (controller, tab);
     }
 
+    ~BenchManager() override { link.attachModel (model, -1); }
+
     void devicesRenumbered (const juce::Array<int>&) override {}
-    void deviceIdentified (const juce::Array<int>&, const juce::String&) override { ++identified; }
-    void deviceRemoved (int) override {}
-    void deviceMessage (int deviceIndex, const juce::MidiMessage& message, int byteCount) override
+    void deviceIdentified (const juce::Array<int>& indices, const juce::String&) override
     {
-        if (deviceIndex == tab.deviceIndex)
-            tab.deliverDeviceMessage (message, byteCount);
+        ++identified;
+        link.attachModel (model, indices.getLast());
     }
+    void deviceRemoved (int) override {}
     void firmwareInfo (int, const juce::String&, const juce::String&, bool) override {}
     void updateProgress (int) override {}
 
-    CountingTab tab;
+    SynthModel model;
+    CountingPage tab;
     int identified = 0;
     PeltoManager link;
 };
@@ -132,7 +124,7 @@ static void BM_QueuePushAndTake (benchmark::State& state)
 BENCHMARK (BM_QueuePushAndTake);
 
 // A synth turns a knob 1000 times; each Control Change crosses the virtual port's
-// delivery thread, the manager's queue and handling, and reaches the tab.
+// delivery thread, the manager's queue and handling, and reaches the model's listener.
 static void BM_ControlChangesThroughManager (benchmark::State& state)
 {
     Rig rig;

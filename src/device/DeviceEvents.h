@@ -21,8 +21,6 @@ public:
     // A synth was unplugged; its record still exists while this is raised.
     virtual void deviceRemoved (int deviceIndex) = 0;
 
-    virtual void deviceMessage (int deviceIndex, const juce::MidiMessage& message, int byteCount) = 0;
-
     virtual void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
                                bool updateAvailable) = 0;
 

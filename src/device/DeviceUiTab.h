@@ -3,13 +3,15 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
 
+class SynthModel;
+
 namespace juce
 {
 class Component;
 }
 
 // A device's tab in the main window. The device link reaches the tab only
-// through this interface and the device index, on the message thread.
+// through this interface, its model and the device index, on the message thread.
 class DeviceUiTab
 {
 public:
@@ -20,14 +22,10 @@ public:
     virtual ~DeviceUiTab() = default;
 
     virtual void setFirmwareInfo (juce::String deviceVersion, juce::String latestVersion, bool updateAvailable) = 0;
-    virtual void handleDeviceMessage (juce::MidiMessage message, int byteCount) = 0;
     virtual void setDeviceIndex (int index) = 0;
 
-    void deliverDeviceMessage (const juce::MidiMessage& message, int byteCount)
-    {
-        JUCE_ASSERT_MESSAGE_THREAD
-        handleDeviceMessage (message, byteCount);
-    }
+    // The model of the tab's synth: the link writes what the synth sends into it.
+    virtual SynthModel& getModel() = 0;
 
     void deliverFirmwareInfo (const juce::String& deviceVersion, const juce::String& latestVersion,
                               bool updateAvailable)

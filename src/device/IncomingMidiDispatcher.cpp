@@ -3,18 +3,11 @@
 #include "console/ConsoleLog.h"
 #include "device/PeltoProtocol.h"
 
-namespace
-{
-constexpr int channelMessageByteCount = 3;
-} // namespace
-
 IncomingMidiDispatcher::IncomingMidiDispatcher (IncomingMidiQueue& queueToUse, PortPairing& recordsToUse,
-                                                SynthIdentification& identificationToUse, SoundMirror& mirrorToUse,
-                                                DeviceSendPath& senderToUse)
+                                                SynthIdentification& identificationToUse, DeviceSendPath& senderToUse)
     : queue (queueToUse)
     , records (recordsToUse)
     , identification (identificationToUse)
-    , mirror (mirrorToUse)
     , sender (senderToUse)
 {
 }
@@ -86,7 +79,6 @@ void IncomingMidiDispatcher::handleDeviceSysEx (int deviceIndex, const juce::Mid
     }
 
     auto& device = *records.getDevice (deviceIndex);
-    const int dataSize = message.getSysExDataSize();
     const bool needsState =
         parsed->command == PeltoProtocol::patchDump || parsed->command == PeltoProtocol::patchName ||
         parsed->command == PeltoProtocol::modeReport || parsed->command == PeltoProtocol::firmwareVersion;
@@ -96,8 +88,10 @@ void IncomingMidiDispatcher::handleDeviceSysEx (int deviceIndex, const juce::Mid
     switch (parsed->command)
     {
         case PeltoProtocol::handshake:
+            // The window has bound the synth's model by the time this returns true.
             if (identification.handshakeReceived (deviceIndex, parsed->payloadByte (0)))
-                mirror.showOnTab (deviceIndex, message, message.getRawDataSize());
+                if (auto* model = modelOf (deviceIndex))
+                    model->synthIdentified();
             return;
 
         case PeltoProtocol::patchDump:
@@ -105,23 +99,31 @@ void IncomingMidiDispatcher::handleDeviceSysEx (int deviceIndex, const juce::Mid
             return;
 
         case PeltoProtocol::modeReport:
+        {
+            if (!device.state->awaitingData && !device.complete)
+                return;
+            if (const auto mode = PeltoProtocol::readMode (*parsed))
+            {
+                if (auto* model = modelOf (deviceIndex))
+                    model->modeReported (*mode);
+            }
+            else
+            {
+                logToConsole ("Ignored a mode report without its mode from device " + juce::String (deviceIndex));
+            }
             if (device.state->awaitingData)
-            {
-                mirror.showOnTab (deviceIndex, message, message.getRawDataSize());
                 sender.sendToDevice (deviceIndex, PeltoProtocol::patchNumberMessage (device.state->patchNumber));
-            }
-            else if (device.complete)
-            {
-                mirror.showOnTab (deviceIndex, message, message.getRawDataSize());
-            }
             return;
+        }
 
         case PeltoProtocol::patchName:
             handlePatchName (deviceIndex, message);
             return;
 
         case PeltoProtocol::patchWrite:
-            mirror.showOnTab (deviceIndex, message, dataSize);
+            if (PeltoProtocol::isPatchWriteAcknowledged (*parsed))
+                if (auto* model = modelOf (deviceIndex))
+                    model->patchWriteAcknowledged();
             return;
 
         case PeltoProtocol::firmwareVersion:
@@ -147,7 +149,8 @@ void IncomingMidiDispatcher::handleDeviceSysEx (int deviceIndex, const juce::Mid
                 return;
             }
             records.setChannel (deviceIndex, *channel);
-            mirror.showOnTab (deviceIndex, message, dataSize);
+            if (auto* model = modelOf (deviceIndex))
+                model->setChannel (*channel);
             return;
         }
 
@@ -179,7 +182,9 @@ void IncomingMidiDispatcher::handlePatchDump (int deviceIndex, const juce::MidiM
         return;
     }
 
-    mirror.patchDumpReceived (deviceIndex, dump->patch, dump->values);
+    records.getDevice (deviceIndex)->state->patchNumber = dump->patch;
+    if (auto* model = modelOf (deviceIndex))
+        model->receivePatchDump (dump->patch, dump->values);
 }
 
 void IncomingMidiDispatcher::handlePatchName (int deviceIndex, const juce::MidiMessage& message)
@@ -202,7 +207,8 @@ void IncomingMidiDispatcher::handlePatchName (int deviceIndex, const juce::MidiM
     if (auto* receiver = records.getDevice (deviceIndex)->bankReceiver)
         receiver->bankPatchNameReceived (report->patch, report->name);
 
-    mirror.showOnTab (deviceIndex, message, message.getSysExDataSize());
+    if (auto* model = modelOf (deviceIndex))
+        model->patchNameReceived (report->patch, report->name);
 }
 
 void IncomingMidiDispatcher::handleChannelMessage (int deviceIndex, const juce::MidiMessage& message)
@@ -215,10 +221,13 @@ void IncomingMidiDispatcher::handleChannelMessage (int deviceIndex, const juce::
         return;
     }
 
+    auto* model = modelOf (deviceIndex);
+    if (model == nullptr)
+        return;
     if (message.isController())
-        mirror.controlChangeReceived (deviceIndex, message);
+        model->set (message.getControllerNumber(), message.getControllerValue(), SynthModel::fromSynth);
     else if (message.isNoteOnOrOff())
-        mirror.showOnTab (deviceIndex, message, channelMessageByteCount);
+        model->playNote (message.getNoteNumber(), message.getVelocity(), message.isNoteOn(), SynthModel::fromSynth);
 }
 
 void IncomingMidiDispatcher::passThroughForeignMessage (const juce::MidiMessage& message)
@@ -228,7 +237,22 @@ void IncomingMidiDispatcher::passThroughForeignMessage (const juce::MidiMessage&
         auto& device = *records.getDevice (i);
         if (device.foreign || device.output == nullptr)
             continue;
-        mirror.showOnTab (i, message, channelMessageByteCount);
+        // Each synth's pages show what it is played, as if it came from its own panel.
+        if (auto* model = device.soundModel.get())
+        {
+            if (message.isController())
+                model->set (message.getControllerNumber(), message.getControllerValue(), SynthModel::fromSynth);
+            else if (message.isNoteOnOrOff())
+                model->playNote (message.getNoteNumber(), message.getVelocity(), message.isNoteOn(),
+                                 SynthModel::fromSynth);
+            else
+                model->setPitchBend (message.getPitchWheelValue(), SynthModel::fromSynth);
+        }
         device.output->sendMessageNow (message); // checked for well-formedness on arrival
     }
+}
+
+SynthModel* IncomingMidiDispatcher::modelOf (int deviceIndex) const
+{
+    return records.getDevice (deviceIndex)->soundModel.get();
 }

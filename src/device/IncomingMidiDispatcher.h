@@ -3,7 +3,6 @@
 #include "device/DeviceSendPath.h"
 #include "device/IncomingMidiQueue.h"
 #include "device/PortPairing.h"
-#include "device/SoundMirror.h"
 #include "device/SynthIdentification.h"
 
 #include <juce_events/juce_events.h>
@@ -13,15 +12,16 @@
 // Handles what the devices send. Port threads only queue their messages; the
 // queue is drained here on the message thread, in arrival order, so handling a
 // message never overlaps a change of the records. Each message goes where it
-// belongs: handshakes and version reports to the identification, the sound to
-// the mirror, patches of a bank being received to its receiver, and an ordinary
-// keyboard's notes to every synth.
+// belongs: handshakes and version reports to the identification, the sound and
+// what the synth reports of itself to the synth's model (as typed calls, with
+// the synth as their origin), patches of a bank being received to its
+// receiver, and an ordinary keyboard's notes to every synth.
 class IncomingMidiDispatcher final : private juce::AsyncUpdater
 {
 public:
     // Everything given must outlive this.
     IncomingMidiDispatcher (IncomingMidiQueue& queue, PortPairing& records, SynthIdentification& identification,
-                            SoundMirror& mirror, DeviceSendPath& sender);
+                            DeviceSendPath& sender);
     ~IncomingMidiDispatcher() override;
 
     // Any thread: something was queued; it is handled on the message thread soon.
@@ -45,11 +45,11 @@ private:
     void handlePatchName (int deviceIndex, const juce::MidiMessage& message);
     void handleChannelMessage (int deviceIndex, const juce::MidiMessage& message);
     void passThroughForeignMessage (const juce::MidiMessage& message);
+    SynthModel* modelOf (int deviceIndex) const;
 
     IncomingMidiQueue& queue;
     PortPairing& records;
     SynthIdentification& identification;
-    SoundMirror& mirror;
     DeviceSendPath& sender;
 
     std::vector<IncomingMidiQueue::Entry> batch;

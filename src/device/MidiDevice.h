@@ -4,15 +4,16 @@
 #include "device/DeviceState.h"
 #include "device/IncomingMidiQueue.h"
 #include "device/MidiPorts.h"
+#include "model/SynthModel.h"
 
 #include <juce_core/juce_core.h>
 
 #include <memory>
 
 // The device manager's record of one physical device: its paired input and
-// output port, how far its identification has come, and the mirror of its
-// sound once it is known as a synth. The record owns its ports; what its input
-// receives goes into the queue it is given.
+// output port, how far its identification has come, and, once it is known as
+// a synth, the model its sound and reports go into (the window's tab owns it).
+// The record owns its ports; what its input receives goes into the queue it is given.
 class MidiDevice final : public MidiPortCallback
 {
 public:
@@ -49,6 +50,7 @@ public:
     std::unique_ptr<MidiInputPort> input;
     std::unique_ptr<MidiOutputPort> output;
     std::unique_ptr<DeviceState> state;
+    juce::WeakReference<SynthModel> soundModel; // none: what the synth sends of its sound goes nowhere
     int channel = 1;
     BankReceiver* bankReceiver = nullptr; // set while a bank is received from this device
 

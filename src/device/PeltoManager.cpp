@@ -13,9 +13,8 @@ PeltoManager::PeltoManager (MidiPortSystem& ports, DeviceEvents& eventsToUse, Fi
     , firmware (firmwareToUse)
     , incoming ([this] { dispatcher.messagesQueued(); })
     , pairing (ports, incoming, events, *this)
-    , mirror (pairing, events, *this)
     , identification (pairing, events, *this, firmware)
-    , dispatcher (incoming, pairing, identification, mirror, *this)
+    , dispatcher (incoming, pairing, identification, *this)
 {
     if (firmware != nullptr)
         firmware->setListener (this);
@@ -57,8 +56,6 @@ void PeltoManager::sendToDevice (int deviceIndex, const juce::MidiMessage& messa
         return;
     }
 
-    mirror.messageSending (deviceIndex, message);
-
     if (device->output == nullptr)
         return;
 
@@ -78,6 +75,16 @@ void PeltoManager::setBankReceiver (int deviceIndex, BankReceiver* receiver)
 {
     if (auto* device = pairing.getDevice (deviceIndex))
         device->bankReceiver = receiver;
+}
+
+void PeltoManager::attachModel (SynthModel& model, int deviceIndex)
+{
+    // Indices move when the list is rebuilt: the record that had the model may now be another's.
+    for (int i = 0; i < pairing.getNumDevices(); ++i)
+        if (auto* device = pairing.getDevice (i); device->soundModel == &model)
+            device->soundModel = nullptr;
+    if (auto* device = pairing.getDevice (deviceIndex))
+        device->soundModel = &model;
 }
 
 const DeviceState* PeltoManager::getDeviceState (int deviceIndex) const

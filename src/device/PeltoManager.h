@@ -10,7 +10,6 @@
 #include "device/MidiDevice.h"
 #include "device/MidiPorts.h"
 #include "device/PortPairing.h"
-#include "device/SoundMirror.h"
 #include "device/SynthIdentification.h"
 #include "device/UpdateModeControl.h"
 
@@ -18,9 +17,8 @@
 
 // The device link: the records of the paired ports (PortPairing), the
 // identification of synths (SynthIdentification), the handling of what they
-// send (IncomingMidiDispatcher) and the mirror of each synth's sound
-// (SoundMirror), put together and driven by the 500 ms tick. It is the one
-// path by which anything is sent to a device.
+// send (IncomingMidiDispatcher) into each synth's model, put together and
+// driven by the 500 ms tick. It is the one path by which anything is sent to a device.
 //
 // Devices are addressed by their index in the record list; indices change when
 // records go, and the tabs are told through devicesRenumbered. A synth keeps
@@ -51,21 +49,14 @@ public:
     //==============================================================================
     // Message thread.
 
-    // The one send path: records patch parameters in the device's state and puts
-    // the device's channel into channel messages.
+    // The one send path: puts the synth's channel into channel messages.
     void sendToDevice (int deviceIndex, const juce::MidiMessage& message) override;
 
-    // The sound mirror: see SoundMirror.
-    void sendInitPatch (int deviceIndex) { mirror.sendInitPatch (deviceIndex); }
-    void restoreDeviceValues (int deviceIndex, bool alternate) { mirror.restoreDeviceValues (deviceIndex, alternate); }
-    void storeLoadedSound (int deviceIndex, const DeviceState::Values& values)
-    {
-        mirror.storeLoadedSound (deviceIndex, values);
-    }
-    void refreshTabFromState (int deviceIndex) { mirror.refreshTabFromState (deviceIndex); }
-    void showAlternateValues (int deviceIndex) { mirror.showAlternateValues (deviceIndex); }
-    void setCompareMode (int deviceIndex, bool on) { mirror.setCompareMode (deviceIndex, on); }
-    bool isInCompareMode (int deviceIndex) const { return mirror.isInCompareMode (deviceIndex); }
+    // What the synth at deviceIndex sends of its sound and of itself goes into
+    // the model from now on, and that of no other record (-1: of none). The
+    // window binds its tab's model here whenever the tab's index changes; a
+    // record forgets a model that goes.
+    void attachModel (SynthModel& model, int deviceIndex);
 
     // A channel outside 1..16 is logged and ignored.
     void setDeviceChannel (int deviceIndex, int channel) { pairing.setChannel (deviceIndex, channel); }
@@ -149,7 +140,6 @@ private:
     // Declared in the order they need each other; the port threads reach only the queue.
     IncomingMidiQueue incoming;
     PortPairing pairing;
-    SoundMirror mirror;
     SynthIdentification identification;
     IncomingMidiDispatcher dispatcher;
 

@@ -20,16 +20,6 @@ constexpr int slotCount = 16;      // patch slots in the device and patches in a
 constexpr juce::uint8 sysExStart = 0xF0;
 constexpr juce::uint8 sysExEnd = 0xF7;
 
-// Octave (CC 40) and the packed sync (CC 86) are shown by two pages each, and
-// the page that changed one learns of it only from the device link: the send
-// path echoes these two to the sender's tab.
-constexpr int octaveController = 40;
-constexpr int syncController = 86;
-constexpr bool isEchoedController (int controller)
-{
-    return controller == octaveController || controller == syncController;
-}
-
 // Every Pelto port name holds this, also the one a synth in its update mode shows.
 constexpr const char* portNameMark = "Pelto";
 

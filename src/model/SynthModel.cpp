@@ -219,15 +219,6 @@ void SynthModel::stopComparing (Origin origin)
     tellDifferencesChanged();
 }
 
-void SynthModel::setStoredPatch (const PatchValues& patch)
-{
-    if (comparing)
-        return;
-    for (size_t i = 0; i < patch.size(); ++i)
-        otherSet[i] = juce::jlimit (0, 127, patch[i]);
-    tellDifferencesChanged();
-}
-
 //==============================================================================
 void SynthModel::beginStep (const juce::String& name)
 {
@@ -273,4 +264,14 @@ void SynthModel::setFirmwareVersion (const juce::String& version)
 {
     firmwareVersion = version;
     tellAllBut (fromSynth, [&] (Listener& l) { l.firmwareVersionChanged (version); });
+}
+
+void SynthModel::patchWriteAcknowledged()
+{
+    tellAllBut (fromSynth, [] (Listener& l) { l.patchWriteAcknowledged(); });
+}
+
+void SynthModel::synthIdentified()
+{
+    tellAllBut (fromSynth, [] (Listener& l) { l.synthIdentified(); });
 }

@@ -41,6 +41,11 @@ public:
         virtual void patchSlotChanged (int slot) {}
         virtual void firmwareVersionChanged (const juce::String& version) {}
         virtual void compareModeChanged (bool on) {}
+        // The synth stored a written patch (bank sends and single writes wait for this).
+        virtual void patchWriteAcknowledged() {}
+        // The synth answered its handshake: first, or again after an update;
+        // whatever was asked of it before is over.
+        virtual void synthIdentified() {}
         // What differs from the stored sound, or whether it is shown, may have
         // changed: the stored sound was replaced, COMPARE switched, or the
         // differences were asked for. Parameter listeners hear it too.
@@ -124,10 +129,6 @@ public:
     // the edits are dropped, with nothing sent or shown (a new sound comes next).
     void stopComparing (Origin origin);
 
-    // What COMPARE goes back to, as the synth last stored it; nothing is sent
-    // or shown. Ignored while comparing, when that set is the one playing.
-    void setStoredPatch (const PatchValues& values);
-
     //==============================================================================
     // Changes that belong together. A step may be empty-named: a gesture, named
     // by what it changed. Steps nest; only the outermost counts.
@@ -160,6 +161,8 @@ public:
     const juce::String& getPatchName() const { return patchName; }
     void setFirmwareVersion (const juce::String& version);
     const juce::String& getFirmwareVersion() const { return firmwareVersion; }
+    void patchWriteAcknowledged();
+    void synthIdentified();
 
 private:
     template <typename Call> void tellAllBut (Origin origin, Call&& call);
@@ -182,5 +185,6 @@ private:
     std::vector<Listener*> listeners;
     std::array<std::vector<Listener*>, SynthParameterMap::controllerCount> parameterListeners;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (SynthModel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthModel)
 };

@@ -48,19 +48,15 @@ void BankReceiveTransfer::bankPatchReceived (int dumpSlot, const std::vector<int
     awaitAnswer();
 }
 
-// The name reaches the page as well (handleMessage), which is where the slot is
+// The name reaches the page as well (handlePatchName), which is where the slot is
 // stored: after it, the page is not to take the name for a report of the current sound.
 void BankReceiveTransfer::bankPatchNameReceived (int, const juce::String&) {}
 
-bool BankReceiveTransfer::handleMessage (const PeltoProtocol::DeviceSysEx& message)
+bool BankReceiveTransfer::handlePatchName (int reportedSlot, const juce::String& patchName)
 {
-    const auto report = PeltoProtocol::readPatchName (message);
-    if (!report)
-        return false;
-
-    if (report->patch != slot || values.empty())
+    if (reportedSlot != slot || values.empty())
     {
-        logToConsole ("[PresetSection] Bank receive ignored the name of slot " + juce::String (report->patch) +
+        logToConsole ("[PresetSection] Bank receive ignored the name of slot " + juce::String (reportedSlot) +
                       " while waiting for slot " + juce::String (slot));
         return true;
     }
@@ -68,7 +64,7 @@ bool BankReceiveTransfer::handleMessage (const PeltoProtocol::DeviceSysEx& messa
     LocalPatchManager::PatchValues stored {};
     for (size_t i = 0; i < stored.size(); ++i)
         stored[i] = (juce::uint16)juce::jlimit (0, 127, values[i]);
-    host.getLibrary().storePatch (bank, slot, stored, report->name);
+    host.getLibrary().storePatch (bank, slot, stored, patchName);
     host.librarySlotStored (bank, slot);
     lastSlotDone = slot;
 

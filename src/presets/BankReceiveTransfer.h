@@ -18,7 +18,7 @@ public:
 
 private:
     void begin() override;
-    bool handleMessage (const PeltoProtocol::DeviceSysEx& message) override;
+    bool handlePatchName (int slot, const juce::String& patchName) override;
     void cleanUp() override;
     juce::String awaited() const override;
     void askForSlot (int slotToAsk);

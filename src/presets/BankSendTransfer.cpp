@@ -20,29 +20,25 @@ void BankSendTransfer::sendSlot (int slotToSend)
     awaitAnswer();
 }
 
-bool BankSendTransfer::handleMessage (const PeltoProtocol::DeviceSysEx& message)
+bool BankSendTransfer::handleWriteAcknowledged()
 {
-    if (PeltoProtocol::isPatchWriteAcknowledged (message))
+    lastSlotDone = slot;
+    if (slot + 1 < PeltoProtocol::slotCount)
     {
-        lastSlotDone = slot;
-        if (slot + 1 < PeltoProtocol::slotCount)
-        {
-            sendSlot (slot + 1);
-            return true;
-        }
-        // The page gives the selected sound back first; then the synth hears that the bank write is over.
-        succeed ("BANK SENT", "Bank " + juce::String (bank) + " sent to the synth's 16 slots");
-        host.sendToSynth (PeltoProtocol::bankWriteFinished());
+        sendSlot (slot + 1);
         return true;
     }
+    // The page gives the selected sound back first; then the synth hears that the bank write is over.
+    succeed ("BANK SENT", "Bank " + juce::String (bank) + " sent to the synth's 16 slots");
+    host.sendToSynth (PeltoProtocol::bankWriteFinished());
+    return true;
+}
 
-    if (const auto report = PeltoProtocol::readPatchName (message))
-    {
-        if (report->patch == slot)
-            host.deviceSlotNamed (slot, report->name);
-        return true;
-    }
-    return false;
+bool BankSendTransfer::handlePatchName (int reportedSlot, const juce::String& patchName)
+{
+    if (reportedSlot == slot)
+        host.deviceSlotNamed (slot, patchName);
+    return true;
 }
 
 juce::String BankSendTransfer::awaited() const { return "slot " + juce::String (slot); }

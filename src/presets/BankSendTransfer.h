@@ -15,7 +15,8 @@ public:
 
 private:
     void begin() override;
-    bool handleMessage (const PeltoProtocol::DeviceSysEx& message) override;
+    bool handlePatchName (int slot, const juce::String& patchName) override;
+    bool handleWriteAcknowledged() override;
     juce::String awaited() const override;
     void sendSlot (int slotToSend);
 

@@ -16,15 +16,14 @@ void NameListFetch::begin()
     awaitAnswer();
 }
 
-bool NameListFetch::handleMessage (const PeltoProtocol::DeviceSysEx& message)
+bool NameListFetch::handlePatchName (int reportedSlot, const juce::String& patchName)
 {
-    const auto report = PeltoProtocol::readPatchName (message);
-    if (!report || !PeltoProtocol::isValidSlot (report->patch))
+    if (!PeltoProtocol::isValidSlot (reportedSlot))
         return false;
 
-    host.deviceSlotNamed (report->patch, report->name);
-    lastSlotDone = report->patch;
-    if (report->patch == PeltoProtocol::slotCount - 1)
+    host.deviceSlotNamed (reportedSlot, patchName);
+    lastSlotDone = reportedSlot;
+    if (reportedSlot == PeltoProtocol::slotCount - 1)
         succeed ({}, "Name list of the synth's 16 slots received");
     else
         awaitAnswer();

@@ -13,6 +13,6 @@ public:
 
 private:
     void begin() override;
-    bool handleMessage (const PeltoProtocol::DeviceSysEx& message) override;
+    bool handlePatchName (int slot, const juce::String& patchName) override;
     juce::String awaited() const override;
 };

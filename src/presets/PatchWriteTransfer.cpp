@@ -13,18 +13,18 @@ void PatchWriteTransfer::begin()
     awaitAnswer();
 }
 
-bool PatchWriteTransfer::handleMessage (const PeltoProtocol::DeviceSysEx& message)
+bool PatchWriteTransfer::handleWriteAcknowledged()
 {
-    if (PeltoProtocol::isPatchWriteAcknowledged (message))
-    {
-        acknowledged = true;
-        host.sendToSynth (PeltoProtocol::singleWriteAcknowledged());
-        finishIfAnswered();
-        return true;
-    }
+    acknowledged = true;
+    host.sendToSynth (PeltoProtocol::singleWriteAcknowledged());
+    finishIfAnswered();
+    return true;
+}
 
+bool PatchWriteTransfer::handlePatchName (int reportedSlot, const juce::String&)
+{
     // The synth reports the stored slot as its current patch: the page shows it as such.
-    if (const auto report = PeltoProtocol::readPatchName (message); report && report->patch == slot)
+    if (reportedSlot == slot)
     {
         echoed = true;
         finishIfAnswered();

@@ -12,7 +12,8 @@ public:
 
 private:
     void begin() override;
-    bool handleMessage (const PeltoProtocol::DeviceSysEx& message) override;
+    bool handlePatchName (int slot, const juce::String& patchName) override;
+    bool handleWriteAcknowledged() override;
     juce::String awaited() const override;
     void finishIfAnswered();
 

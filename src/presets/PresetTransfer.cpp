@@ -20,10 +20,12 @@ void PresetTransfer::start()
     begin();
 }
 
-bool PresetTransfer::handle (const PeltoProtocol::DeviceSysEx& message)
+bool PresetTransfer::patchNamed (int slot, const juce::String& patchName)
 {
-    return isRunning() && handleMessage (message);
+    return isRunning() && handlePatchName (slot, patchName);
 }
+
+bool PresetTransfer::writeAcknowledged() { return isRunning() && handleWriteAcknowledged(); }
 
 void PresetTransfer::abort (const juce::String& reason)
 {

@@ -48,9 +48,10 @@ public:
 
     void start();
 
-    // A System Exclusive message of the synth as it reaches the page; true when it
-    // belonged to this transfer and the page is to do nothing more with it.
-    bool handle (const PeltoProtocol::DeviceSysEx& message);
+    // What the synth reported, as it reaches the page; true when it belonged to
+    // this transfer and the page is to do nothing more with it.
+    bool patchNamed (int slot, const juce::String& patchName);
+    bool writeAcknowledged();
 
     // Ends a running transfer at once: the synth went, was identified again, or the page goes.
     void abort (const juce::String& reason);
@@ -94,7 +95,8 @@ public:
 
 protected:
     virtual void begin() = 0;
-    virtual bool handleMessage (const PeltoProtocol::DeviceSysEx& message) = 0;
+    virtual bool handlePatchName (int slot, const juce::String& patchName) = 0;
+    virtual bool handleWriteAcknowledged() { return false; }
     virtual void cleanUp() {}
     // What the transfer is waiting for, for the failure message ("slot 6").
     virtual juce::String awaited() const = 0;

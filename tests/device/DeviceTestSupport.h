@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <stdexcept>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -79,8 +81,9 @@ private:
     juce::StringArray lines;
 };
 
-// The device manager (link) with its reports recorded. The tick timer is
-// stopped: tests call tick themselves.
+// The device manager (link) with its reports recorded. Like the window, it
+// holds a model for each identified synth, bound by the synth's identity, and
+// records what each model is told. The tick timer is stopped: tests call tick themselves.
 class RecordingManager final : public DeviceEvents
 {
 public:
@@ -89,17 +92,64 @@ public:
         juce::Array<int> indices;
         juce::String typeText;
     };
-    struct Message
-    {
-        int deviceIndex;
-        juce::MidiMessage message;
-        int byteCount;
-    };
     struct Firmware
     {
         int deviceIndex;
         juce::String deviceVersion, latestVersion;
         bool updateAvailable;
+    };
+
+    // A synth's model, what it was told ("CC 34 77", "NOTE 60 100 ON", "NAME 3 BASS",
+    // "MODE 1", "CHANNEL 5", "BEND 8192", "WRITTEN", "IDENTIFIED"), and its way to the synth.
+    class Sound final : private SynthModel::Listener, private SynthModel::Link
+    {
+    public:
+        Sound (RecordingManager& o, const juce::String& id)
+            : identity (id)
+            , owner (o)
+        {
+            model.setLink (this);
+            model.addListener (*this);
+        }
+        ~Sound() override
+        {
+            model.removeListener (*this);
+            model.setLink (nullptr);
+        }
+
+        SynthModel model;
+        const juce::String identity;
+        std::vector<juce::String> told;
+
+    private:
+        void tell (const juce::String& what)
+        {
+            if (!juce::MessageManager::existsAndIsCurrentThread())
+                ++owner.offMessageThread;
+            if (owner.link.findIdentifiedDevice (identity) < 0)
+                ++owner.forMissingDevice;
+            if (owner.onTold)
+                owner.onTold (*this, what);
+            if (owner.recordTold)
+                told.push_back (what);
+        }
+        void sendToSynth (const juce::MidiMessage& message) override
+        {
+            owner.link.sendToDevice (owner.link.findIdentifiedDevice (identity), message);
+        }
+        void parameterChanged (int c, int v) override { tell ("CC " + juce::String (c) + " " + juce::String (v)); }
+        void noteChanged (int n, int v, bool on) override
+        {
+            tell ("NOTE " + juce::String (n) + " " + juce::String (v) + (on ? " ON" : " OFF"));
+        }
+        void pitchBendChanged (int v) override { tell ("BEND " + juce::String (v)); }
+        void patchNameReceived (int s, const juce::String& n) override { tell ("NAME " + juce::String (s) + " " + n); }
+        void modeReported (int m) override { tell ("MODE " + juce::String (m)); }
+        void channelReported (int c) override { tell ("CHANNEL " + juce::String (c)); }
+        void patchWriteAcknowledged() override { tell ("WRITTEN"); }
+        void synthIdentified() override { tell ("IDENTIFIED"); }
+
+        RecordingManager& owner;
     };
 
     explicit RecordingManager (MidiPortSystem& ports, FirmwareService* firmwareService = nullptr)
@@ -108,25 +158,36 @@ public:
         link.stopTimer();
     }
 
-    void devicesRenumbered (const juce::Array<int>& indices) override { renumbered.push_back (indices); }
+    ~RecordingManager() override
+    {
+        // The link goes first (it is declared last), and it must not reach the models on its way.
+        for (auto& [identity, sound] : sounds)
+            link.attachModel (sound->model, -1);
+    }
+
+    void devicesRenumbered (const juce::Array<int>& indices) override
+    {
+        renumbered.push_back (indices);
+        for (auto& [identity, sound] : sounds)
+            link.attachModel (sound->model, link.findIdentifiedDevice (identity));
+    }
 
     void deviceIdentified (const juce::Array<int>& indices, const juce::String& typeText) override
     {
         identified.push_back ({ indices, typeText });
+        const int index = indices.getLast();
+        const auto identity = link.getDevice (index)->getIdentity();
+        auto& sound = sounds[identity];
+        if (sound == nullptr)
+            sound = std::make_unique<Sound> (*this, identity);
+        link.attachModel (sound->model, index);
     }
 
-    void deviceRemoved (int deviceIndex) override { removed.push_back (deviceIndex); }
-
-    void deviceMessage (int deviceIndex, const juce::MidiMessage& message, int byteCount) override
+    void deviceRemoved (int deviceIndex) override
     {
-        if (!juce::MessageManager::existsAndIsCurrentThread())
-            ++offMessageThread;
-        if (link.getDevice (deviceIndex) == nullptr)
-            ++forMissingDevice;
-        if (onDeviceMessage)
-            onDeviceMessage (deviceIndex, message, byteCount);
-        if (recordMessages)
-            messages.push_back ({ deviceIndex, message, byteCount });
+        removed.push_back (deviceIndex);
+        if (const auto* device = link.getDevice (deviceIndex))
+            sounds.erase (device->getIdentity());
     }
 
     void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
@@ -143,31 +204,52 @@ public:
 
     void tick() { link.timerCallback(); }
 
-    // Messages for one device, optionally only those with a given status byte.
-    std::vector<Message> messagesFor (int deviceIndex) const
+    // The model of the synth at that index (which must be identified).
+    SynthModel& modelOf (int deviceIndex) { return soundOf (deviceIndex).model; }
+
+    // What the model of the synth at that index was told.
+    std::vector<juce::String>& toldTo (int deviceIndex) { return soundOf (deviceIndex).told; }
+
+    // Everything every model was told, in no particular order of synths.
+    std::vector<juce::String> allTold() const
     {
-        std::vector<Message> found;
-        for (const auto& m : messages)
-            if (m.deviceIndex == deviceIndex)
-                found.push_back (m);
-        return found;
+        std::vector<juce::String> all;
+        for (const auto& [identity, sound] : sounds)
+            all.insert (all.end(), sound->told.begin(), sound->told.end());
+        return all;
+    }
+
+    void clearTold()
+    {
+        for (auto& [identity, sound] : sounds)
+            sound->told.clear();
     }
 
     std::vector<juce::Array<int>> renumbered;
     std::vector<Identified> identified;
     std::vector<int> removed;
-    std::vector<Message> messages;
     std::vector<Firmware> firmware;
     std::mutex progressMutex;
     std::vector<int> progress;
 
-    bool recordMessages = true;
+    bool recordTold = true;
+    std::function<void (const Sound&, const juce::String& what)> onTold;
     int offMessageThread = 0;
     int forMissingDevice = 0;
-    std::function<void (int, const juce::MidiMessage&, int)> onDeviceMessage;
+    std::map<juce::String, std::unique_ptr<Sound>> sounds;
 
     // Last, so it goes first: nothing it does on the way out can reach a recording that has gone.
     PeltoManager link;
+
+private:
+    Sound& soundOf (int deviceIndex)
+    {
+        const auto* device = link.getDevice (deviceIndex);
+        const auto found = device != nullptr ? sounds.find (device->getIdentity()) : sounds.end();
+        if (found == sounds.end())
+            throw std::logic_error ("no model for device " + std::to_string (deviceIndex));
+        return *found->second;
+    }
 };
 
 // Virtual ports, simulated synths and a recording manager.

@@ -12,8 +12,6 @@ namespace
 {
 int positionOf (int controller) { return PatchParameters::positionOf (controller); }
 
-std::vector<int> toVector (const DeviceState::Values& values) { return { values.begin(), values.end() }; }
-
 template <typename Array> std::vector<int> toVector (const Array& values)
 {
     return std::vector<int> (values.begin(), values.end());
@@ -292,8 +290,9 @@ TEST_F (IdentificationTest, HandshakeDataRequestModeAnswerAndNameIdentifyASynth)
     EXPECT_EQ (device.model, 100);
     ASSERT_NE (device.state, nullptr);
     EXPECT_FALSE (device.state->awaitingData);
-    EXPECT_EQ (toVector (device.state->values), toVector (synth.getSound()));
-    EXPECT_EQ (toVector (device.state->alternateValues), toVector (synth.getSound()));
+    const auto& model = manager->modelOf (0);
+    EXPECT_EQ (toVector (model.getEditedPatch()), toVector (synth.getSound()));
+    EXPECT_EQ (toVector (model.getStoredPatch()), toVector (synth.getSound()));
     EXPECT_EQ (device.state->patchNumber, synth.getPatchNumber());
     EXPECT_EQ (device.state->firmwareVersion, "2.15");
 
@@ -301,19 +300,17 @@ TEST_F (IdentificationTest, HandshakeDataRequestModeAnswerAndNameIdentifyASynth)
     EXPECT_EQ (countReceived (synth, P::deviceDataRequest()), 1);
     EXPECT_EQ (countReceived (synth, P::patchNumberMessage (synth.getPatchNumber())), 1);
 
-    // The tab sees the reply, the stored sound, the mode report, the name and the channel.
-    const auto seen = manager->messagesFor (0);
-    ASSERT_GE (seen.size(), 1u + 32u + 3u);
-    EXPECT_EQ (bytesOf (seen[0].message), bytesOf (handshakeReply));
-    EXPECT_EQ (seen[0].byteCount, 8);
-    for (int i = 0; i < 32; ++i)
-    {
-        EXPECT_EQ (seen[(size_t)i + 1].byteCount, 3);
-        EXPECT_EQ (seen[(size_t)i + 1].message.getControllerNumber(), PatchParameters::patchParameterList[(size_t)i]);
-    }
-    for (const auto& m : seen)
-        if (m.message.isSysEx() && m.message.getRawData()[5] == P::patchName)
-            EXPECT_EQ (m.byteCount, m.message.getSysExDataSize());
+    // The synth's model hears of the handshake, the stored sound in patch
+    // order, the mode, the name and the channel, each once.
+    std::vector<juce::String> expected { "IDENTIFIED" };
+    for (int i = 0; i < PatchParameters::count; ++i)
+        expected.push_back ("CC " + juce::String (PatchParameters::patchParameterList[(size_t)i]) + " " +
+                            juce::String (synth.getSound()[(size_t)i]));
+    expected.push_back ("MODE " + juce::String (synth.getMode()));
+    expected.push_back ("NAME " + juce::String (synth.getPatchNumber()) + " " +
+                        synth.getSlot (synth.getPatchNumber()).name);
+    expected.push_back ("CHANNEL 1");
+    EXPECT_EQ (manager->toldTo (0), expected);
 
     for (auto line : { "Sending Pelto Handshake to: 0 - Pelto Synth", "SysEx from 0 is Pelto handshake: 2",
                        "Sending Device Data request to: Pelto Synth", "Handshake Complete for device 0",
@@ -402,7 +399,7 @@ TEST_F (IdentificationTest, UnpluggingOneOfTwoSynthsRemovesItAndTheOtherIsBoundA
     ASSERT_EQ (manager->link.getIdentifiedCount(), 2);
 
     manager->identified.clear();
-    manager->messages.clear();
+    manager->clearTold();
     first.unplug();
     tickAndSettle();
 
@@ -424,12 +421,12 @@ TEST_F (IdentificationTest, UnpluggingOneOfTwoSynthsRemovesItAndTheOtherIsBoundA
     EXPECT_EQ (manager->identified[0].indices, juce::Array<int> ({ 0 }));
     EXPECT_EQ (manager->link.getIdentifiedCount(), 1);
 
-    manager->messages.clear();
+    manager->clearTold();
     second.turnKnob (34, 77);
     settle();
-    ASSERT_EQ (manager->messages.size(), 1u);
-    EXPECT_EQ (manager->messages[0].deviceIndex, 0);
-    EXPECT_EQ (manager->link.getDeviceState (0)->values[(size_t)positionOf (34)], 77);
+    EXPECT_EQ (manager->allTold(), std::vector<juce::String> { "CC 34 77" });
+    EXPECT_EQ (manager->toldTo (0), std::vector<juce::String> { "CC 34 77" });
+    EXPECT_EQ (manager->modelOf (0).get (34), 77);
 
     // Plugged in again, it comes back after the other one.
     first.plugIn();
@@ -456,7 +453,7 @@ TEST_F (IdentificationTest, OfTwoSynthsWithTheSameNamesTheUnpluggedOneIsTheOneRe
     const auto firstIdentity = manager->link.getDevice (0)->getIdentity();
     const auto secondIdentity = manager->link.getDevice (1)->getIdentity();
     ASSERT_NE (firstIdentity, secondIdentity);
-    ASSERT_EQ (manager->link.getDeviceState (1)->values[(size_t)positionOf (34)], 99);
+    ASSERT_EQ (manager->modelOf (1).get (34), 99);
 
     first.unplug();
     tickAndSettle();
@@ -465,7 +462,7 @@ TEST_F (IdentificationTest, OfTwoSynthsWithTheSameNamesTheUnpluggedOneIsTheOneRe
     EXPECT_EQ (manager->link.getDevice (0)->getIdentity(), secondIdentity);
     EXPECT_EQ (manager->link.findIdentifiedDevice (secondIdentity), 0);
     EXPECT_FALSE (manager->link.hasDeviceWithIdentity (firstIdentity));
-    EXPECT_EQ (manager->link.getDeviceState (0)->values[(size_t)positionOf (34)], 99);
+    EXPECT_EQ (manager->modelOf (0).get (34), 99);
 
     // Plugged back, the first is a new device; the second keeps its identity.
     first.plugIn();
@@ -473,7 +470,7 @@ TEST_F (IdentificationTest, OfTwoSynthsWithTheSameNamesTheUnpluggedOneIsTheOneRe
     ASSERT_EQ (manager->link.getNumDevices(), 2);
     EXPECT_EQ (manager->link.findIdentifiedDevice (secondIdentity), 0);
     EXPECT_NE (manager->link.getDevice (1)->getIdentity(), firstIdentity) << "a replug is a new ALSA client";
-    EXPECT_EQ (manager->link.getDeviceState (1)->values[(size_t)positionOf (34)], 11);
+    EXPECT_EQ (manager->modelOf (1).get (34), 11);
 }
 
 //==============================================================================
@@ -492,10 +489,9 @@ TEST_F (RoutingTest, AForeignKeyboardPlaysEverySynthUnchanged)
     ASSERT_TRUE (manager->link.getDevice (2)->foreign);
 
     manager->link.setDeviceChannel (1, 5); // pass-through never rewrites the channel
-    const auto before = toVector (manager->link.getDeviceState (0)->values);
     first.clearReceived();
     second.clearReceived();
-    manager->messages.clear();
+    manager->clearTold();
 
     const std::vector<juce::MidiMessage> played {
         fromBytes ({ 0x92, 60, 100 }), fromBytes ({ 0x82, 60, 0 }), fromBytes ({ 0x92, 64, 0 }),
@@ -514,71 +510,57 @@ TEST_F (RoutingTest, AForeignKeyboardPlaysEverySynthUnchanged)
         for (size_t i = 0; i < played.size(); ++i)
             EXPECT_EQ (bytesOf (received[i]), bytesOf (played[i]));
     }
+    // Each synth's pages show what it was played, as if from its own panel.
+    const std::vector<juce::String> shown { "NOTE 60 100 ON", "NOTE 60 0 OFF", "NOTE 64 0 OFF", "CC 34 50",
+                                            "BEND 8192" };
     for (int index : { 0, 1 })
     {
-        const auto seen = manager->messagesFor (index);
-        ASSERT_EQ (seen.size(), played.size());
-        for (size_t i = 0; i < played.size(); ++i)
-        {
-            EXPECT_EQ (bytesOf (seen[i].message), bytesOf (played[i]));
-            EXPECT_EQ (seen[i].byteCount, 3);
-        }
+        EXPECT_EQ (manager->toldTo (index), shown) << index;
+        EXPECT_EQ (manager->modelOf (index).get (34), 50);
     }
-    EXPECT_TRUE (manager->messagesFor (2).empty());
-    EXPECT_EQ (toVector (manager->link.getDeviceState (0)->values), before);
+    EXPECT_EQ (manager->allTold().size(), 2 * shown.size()) << "the keyboard has no model of its own";
 }
 
-TEST_F (RoutingTest, ControlChangesAreRecordedIntoCurrentOrAlternateValues)
+// A Control Change from the synth goes into its model and is told to the pages
+// once, never sent back; one from a page is sent once, told once to the other
+// pages, and never comes back from the link.
+TEST_F (RoutingTest, EachControlChangeReachesTheOtherSideOnce)
 {
     auto& synth = addSynth();
     makeManager();
     tickAndSettle();
-    const auto& state = *manager->link.getDeviceState (0);
-    manager->messages.clear();
+    auto& model = manager->modelOf (0);
+    const SynthModel::Listener page;
 
     struct Row
     {
         const char* what;
-        bool fromDevice;
-        bool compare;
+        bool fromSynth;
         int controller, value;
-        bool tabSeesIt;
     };
-    const std::vector<Row> rows {
-        { "panel, current", true, false, 34, 99, true },
-        { "panel, compare", true, true, 34, 10, true },
-        { "panel, not a patch parameter", true, false, 7, 100, true },
-        { "page, current", false, false, 16, 55, false },
-        { "page, CC 40 echoed to the tab", false, false, 40, 12, true },
-        { "page, CC 86 in compare", false, true, 86, 3, true },
+    const Row rows[] {
+        { "panel, a patch parameter", true, 34, 99 },  { "panel, the volume", true, 7, 100 },
+        { "panel, the octave", true, 40, 70 },         { "page, a patch parameter", false, 16, 55 },
+        { "page, the octave", false, 40, 12 },         { "page, the packed sync", false, 86, 3 },
     };
     for (const auto& row : rows)
     {
-        manager->link.setCompareMode (0, row.compare);
-        const auto values = state.values;
-        const auto alternate = state.alternateValues;
-        manager->messages.clear();
+        manager->clearTold();
+        synth.clearReceived();
 
-        if (row.fromDevice)
+        if (row.fromSynth)
             synth.turnKnob (row.controller, row.value);
         else
-            manager->link.sendToDevice (0, P::controlChange (row.controller, row.value));
+            model.set (row.controller, row.value, &page);
         settle();
 
-        auto expectedValues = values;
-        auto expectedAlternate = alternate;
-        if (const int position = positionOf (row.controller); position >= 0)
-            (row.compare ? expectedAlternate : expectedValues)[(size_t)position] = (juce::uint16)row.value;
-        EXPECT_EQ (toVector (state.values), toVector (expectedValues)) << row.what;
-        EXPECT_EQ (toVector (state.alternateValues), toVector (expectedAlternate)) << row.what;
-
-        ASSERT_EQ (manager->messages.size(), row.tabSeesIt ? 1u : 0u) << row.what;
-        if (row.tabSeesIt)
-        {
-            EXPECT_EQ (bytesOf (manager->messages[0].message), bytesOf (P::controlChange (row.controller, row.value)))
-                << row.what;
-            EXPECT_EQ (manager->messages[0].byteCount, 3) << row.what;
-        }
+        EXPECT_EQ (model.get (row.controller), row.value) << row.what;
+        const auto shown = "CC " + juce::String (row.controller) + " " + juce::String (row.value);
+        EXPECT_EQ (manager->toldTo (0), std::vector<juce::String> { shown }) << row.what;
+        const auto received = synth.getReceived();
+        ASSERT_EQ (received.size(), row.fromSynth ? 0u : 1u) << row.what;
+        if (!row.fromSynth)
+            EXPECT_EQ (bytesOf (received[0]), bytesOf (P::controlChange (row.controller, row.value))) << row.what;
     }
 }
 
@@ -618,63 +600,30 @@ TEST_F (RoutingTest, SendingPutsTheSynthsChannelIntoChannelMessagesOnly)
     EXPECT_EQ (drums.getReceived(), std::vector<std::vector<int>> ({ { 0xB0, 34, 90 } }));
 }
 
-TEST_F (RoutingTest, StoredValuesAreShownRestoredAndInitialised)
+// COMPARE through the model plays what the synth itself reported as stored,
+// and going back plays the edit: both reach the synth over the link.
+TEST_F (RoutingTest, CompareSendsTheSynthsStoredSoundAndBack)
 {
     auto& synth = addSynth();
     makeManager();
     tickAndSettle();
-    manager->link.setCompareMode (0, true);
-    synth.turnKnob (34, 11);
+    auto& model = manager->modelOf (0);
+    const int stored = synth.getControllerValue (34);
+    const SynthModel::Listener page;
+    model.set (34, (stored + 40) % 128, &page);
     settle();
-    manager->link.setCompareMode (0, false);
-    const auto& state = *manager->link.getDeviceState (0);
-    const auto values = toVector (state.values);
-    const auto alternate = toVector (state.alternateValues);
 
-    auto shownValues = [this]
-    {
-        std::vector<int> shown;
-        for (const auto& m : manager->messages)
-            shown.push_back (m.message.getControllerValue());
-        return shown;
-    };
-    auto sentValues = [&synth]
-    {
-        std::vector<int> sent;
-        for (const auto& m : synth.getReceived())
-            sent.push_back (m.getControllerValue());
-        return sent;
-    };
-
-    manager->messages.clear();
     synth.clearReceived();
-    manager->link.refreshTabFromState (0);
-    manager->link.showAlternateValues (0);
+    model.setCompareMode (true, &page);
     settle();
-    EXPECT_TRUE (synth.getReceived().empty());
-    auto expectedShown = values;
-    expectedShown.insert (expectedShown.end(), alternate.begin(), alternate.end());
-    EXPECT_EQ (shownValues(), expectedShown);
+    EXPECT_EQ (synth.getControllerValue (34), stored);
+    EXPECT_EQ ((int)synth.getReceived().size(), PatchParameters::count) << "the whole stored sound, once";
+    EXPECT_EQ (toVector (synth.getSound()), toVector (model.getStoredPatch()));
 
-    manager->messages.clear();
-    manager->link.restoreDeviceValues (0, true);
+    model.setCompareMode (false, &page);
     settle();
-    // Shown first, then sent; sending CC 40 and 86 shows them once more.
-    const auto shown = shownValues();
-    ASSERT_EQ (shown.size(), 34u);
-    EXPECT_EQ (std::vector<int> (shown.begin(), shown.begin() + 32), alternate);
-    EXPECT_EQ (sentValues(), alternate);
-    EXPECT_EQ (synth.getControllerValue (34), 11);
-
-    manager->messages.clear();
-    synth.clearReceived();
-    manager->link.sendInitPatch (0);
-    settle();
-    const auto init = toVector (PatchParameters::initialPatchValues);
-    EXPECT_EQ (sentValues(), init);
-    EXPECT_EQ (toVector (state.values), init);
-    // Each value is shown once, and CC 40 and 86 once more as the echo of their sending.
-    EXPECT_EQ (manager->messages.size(), 34u);
+    EXPECT_EQ (synth.getControllerValue (34), (stored + 40) % 128);
+    EXPECT_EQ (toVector (synth.getSound()), toVector (model.getEditedPatch()));
 }
 
 //==============================================================================
@@ -687,10 +636,10 @@ TEST_F (BankReceiveTest, WhileAReceiverIsSetDumpsAndNamesGoToItAndNotIntoTheSoun
     auto& synth = addSynth();
     makeManager();
     tickAndSettle();
-    const auto stateBefore = toVector (manager->link.getDeviceState (0)->values);
+    const auto soundBefore = toVector (manager->modelOf (0).getEditedPatch());
     const auto libraryFile = folder.getChildFile ("PeltoApp/localSynthPatches.xml");
     const auto libraryBefore = libraryFile.loadFileAsString();
-    manager->messages.clear();
+    manager->clearTold();
 
     RecordingReceiver receiver;
     manager->link.setBankReceiver (0, &receiver);
@@ -707,21 +656,20 @@ TEST_F (BankReceiveTest, WhileAReceiverIsSetDumpsAndNamesGoToItAndNotIntoTheSoun
         EXPECT_EQ (receiver.dumps[(size_t)p].second, toVector (slot.values)) << p;
         EXPECT_EQ (receiver.names[(size_t)p], std::make_pair (p, slot.name));
     }
-    EXPECT_EQ (toVector (manager->link.getDeviceState (0)->values), stateBefore) << "the current sound is kept";
+    EXPECT_EQ (toVector (manager->modelOf (0).getEditedPatch()), soundBefore) << "the current sound is kept";
     EXPECT_EQ (libraryFile.loadFileAsString(), libraryBefore) << "the manager stores nothing itself";
 
-    int names = 0;
-    for (const auto& m : manager->messages)
-        if (m.message.isSysEx() && m.message.getRawData()[5] == P::patchName)
-            ++names;
-    EXPECT_EQ (names, 16) << "the names still reach the tab";
+    const auto told = manager->toldTo (0);
+    EXPECT_EQ (std::count_if (told.begin(), told.end(), [] (const auto& t) { return t.startsWith ("NAME "); }), 16)
+        << "the names still reach the pages";
+    EXPECT_EQ (std::count_if (told.begin(), told.end(), [] (const auto& t) { return t.startsWith ("CC "); }), 0);
 
     // Ended: a dump is the synth's current sound again.
     manager->link.setBankReceiver (0, nullptr);
     manager->link.sendToDevice (0, P::programChange (3));
     settle();
     EXPECT_EQ (receiver.dumps.size(), 16u);
-    EXPECT_EQ (toVector (manager->link.getDeviceState (0)->values), toVector (synth.getSlot (3).values));
+    EXPECT_EQ (toVector (manager->modelOf (0).getEditedPatch()), toVector (synth.getSlot (3).values));
 }
 
 //==============================================================================
@@ -819,12 +767,54 @@ protected:
         fake->send (handshakeReply);
         settle();
         fake->clearReceived();
-        manager->messages.clear();
+        manager->clearTold();
         return *fake;
     }
 
     std::unique_ptr<ScriptedDevice> fake;
 };
+
+// What a synth sends reaches its model as typed calls, each once; what is no
+// news for the pages (or is cut short) reaches nothing.
+TEST_F (FaultTest, ASynthsMessagesReachItsModelAsTypedCalls)
+{
+    auto& device = identifyFake();
+    struct Case
+    {
+        const char* what;
+        juce::MidiMessage message;
+        std::vector<juce::String> told;
+    };
+    const Case cases[] {
+        { "CC 34 cutoff", fromBytes ({ 0xB0, 34, 90 }), { "CC 34 90" } },
+        { "CC 34 on channel 5", fromBytes ({ 0xB4, 34, 91 }), { "CC 34 91" } },
+        { "CC 86 sync", fromBytes ({ 0xB0, 86, 80 }), { "CC 86 80" } },
+        { "CC 100 no parameter of the synth", fromBytes ({ 0xB0, 100, 5 }), { "CC 100 5" } },
+        { "Note On", fromBytes ({ 0x90, 60, 100 }), { "NOTE 60 100 ON" } },
+        { "Note On velocity 0", fromBytes ({ 0x90, 60, 0 }), { "NOTE 60 0 OFF" } },
+        { "Note Off", fromBytes ({ 0x80, 60, 64 }), { "NOTE 60 64 OFF" } },
+        { "program change", fromBytes ({ 0xC0, 3 }), {} },
+        { "aftertouch", fromBytes ({ 0xD0, 3 }), {} },
+        { "the synth's own pitch wheel", fromBytes ({ 0xE0, 0, 64 }), {} },
+        { "mode report", synthSysEx ({ 0x04, 1 }), { "MODE 1" } },
+        { "mode report cut short", synthSysEx ({ 0x04 }), {} },
+        { "channel report", synthSysEx ({ 0x0A, 5 }), { "CHANNEL 5" } },
+        { "patch name", patchName (2, "AB"), { "NAME 2 AB" } },
+        { "patch write acknowledged", synthSysEx ({ 0x08, 0x02 }), { "WRITTEN" } },
+        { "another patch write answer", synthSysEx ({ 0x08, 0x01 }), {} },
+        { "a second handshake reply", handshakeReply, {} },
+        { "empty SysEx", fromBytes ({ 0xF0, 0xF7 }), {} },
+    };
+    for (const auto& c : cases)
+    {
+        manager->clearTold();
+        device.send (c.message);
+        settle();
+        EXPECT_EQ (manager->toldTo (0), c.told) << c.what;
+    }
+    EXPECT_TRUE (log.contains ("Ignored a mode report without its mode from device 0"));
+    EXPECT_EQ (manager->modelOf (0).getChannel(), 5);
+}
 
 TEST_F (FaultTest, MalformedDeviceMessagesAreLoggedAndChangeNothing)
 {
@@ -832,8 +822,9 @@ TEST_F (FaultTest, MalformedDeviceMessagesAreLoggedAndChangeNothing)
     device.send (patchDump (4, 21));
     settle();
     const auto& state = *manager->link.getDeviceState (0);
-    const auto values = toVector (state.values);
-    manager->messages.clear();
+    const auto& model = manager->modelOf (0);
+    const auto values = toVector (model.getEditedPatch());
+    manager->clearTold();
 
     std::vector<int> longName { 0x03, 0 };
     longName.insert (longName.end(), 2000, 'A');
@@ -873,11 +864,11 @@ TEST_F (FaultTest, MalformedDeviceMessagesAreLoggedAndChangeNothing)
     EXPECT_TRUE (log.contains ("Ignored an empty MIDI message from device 0"));
 #endif
 
-    EXPECT_EQ (toVector (state.values), values);
+    EXPECT_EQ (toVector (model.getEditedPatch()), values);
     EXPECT_EQ (state.patchNumber, 4);
     EXPECT_EQ (manager->link.getDevice (0)->channel, 1);
     EXPECT_FALSE (manager->link.getDevice (0)->complete); // a bad name completes nothing
-    EXPECT_TRUE (manager->messages.empty());
+    EXPECT_TRUE (manager->toldTo (0).empty());
 
     // The device goes on working.
     device.send (patchDump (3, 44, 10)); // a short dump updates only what it carries
@@ -886,10 +877,11 @@ TEST_F (FaultTest, MalformedDeviceMessagesAreLoggedAndChangeNothing)
     settle();
     EXPECT_TRUE (manager->link.getDevice (0)->complete);
     EXPECT_EQ (state.patchNumber, 3);
-    EXPECT_EQ (state.values[0], 44);
-    EXPECT_EQ (state.values[9], 44);
-    EXPECT_EQ ((int)state.values[10], values[10]);
+    EXPECT_EQ (model.getEditedPatch()[0], 44);
+    EXPECT_EQ (model.getEditedPatch()[9], 44);
+    EXPECT_EQ (model.getEditedPatch()[10], values[10]);
     EXPECT_EQ (manager->link.getDevice (0)->channel, 16);
+    EXPECT_EQ (model.getChannel(), 16);
 
     manager->link.setDeviceChannel (0, 0);
     manager->link.setDeviceChannel (0, 99);
@@ -958,28 +950,27 @@ TEST_F (FaultTest, AnotherSynthsPatchDuringABankReceiveIsItsOwnSoundNotForTheRec
     EXPECT_TRUE (receiver.dumps.empty());
     EXPECT_TRUE (receiver.names.empty());
     EXPECT_EQ (manager->link.getDeviceState (1)->patchNumber, 2);
-    EXPECT_EQ (toVector (manager->link.getDeviceState (1)->values), toVector (other.getSlot (2).values));
+    EXPECT_EQ (toVector (manager->modelOf (1).getEditedPatch()), toVector (other.getSlot (2).values));
 }
 
-TEST_F (FaultTest, CompareModeBelongsToItsDevice)
+TEST_F (FaultTest, ASynthsKnobReachesOnlyItsOwnModel)
 {
     auto& first = addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", 1));
     auto& second = addSynth (PeltoSynthSimulator::inOutNames ("Pelto Synth", 2));
     makeManager();
     tickAndSettle();
-    manager->link.setCompareMode (0, true);
-    EXPECT_TRUE (manager->link.isInCompareMode (0));
-    EXPECT_FALSE (manager->link.isInCompareMode (1));
-    EXPECT_FALSE (manager->link.isInCompareMode (7));
+    const SynthModel::Listener page;
+    manager->modelOf (0).setCompareMode (true, &page);
+    settle();
+    const auto storedOfSecond = toVector (manager->modelOf (1).getStoredPatch());
 
-    const auto alternateOfSecond = toVector (manager->link.getDeviceState (1)->alternateValues);
     first.turnKnob (34, 21);
     second.turnKnob (34, 22);
     settle();
-    EXPECT_EQ (manager->link.getDeviceState (0)->alternateValues[(size_t)positionOf (34)], 21);
-    EXPECT_EQ (manager->link.getDeviceState (1)->values[(size_t)positionOf (34)], 22);
-    EXPECT_EQ (toVector (manager->link.getDeviceState (1)->alternateValues), alternateOfSecond)
-        << "an edit never lands in another synth's alternate values";
+    EXPECT_EQ (manager->modelOf (0).getStoredPatch()[(size_t)positionOf (34)], 21) << "comparing plays the stored set";
+    EXPECT_EQ (manager->modelOf (1).getEditedPatch()[(size_t)positionOf (34)], 22);
+    EXPECT_EQ (toVector (manager->modelOf (1).getStoredPatch()), storedOfSecond)
+        << "an edit never lands in another synth's stored sound";
 }
 
 TEST_F (RoutingTest, MalformedMessagesAreNeitherPassedOnNorSent)
@@ -989,9 +980,9 @@ TEST_F (RoutingTest, MalformedMessagesAreNeitherPassedOnNorSent)
     makeManager();
     tickAndSettle();
     ASSERT_EQ (manager->link.getIdentifiedCount(), 1);
-    const auto before = toVector (manager->link.getDeviceState (0)->values);
+    const auto before = toVector (manager->modelOf (0).getPatch());
     synth.clearReceived();
-    manager->messages.clear();
+    manager->clearTold();
 
     // A keyboard's SysEx cut short by a status byte ("F0 01 90 40 F7") arrives from
     // JUCE's reassembly as "90 40 F7"; the others break the length or the data bytes.
@@ -1003,8 +994,8 @@ TEST_F (RoutingTest, MalformedMessagesAreNeitherPassedOnNorSent)
     settle();
 
     EXPECT_TRUE (synth.getReceived().empty());
-    EXPECT_TRUE (manager->messages.empty());
-    EXPECT_EQ (toVector (manager->link.getDeviceState (0)->values), before);
+    EXPECT_TRUE (manager->allTold().empty());
+    EXPECT_EQ (toVector (manager->modelOf (0).getPatch()), before);
     EXPECT_TRUE (log.contains ("Ignored a malformed MIDI message from device 1: 90 40 f7"));
 
     // Nothing malformed leaves through the send path either, whoever built it.
@@ -1013,7 +1004,7 @@ TEST_F (RoutingTest, MalformedMessagesAreNeitherPassedOnNorSent)
     settle();
     EXPECT_TRUE (synth.getReceived().empty());
     EXPECT_TRUE (log.contains ("Refused to send a malformed MIDI message to device 0: c0 85"));
-    EXPECT_EQ (toVector (manager->link.getDeviceState (0)->values), before);
+    EXPECT_EQ (toVector (manager->modelOf (0).getPatch()), before);
 
     // Well-formed messages still pass.
     keyboard.send (fromBytes ({ 0x90, 0x40, 0x7F }));

@@ -69,20 +69,21 @@ TEST_F (StressTest, StreamingSynthsSurviveHundredsOfReplugsWithoutAMisroutedMess
     for (int k = 0; k < synthCount; ++k)
         addSynth (PeltoSynthSimulator::inOutNames ("Stress Synth", k + 1));
     makeManager();
-    manager->recordMessages = false;
+    manager->recordTold = false;
 
     // A synth's message reaches its own record, or, while that record is not yet
     // identified again after a rebuild and so counts as a keyboard, every synth's.
     int streamed = 0;
     int passedThrough = 0;
     int misrouted = 0;
-    manager->onDeviceMessage = [&] (int index, const juce::MidiMessage& m, int)
+    manager->onTold = [&] (const RecordingManager::Sound& sound, const juce::String& what)
     {
-        const int synth = m.isController() ? m.getControllerNumber() - firstController : -1;
+        const auto words = juce::StringArray::fromTokens (what, " ", {});
+        const int synth = words[0] == "CC" ? words[1].getIntValue() - firstController : -1;
         if (!juce::isPositiveAndBelow (synth, synthCount))
             return;
         ++streamed;
-        const auto* device = manager->link.getDevice (index);
+        const auto* device = manager->link.getDevice (manager->link.findIdentifiedDevice (sound.identity));
         if (device == nullptr || device->foreign)
         {
             ++misrouted;
@@ -187,7 +188,7 @@ TEST_F (StressTest, TheManagerGoesWhileSynthsStream)
     for (int k = 0; k < synthCount; ++k)
         addSynth (PeltoSynthSimulator::inOutNames ("Stress Synth", k + 1));
     makeManager();
-    manager->recordMessages = false;
+    manager->recordTold = false;
     tickAndSettle();
     ASSERT_EQ (manager->link.getIdentifiedCount(), synthCount);
 

@@ -16,8 +16,9 @@ struct DeviceFaults : ContentFixture
     {
         synth.turnKnob (34, value);
         settle();
-        ASSERT_NE (content->getManager().getDeviceState (deviceIndex), nullptr);
-        EXPECT_EQ (content->getManager().getDeviceState (deviceIndex)->values[7], value) << "CC 34 is position 7";
+        auto* tab = content->findTabForDevice (deviceIndex);
+        ASSERT_NE (tab, nullptr);
+        EXPECT_EQ (tab->getModel().get (34), value);
 
         content->sendToDevice (deviceIndex, PeltoProtocol::controlChange (16, value / 2));
         settle();
@@ -97,9 +98,7 @@ TEST_F (DeviceFaults, ASynthThatSendsGarbageIsStillIdentifiedAndNothingOfItIsTak
 
     const auto* state = content->getManager().getDeviceState (0);
     ASSERT_NE (state, nullptr);
-    const auto sound = noisy.getSound();
-    for (size_t i = 0; i < sound.size(); ++i)
-        EXPECT_EQ ((int)state->values[i], sound[i]) << "position " << i;
+    EXPECT_EQ (tab (0).getModel().getPatch(), noisy.getSound());
     EXPECT_EQ (state->patchNumber, noisy.getPatchNumber());
     expectUsable (noisy, 0, 21);
 }

@@ -123,7 +123,7 @@ TEST_F (Editor, AKnobTurnedOnTheSynthMovesTheControlAndItsGraphAndSendsNothingBa
     testing_support::pumpFor (50);
     settle();
     EXPECT_EQ (synth.getReceivedCount(), 0) << "a change from the synth is not echoed to it";
-    EXPECT_EQ (content->getManager().getDeviceState (0)->values[PatchParameters::positionOf (34)], 90);
+    EXPECT_EQ (tab (0).getModel().get (34), 90);
 }
 
 TEST_F (Editor, AControlMovedOnAPageChangesTheSynthsSoundOnItsOwnChannel)
@@ -233,6 +233,5 @@ TEST_F (Editor, AFirmwareReportReachesTheTabOfItsDevice)
 
     // Nothing for a device without a tab.
     content->firmwareInfo (5, "1.0", "1.3", true);
-    content->deviceMessage (5, juce::MidiMessage::controllerEvent (1, 34, 3), 3);
     EXPECT_EQ (filter().getCutoffSlider().getValue(), 127.0);
 }

@@ -165,25 +165,6 @@ TEST_F (SynthModelTest, StoppingACompareKeepsTheStoredSoundAndSendsNothing)
     EXPECT_EQ (otherPage.compareReports.size(), 2u);
 }
 
-TEST_F (SynthModelTest, AStoredSoundSetFromOutsideIsWhatCompareGoesBackTo)
-{
-    SynthModel::PatchValues stored {};
-    stored[7] = 77;
-    stored[0] = 300; // held to a data byte
-    model.setStoredPatch (stored);
-    EXPECT_TRUE (link.sent.empty());
-    EXPECT_TRUE (otherPage.changes.empty());
-
-    model.setCompareMode (true, &page);
-    EXPECT_EQ (model.get (SynthCC::filterCutoff), 77);
-    EXPECT_EQ (model.get (SynthCC::osc1Wave), 127);
-
-    // While comparing the stored set plays; it is not replaced.
-    stored[7] = 1;
-    model.setStoredPatch (stored);
-    EXPECT_EQ (model.getStoredPatch()[7], 77);
-}
-
 TEST_F (SynthModelTest, APatchDumpSetsBothSoundsAndSendsNothing)
 {
     std::vector<int> dump (PatchParameters::count, 3);

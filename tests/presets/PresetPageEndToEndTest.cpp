@@ -153,8 +153,8 @@ TEST_F (PresetPage, TheNameListIsAskedForOnceAfterIdentificationAndFillsThePelto
     EXPECT_EQ (count (synth.getReceived(), askForAll), 1);
     EXPECT_EQ (page.getSelectedSlot(), 6);
 
-    // A handshake reply (the synth identified again) makes the next report ask again.
-    page.handleDeviceMessage (fromBytes (sysEx ({ 0x01, 0x02 })), 8);
+    // The synth identified again makes the next report ask again.
+    tab (0).getModel().synthIdentified();
     synth.sendAsSynth (nameReport (2, { 'Y' }));
     EXPECT_TRUE (settleUntil ([&] { return count (synth.getReceived(), askForAll) == 2; }));
 }
@@ -182,8 +182,9 @@ TEST_F (PresetPage, AUserPatchSendsIts32ControlChangesInTheLibrarysOrderAndThenT
     EXPECT_EQ (page.getPresetDisplay().getNameText(), library().getPatchName (1, 3));
     EXPECT_EQ (page.getPeltoList().getSelectedRow(), -1);
     EXPECT_EQ (asVector (synth.getSound()), asVector (library().getPatchValues (1, 3)));
-    const auto* state = content->getManager().getDeviceState (0);
-    EXPECT_EQ (state->values, state->alternateValues) << "the loaded sound is the one COMPARE goes back to";
+    const auto& model = tab (0).getModel();
+    EXPECT_EQ (model.getEditedPatch(), model.getStoredPatch()) << "the loaded sound is the one COMPARE goes back to";
+    EXPECT_EQ (asVector (model.getStoredPatch()), asVector (library().getPatchValues (1, 3)));
 }
 
 TEST_F (PresetPage, SaveOfAnEditedRenamedSoundToASynthSlotWritesTheNameAndIsAcknowledged)
@@ -227,7 +228,7 @@ TEST_F (PresetPage, SaveToALibrarySlotLandsInTheFileAndSurvivesARestart)
     auto& synth = identifiedSynth();
     openLibraryView();
     editCutoff (33);
-    const auto sound = content->getManager().getDeviceState (0)->values;
+    const auto sound = tab (0).getModel().getEditedPatch();
 
     auto& page = preset();
     click (page.getSaveMoveButton());
@@ -343,7 +344,7 @@ TEST_F (PresetPage, CompareSwitchesBetweenTheEditedAndTheLoadedSoundAndBack)
 
     synth.clearReceived();
     click (page.getCompareButton());
-    EXPECT_TRUE (content->getManager().isInCompareMode (0));
+    EXPECT_TRUE (tab (0).getModel().isComparing());
     EXPECT_FALSE (page.getSaveMoveButton().isVisible());
     EXPECT_EQ (asVector (synth.getSound()), asVector (loaded));
     std::vector<Bytes> received;
@@ -352,7 +353,7 @@ TEST_F (PresetPage, CompareSwitchesBetweenTheEditedAndTheLoadedSoundAndBack)
     EXPECT_EQ (received, controlChangesOf (loaded));
 
     click (page.getCompareButton());
-    EXPECT_FALSE (content->getManager().isInCompareMode (0));
+    EXPECT_FALSE (tab (0).getModel().isComparing());
     EXPECT_TRUE (page.getSaveMoveButton().isVisible());
     EXPECT_EQ (synth.getSound(), edited);
     EXPECT_EQ (cutoff().getValue(), 5.0);
@@ -361,7 +362,7 @@ TEST_F (PresetPage, CompareSwitchesBetweenTheEditedAndTheLoadedSoundAndBack)
     click (page.getCompareButton());
     click (page.getUserList().getButton (4));
     EXPECT_FALSE (page.getCompareButton().getToggleState());
-    EXPECT_FALSE (content->getManager().isInCompareMode (0));
+    EXPECT_FALSE (tab (0).getModel().isComparing());
     EXPECT_TRUE (page.getSaveMoveButton().isVisible());
 }
 
@@ -619,7 +620,7 @@ TEST_F (PresetPage, SlotsOutsideZeroToFifteenAreIgnoredAndNamesStopAtAZeroByte)
     EXPECT_EQ (page.getSelectedSlot(), selectedBefore);
     EXPECT_TRUE (consoleText().contains ("Ignored the name of patch 127 from device 0: patches are numbered 0 to 15"));
     // Reached directly, the page ignores it too.
-    page.handleDeviceMessage (nameReport (0x7F, { 'B', 'A', 'D' }), 10);
+    tab (0).getModel().patchNameReceived (0x7F, "BAD");
     EXPECT_EQ (page.getSelectedSlot(), selectedBefore);
     for (int i = 0; i < 16; ++i)
         EXPECT_NE (page.getPeltoList().getItemText (i), "BAD");
@@ -741,7 +742,7 @@ TEST_F (PresetPage, OctavePadsStepOnTheOctaveGridAndTheTestPadPlays)
                                     { 10, false, -1 }, { 105, true, -1 }, { 90, true, 110 } };
     for (const auto& c : cases)
     {
-        page.handleDeviceMessage (juce::MidiMessage (0xB0, 40, c.from), 3);
+        tab (0).getModel().set (SynthCC::octave, c.from, SynthModel::fromSynth);
         synth.clearReceived();
         click (c.up ? page.getOctaveUpPad() : page.getOctaveDownPad());
         const auto received = synth.getReceived();
@@ -805,20 +806,21 @@ TEST_F (PresetPage, CompareModeBelongsToItsSynthAndEndsWithItsTab)
         return tab (0);
     };
     auto& firstPage = *tabOf (first).getPage<PeltoSynthPresetSection> (PeltoSynthSection::presetSlot);
-    const int firstIndex = tabOf (first).deviceIndex, secondIndex = tabOf (second).deviceIndex;
+    auto& secondModel = tabOf (second).getModel();
 
     click (firstPage.getCompareButton());
-    EXPECT_TRUE (content->getManager().isInCompareMode (firstIndex));
-    EXPECT_FALSE (content->getManager().isInCompareMode (secondIndex));
-    const auto alternate = content->getManager().getDeviceState (secondIndex)->alternateValues;
+    EXPECT_TRUE (tabOf (first).getModel().isComparing());
+    EXPECT_FALSE (secondModel.isComparing());
+    const auto stored = secondModel.getStoredPatch();
     second.turnKnob (34, 3);
     settle();
-    EXPECT_EQ (content->getManager().getDeviceState (secondIndex)->alternateValues, alternate);
+    EXPECT_EQ (secondModel.getStoredPatch(), stored);
+    EXPECT_EQ (secondModel.get (34), 3);
 
     // Its tab goes with it; the other synth was never comparing.
     first.unplug();
     ASSERT_TRUE (tickUntilIdentified (1));
-    EXPECT_FALSE (content->getManager().isInCompareMode (0));
+    EXPECT_FALSE (tab (0).getModel().isComparing());
 }
 
 //==============================================================================
@@ -986,8 +988,8 @@ TEST_F (PresetPage, SaveWhileTheNamesAreFetchedSaysSoAndLeavesMoveMode)
     PeltoSynthSimulator::Misbehaviour faults;
     faults.silent = true;
     synth.setMisbehaviour (faults);
-    page.handleDeviceMessage (fromBytes (sysEx ({ 0x01, 0x02 })), 8);
-    page.handleDeviceMessage (nameReport (2, { 'N', 'O', 'W' }), 10);
+    tab (0).getModel().synthIdentified();
+    tab (0).getModel().patchNameReceived (2, "NOW");
     ASSERT_TRUE (page.isTransferRunning());
     settle();
     synth.clearReceived();

@@ -30,7 +30,7 @@ public:
 
 private:
     void begin() override { awaitAnswer(); }
-    bool handleMessage (const PeltoProtocol::DeviceSysEx&) override { return false; }
+    bool handlePatchName (int, const juce::String&) override { return false; }
     juce::String awaited() const override { return "step " + juce::String (step); }
 
     int step = 0;

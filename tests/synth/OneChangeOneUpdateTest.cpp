@@ -114,7 +114,7 @@ TEST_F (OneChangeOneUpdate, EachChangeReachesTheSynthOnceAndEveryControlThatShow
 
     const std::vector<Case> cases {
         { "a Control Change from the synth",
-          [&] { tab->handleDeviceMessage (cc (SynthCC::filterCutoff, 90), 3); },
+          [&] { tab->getModel().set (SynthCC::filterCutoff, 90, SynthModel::fromSynth); },
           { SynthCC::filterCutoff },
           false,
           "" },
@@ -212,7 +212,7 @@ TEST_F (OneChangeOneUpdate, EachChangeReachesTheSynthOnceAndEveryControlThatShow
 
 TEST_F (OneChangeOneUpdate, TheOctavePadsOfPresetMoveKeybOnceAndSendOnce)
 {
-    preset().handleDeviceMessage (cc (SynthCC::octave, 44), 3);
+    tab->getModel().set (SynthCC::octave, 44, SynthModel::fromSynth);
     wire.takeAll();
     const auto before = shownCounts();
 
@@ -225,8 +225,8 @@ TEST_F (OneChangeOneUpdate, TheOctavePadsOfPresetMoveKeybOnceAndSendOnce)
 }
 
 //==============================================================================
-// The same through the device manager and a simulated synth: the manager hands
-// back the octave and sync it sends, and that is no second change.
+// The same through the device link and a simulated synth: what a page sends
+// reaches the synth once, and nothing of it comes back as a second change.
 
 namespace
 {

@@ -68,16 +68,18 @@ TEST_F (SettingsPage, AChannelReportSelectsItsButtonAndOneOutsideOneToSixteenCha
     EXPECT_EQ (settings().getSelectedChannel(), 5);
     EXPECT_TRUE (settings().getChannelButton (5).getToggleState());
 
-    // Reports the router hands on: channel 17, 0, and one that ends before its channel byte.
+    // Reports out of range: channel 17, 0, and one that ends before its channel byte.
     for (const auto& report : { Bytes { 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x0A, 0x11, 0xF7 },
                                 Bytes { 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x0A, 0x00, 0xF7 },
                                 Bytes { 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x0A, 0xF7 } })
     {
-        tab (0).deliverDeviceMessage (fromBytes (report), (int)report.size());
+        synth.sendAsSynth (fromBytes (report));
+        settle();
         EXPECT_EQ (settings().getSelectedChannel(), 5);
     }
-    EXPECT_TRUE (logged ("[Settings] Ignored MIDI channel report 17 from synth 0: channels are 1 to 16"));
-    EXPECT_TRUE (logged ("[Settings] Ignored MIDI channel report 0 from synth 0: channels are 1 to 16"));
+    EXPECT_TRUE (logged ("Ignored a MIDI channel report of 17 from device 0: channels are 1 to 16"));
+    EXPECT_TRUE (logged ("Ignored a MIDI channel report of 0 from device 0: channels are 1 to 16"));
+    EXPECT_TRUE (logged ("Ignored a MIDI channel report of -1 from device 0: channels are 1 to 16"));
     EXPECT_EQ (content->getManager().getDevice (0)->channel, 5);
 }
 

@@ -77,10 +77,10 @@ struct SoundPagesInTab : ::testing::Test
 
 TEST_F (SoundPagesInTab, DeviceChangesReachThePagesAndAreNotSentBack)
 {
-    tab->handleDeviceMessage (cc (SynthCC::filterCutoff, 90), 3);
-    tab->handleDeviceMessage (cc (SynthCC::lfoShape, 85), 3);
-    tab->handleDeviceMessage (cc (SynthCC::sync, 80), 3);
-    tab->handleDeviceMessage (cc (SynthCC::fegInvert, 127), 3);
+    tab->getModel().set (SynthCC::filterCutoff, 90, SynthModel::fromSynth);
+    tab->getModel().set (SynthCC::lfoShape, 85, SynthModel::fromSynth);
+    tab->getModel().set (SynthCC::sync, 80, SynthModel::fromSynth);
+    tab->getModel().set (SynthCC::fegInvert, 127, SynthModel::fromSynth);
 
     EXPECT_EQ (page<PeltoSynthFilterSection> (PeltoSynthSection::filterSlot).getCutoffSlider().getValue(), 90.0);
     auto& lfo = page<PeltoSynthLfoSection> (PeltoSynthSection::lfoSlot);

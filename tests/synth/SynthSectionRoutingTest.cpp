@@ -17,24 +17,6 @@ constexpr auto FX = PeltoSynthSection::fxSlot;
 constexpr auto PRESET = PeltoSynthSection::presetSlot;
 constexpr auto LIVE = PeltoSynthSection::liveSlot;
 
-juce::MidiMessage synthSysEx (Bytes commandAndPayload)
-{
-    Bytes bytes { 0xF0, 0x00, 0x2B, 0x45, 0x64 };
-    bytes.insert (bytes.end(), commandAndPayload.begin(), commandAndPayload.end());
-    bytes.push_back (0xF7);
-    return fromBytes (bytes);
-}
-
-// How many SysEx messages each slot was handed, for the slots that got any.
-std::map<Slot, int> deliveries (TabFixture& f)
-{
-    std::map<Slot, int> counts;
-    for (int s = 0; s < PeltoSynthSection::slotCount; ++s)
-        if (const auto n = (int)f.page ((Slot)s).received.size(); n > 0)
-            counts[(Slot)s] = n;
-    return counts;
-}
-
 using page_test::Sent;
 using page_test::sentCC;
 
@@ -79,89 +61,48 @@ struct TabOnPort : ::testing::Test
 } // namespace
 
 //==============================================================================
-// From the device: what the manager delivers becomes model calls, and the
-// model tells every page once.
+// From the synth: the device link writes into the model with the synth as origin.
 
-TEST_F (TabRouting, ChannelMessagesFromTheDeviceReachEveryPageOnceThroughTheModel)
+TEST_F (TabRouting, WhatTheSynthReportsReachesEveryPageOnceAndNothingGoesBack)
 {
+    auto& model = tab->getModel();
     struct Case
     {
         const char* what;
-        Bytes message;
+        std::function<void()> report;
         std::vector<juce::String> told;
     };
     const Case cases[] {
-        { "CC 34 cutoff", { 0xB0, 34, 90 }, { "cc 34 90" } },
-        { "CC 34 on channel 5", { 0xB4, 34, 90 }, { "cc 34 90" } },
-        { "CC 40 octave", { 0xB0, 40, 66 }, { "cc 40 66" } },
-        { "CC 86 sync", { 0xB0, 86, 80 }, { "cc 86 80" } },
-        { "CC 100 no parameter of the synth", { 0xB0, 100, 5 }, { "cc 100 5" } },
-        { "CC 7 volume", { 0xB0, 7, 90 }, { "cc 7 90" } },
-        { "Note On", { 0x90, 60, 100 }, { "note 60 100 on" } },
-        { "Note On velocity 0", { 0x90, 60, 0 }, { "note 60 0 off" } },
-        { "Note Off", { 0x80, 60, 64 }, { "note 60 64 off" } },
-        { "pitch bend", { 0xE0, 0, 64 }, { "bend 8192" } },
-        { "program change", { 0xC0, 3 }, {} },
-        { "aftertouch", { 0xD0, 3 }, {} },
+        { "CC 34 cutoff", [&] { model.set (34, 90, SynthModel::fromSynth); }, { "cc 34 90" } },
+        { "CC 40 octave", [&] { model.set (40, 66, SynthModel::fromSynth); }, { "cc 40 66" } },
+        { "Note On", [&] { model.playNote (60, 100, true, SynthModel::fromSynth); }, { "note 60 100 on" } },
+        { "pitch bend", [&] { model.setPitchBend (8192, SynthModel::fromSynth); }, { "bend 8192" } },
+        { "mode report", [&] { model.modeReported (1); }, { "mode 1" } },
+        { "channel report", [&] { model.setChannel (5); }, { "channel 5" } },
+        { "channel 17", [&] { model.setChannel (17); }, {} },
+        { "patch name", [&] { model.patchNameReceived (2, "AB"); }, { "name 2 AB" } },
     };
 
     for (const auto& c : cases)
     {
-        forgetReceived();
-        tab->handleDeviceMessage (fromBytes (c.message), (int)c.message.size());
+        forgetTold();
+        c.report();
         expectEveryPageTold (c.told, c.what);
-        EXPECT_EQ (deliveries (*this), (std::map<Slot, int> {})) << c.what;
         EXPECT_TRUE (wire.takeAll().empty()) << c.what << ": nothing from the synth goes back";
     }
-}
-
-TEST_F (TabRouting, SystemExclusiveGoesToThePresetPageAndReportsToTheModel)
-{
-    struct Case
-    {
-        const char* what;
-        juce::MidiMessage message;
-        int byteCount;
-        std::vector<juce::String> told;
-        std::vector<int> channels;
-    };
-    const Case cases[] {
-        { "channel report", synthSysEx ({ 0x0A, 5 }), 6, { "channel 5" }, { 5 } },
-        { "handshake reply", synthSysEx ({ 0x01, 0x02 }), 8, {}, {} },
-        { "patch name", synthSysEx ({ 0x03, 2, 'A', 'B' }), 7, {}, {} },
-        { "mode report", synthSysEx ({ 0x04, 1 }), 8, { "mode 1" }, {} },
-        // Bad input: too short to carry a command, a report without its value, a channel out of range.
-        { "empty SysEx", fromBytes ({ 0xF0, 0xF7 }), 2, {}, {} },
-        { "channel report cut short", fromBytes ({ 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x0A }), 6, {}, {} },
-        { "mode report cut short", fromBytes ({ 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x04 }), 6, {}, {} },
-        // The settings page is handed a channel out of range to say that it ignores it.
-        { "channel 17", synthSysEx ({ 0x0A, 17 }), 6, {}, { 17 } },
-    };
-
-    for (const auto& c : cases)
-    {
-        forgetReceived();
-        page (PeltoSynthSection::settingsSlot).channels.clear();
-        tab->handleDeviceMessage (c.message, c.byteCount);
-        EXPECT_EQ (deliveries (*this), (std::map<Slot, int> { { PRESET, 1 } })) << c.what;
-        if (!page (PRESET).received.empty())
-            EXPECT_EQ (page (PRESET).received[0].byteCount, c.byteCount) << c.what;
-        expectEveryPageTold (c.told, c.what);
-        EXPECT_EQ (page (PeltoSynthSection::settingsSlot).channels, c.channels) << c.what;
-    }
     EXPECT_EQ (tab->getModel().getChannel(), 5);
-    EXPECT_TRUE (wire.messages.empty());
+    EXPECT_EQ (page (PeltoSynthSection::settingsSlot).channels, std::vector<int> { 5 });
 }
 
 TEST_F (TabRouting, VolumeFromTheDeviceMovesBothControlsAndZeroAsksForTheEditorsVolume)
 {
-    tab->handleDeviceMessage (cc (7, 90), 3);
+    tab->getModel().set (SynthCC::volume, 90, SynthModel::fromSynth);
     EXPECT_EQ (tab->getVolumeBox().getValue(), 90.0);
     EXPECT_EQ (tab->getVolumeBox().valueLabel.getText(), "90");
     EXPECT_EQ (tab->getVolumeBar().getValue(), 90.0);
     EXPECT_TRUE (wire.takeAll().empty()) << "a received volume is not sent back";
 
-    tab->handleDeviceMessage (cc (7, 0), 3);
+    tab->getModel().set (SynthCC::volume, 0, SynthModel::fromSynth);
     EXPECT_EQ (tab->getVolumeBox().getValue(), 90.0);
     EXPECT_EQ (tab->getVolumeBar().getValue(), 90.0);
     EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (7, 90) }));
@@ -174,9 +115,9 @@ TEST_F (TabRouting, EmptySlotsArePassedOver)
     page_test::RecordingLink gapsWire;
     tabWithGaps.getModel().setLink (&gapsWire);
 
-    tabWithGaps.handleDeviceMessage (fromBytes ({ 0x90, 60, 100 }), 3);
-    tabWithGaps.handleDeviceMessage (cc (40, 66), 3);
-    tabWithGaps.handleDeviceMessage (synthSysEx ({ 0x04, 1 }), 8);
+    tabWithGaps.getModel().playNote (60, 100, true, SynthModel::fromSynth);
+    tabWithGaps.getModel().set (40, 66, SynthModel::fromSynth);
+    tabWithGaps.getModel().modeReported (1);
     tabWithGaps.playOnLiveKeyboard (60, 127, true);
     tabWithGaps.getModel().set (34, 5, SynthModel::fromProgram);
 
@@ -225,7 +166,7 @@ TEST_F (TabRouting, TheVolumeStartsAt56)
 {
     EXPECT_EQ (tab->getVolumeBox().getValue(), 56.0);
     EXPECT_EQ (tab->getVolumeBar().getValue(), 56.0);
-    tab->handleDeviceMessage (cc (7, 0), 3);
+    tab->getModel().set (SynthCC::volume, 0, SynthModel::fromSynth);
     EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (7, 56) }));
 }
 

@@ -39,26 +39,9 @@ inline juce::MidiMessage fromBytes (const Bytes& bytes)
 
 inline juce::MidiMessage cc (int controller, int value) { return fromBytes ({ 0xB0, controller, value }); }
 
-struct Received
-{
-    Bytes bytes;
-    int byteCount;
-
-    bool operator== (const Received& other) const { return bytes == other.bytes && byteCount == other.byteCount; }
-};
-
-inline std::ostream& operator<< (std::ostream& out, const Received& r)
-{
-    out << "{";
-    for (auto b : r.bytes)
-        out << " " << std::hex << b << std::dec;
-    return out << " | " << r.byteCount << "}";
-}
-
-// A page of any slot: records what the model tells it and the SysEx the tab
-// hands it, plays the LIVE page's keyboard part and takes the settings page's feed.
+// A page of any slot: records what the model tells it, plays the LIVE page's
+// keyboard part and takes the settings page's feed.
 class RecordingPage final : public juce::Component,
-                            public UiSection,
                             public PeltoSynthSection::LiveKeyboard,
                             public PeltoSynthSection::SettingsFeed,
                             private SynthModel::Listener,
@@ -78,11 +61,6 @@ public:
         keyboardState.removeListener (this);
     }
 
-    void handleDeviceMessage (juce::MidiMessage message, int byteCount) override
-    {
-        received.push_back ({ bytesOf (message), byteCount });
-    }
-
     juce::MidiKeyboardState& getKeyboardState() override { return keyboardState; }
 
     void setChannelFromDevice (int channel) override { channels.push_back (channel); }
@@ -96,7 +74,6 @@ public:
     // This page as the origin of a change, as the model knows it.
     SynthModel::Origin asOrigin() const { return this; }
 
-    std::vector<Received> received; // SysEx handed by the tab
     std::vector<juce::String> told; // what the model told
     std::vector<int> channels;
     std::vector<Bytes> keyboardNotes;
@@ -115,6 +92,10 @@ private:
     void pitchBendChanged (int value) override { told.push_back ("bend " + juce::String (value)); }
     void modeReported (int mode) override { told.push_back ("mode " + juce::String (mode)); }
     void channelReported (int channel) override { told.push_back ("channel " + juce::String (channel)); }
+    void patchNameReceived (int slot, const juce::String& name) override
+    {
+        told.push_back ("name " + juce::String (slot) + " " + name);
+    }
 
     void handleNoteOn (juce::MidiKeyboardState*, int channel, int note, float velocity) override
     {
@@ -146,7 +127,6 @@ public:
     void devicesRenumbered (const juce::Array<int>&) override {}
     void deviceIdentified (const juce::Array<int>&, const juce::String&) override {}
     void deviceRemoved (int) override {}
-    void deviceMessage (int, const juce::MidiMessage&, int) override {}
     void firmwareInfo (int, const juce::String&, const juce::String&, bool) override {}
     void updateProgress (int) override {}
 };
@@ -267,13 +247,10 @@ struct TabFixture : ::testing::Test
 
     RecordingPage& page (PeltoSynthSection::Slot slot) { return *pages[(size_t)slot]; }
 
-    void forgetReceived()
+    void forgetTold()
     {
         for (auto* p : pages)
-        {
-            p->received.clear();
             p->told.clear();
-        }
     }
 
     juce::File folder = makeScratchFolder();

@@ -37,7 +37,6 @@ public:
     void devicesRenumbered (const juce::Array<int>&) override {}
     void deviceIdentified (const juce::Array<int>&, const juce::String&) override { ++identifications; }
     void deviceRemoved (int) override {}
-    void deviceMessage (int, const juce::MidiMessage&, int) override {}
 
     void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
                        bool updateAvailable) override

@@ -137,6 +137,8 @@ void MainContentComponent::bindTab (DeviceUiTab& tab, int index)
         tabByDevice[(size_t)tab.deviceIndex] = nullptr;
     tab.deviceIndex = index;
     tab.setDeviceIndex (index);
+    // What the synth sends goes straight into the tab's model from now on.
+    manager.attachModel (tab.getModel(), index);
     if (index < 0)
         return;
     if ((size_t)index >= tabByDevice.size())
@@ -186,12 +188,6 @@ void MainContentComponent::updateTabBarIndices()
     for (const auto& tab : tabs)
         indices.add (tab->deviceIndex);
     tabBar.setDeviceIndices (indices);
-}
-
-void MainContentComponent::deviceMessage (int deviceIndex, const juce::MidiMessage& message, int byteCount)
-{
-    if (auto* tab = findTabForDevice (deviceIndex))
-        tab->deliverDeviceMessage (message, byteCount);
 }
 
 void MainContentComponent::firmwareInfo (int deviceIndex, const juce::String& deviceVersion,

@@ -49,7 +49,6 @@ public:
     void devicesRenumbered (const juce::Array<int>& deviceIndices) override;
     void deviceIdentified (const juce::Array<int>& deviceIndices, const juce::String& typeText) override;
     void deviceRemoved (int deviceIndex) override;
-    void deviceMessage (int deviceIndex, const juce::MidiMessage& message, int byteCount) override;
     void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
                        bool updateAvailable) override;
     void updateProgress (int percent) override;

@@ -124,6 +124,8 @@ PeltoSynthPresetSection::PeltoSynthPresetSection (PeltoManager& managerToUse, Sy
              &octaveUpPad,    &userViewport,    &peltoViewport,  &presetDisplay })
         addChildComponent (child);
 
+    model.addListener (*this);
+
     findButton.onClick = [this] { openSearch(); };
     searchPanel.onChoose = [this] (int bank, int patch) { chooseFoundSound (bank, patch); };
     addChildComponent (findButton);
@@ -138,9 +140,7 @@ PeltoSynthPresetSection::~PeltoSynthPresetSection()
     stopTimer();
     if (transfer != nullptr)
         transfer->abort ("the synth's tab was closed");
-
-    // Comparing belongs to this tab's synth and ends with it.
-    manager.setCompareMode (deviceIndex, false);
+    model.removeListener (*this);
     testPad.removeMouseListener (this);
 }
 
@@ -185,19 +185,12 @@ void PeltoSynthPresetSection::sendToSynth (const juce::MidiMessage& message)
 void PeltoSynthPresetSection::sendPatchToDevice (int bank, int slot)
 {
     const auto values = library.getPatchValues (bank, slot);
-    DeviceState::Values loaded {};
     SynthModel::PatchValues sound {};
     for (size_t i = 0; i < values.size(); ++i)
-    {
-        // The library reads values within 0..127; a value is never sent as anything else.
-        const int value = juce::jlimit (0, 127, (int)values[i]);
-        loaded[i] = (juce::uint16)value;
-        sound[i] = value;
-    }
+        sound[i] = juce::jlimit (0, 127, (int)values[i]); // the library reads values within 0..127; never sent as more
     const SynthModel::ScopedStep step (model, "LOAD " + library.getBankName (bank) + " / " +
                                                   library.getPatchName (bank, slot));
     model.loadPatch (sound, true, SynthModel::fromProgram);
-    manager.storeLoadedSound (deviceIndex, loaded);
 }
 
 void PeltoSynthPresetSection::selectedSlotChanged (int slot) { callListeners (slot); }
@@ -217,21 +210,10 @@ void PeltoSynthPresetSection::compareChanged (bool on, bool restoreSound)
     if (!restoreSound)
     {
         // A new sound is chosen next (or the synth was identified again): nothing goes back to the synth meanwhile.
-        manager.setCompareMode (deviceIndex, on);
         if (!on)
             model.stopComparing (SynthModel::fromProgram);
         return;
     }
-
-    // The device manager still receives the synth's own patch dumps: what it stored is what COMPARE plays.
-    if (const auto* state = manager.getDeviceState (deviceIndex); state != nullptr && on)
-    {
-        SynthModel::PatchValues stored {};
-        for (size_t i = 0; i < stored.size(); ++i)
-            stored[i] = DeviceState::read (state->alternateValues, (int)i);
-        model.setStoredPatch (stored);
-    }
-    manager.setCompareMode (deviceIndex, on);
     model.setCompareMode (on, SynthModel::fromProgram);
 }
 
@@ -269,62 +251,42 @@ void PeltoSynthPresetSection::stepOctave (int delta)
     octaveBinding.send (octaveValue);
 }
 
-void PeltoSynthPresetSection::handleDeviceMessage (juce::MidiMessage message, int byteCount)
+void PeltoSynthPresetSection::synthIdentified()
 {
-    if (message.isController())
-    {
-        if (message.getControllerNumber() == SynthCC::octave && byteCount == 3)
-            octaveValue = message.getControllerValue();
-        return;
-    }
-
-    if (!message.isSysEx())
-        return;
-    const auto parsed = PeltoProtocol::parse (message);
-    if (!parsed)
-        return;
-
-    if (PeltoProtocol::isHandshakeReply (*parsed))
-    {
-        // Identified again: what was under way is over, the names are asked for anew,
-        // and the synth's new state compares nothing.
-        if (transfer != nullptr)
-            transfer->abort ("the synth was identified again");
-        nameListComplete = false;
-        browser.synthIdentifiedAgain();
-        model.stopComparing (SynthModel::fromProgram);
-        showBrowser();
-        return;
-    }
-
-    if (transfer != nullptr && transfer->handle (*parsed))
-        return;
-
-    if (parsed->command == PeltoProtocol::patchName)
-        handlePatchName (*parsed);
-    else if (PeltoProtocol::isPatchWriteAcknowledged (*parsed))
-    {
-        // No bank send waits for it: a single write ended, also one whose wait timed out,
-        // and a synth that stored the patch late still hears that it was acknowledged.
-        logToConsole ("[PresetSection] A patch write acknowledgement came with no bank send running: "
-                      "the single write is ended");
-        sendToSynth (PeltoProtocol::singleWriteAcknowledged());
-    }
+    // Identified again: what was under way is over, the names are asked for anew,
+    // and the synth's new state compares nothing.
+    if (transfer != nullptr)
+        transfer->abort ("the synth was identified again");
+    nameListComplete = false;
+    browser.synthIdentifiedAgain();
+    model.stopComparing (SynthModel::fromProgram);
+    showBrowser();
 }
 
-void PeltoSynthPresetSection::handlePatchName (const PeltoProtocol::DeviceSysEx& message)
+void PeltoSynthPresetSection::patchWriteAcknowledged()
 {
-    const auto report = PeltoProtocol::readPatchName (message);
-    if (!report)
+    if (transfer != nullptr && transfer->writeAcknowledged())
         return;
-    if (!PeltoProtocol::isValidSlot (report->patch))
+
+    // No bank send waits for it: a single write ended, also one whose wait timed out,
+    // and a synth that stored the patch late still hears that it was acknowledged.
+    logToConsole ("[PresetSection] A patch write acknowledgement came with no bank send running: "
+                  "the single write is ended");
+    sendToSynth (PeltoProtocol::singleWriteAcknowledged());
+}
+
+void PeltoSynthPresetSection::patchNameReceived (int slot, const juce::String& name)
+{
+    if (transfer != nullptr && transfer->patchNamed (slot, name))
+        return;
+
+    if (!PeltoProtocol::isValidSlot (slot))
     {
-        logToConsole ("[PresetSection] Ignored the name of slot " + juce::String (report->patch) +
-                      ": slots are 0 to 15");
+        logToConsole ("[PresetSection] Ignored the name of slot " + juce::String (slot) + ": slots are 0 to 15");
         return;
     }
 
-    browser.synthReportedPatch (report->patch, report->name);
+    browser.synthReportedPatch (slot, name);
     showBrowser();
 
     if (!nameListComplete && (transfer == nullptr || !transfer->isRunning()))

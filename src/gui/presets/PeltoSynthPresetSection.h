@@ -1,6 +1,5 @@
 #pragma once
 
-#include "gui/device/UiSection.h"
 #include "gui/presets/PeltoSynthPresetListSection.h"
 #include "gui/presets/PresetFileActions.h"
 #include "gui/presets/SoundSearchPanel.h"
@@ -37,12 +36,12 @@ class PeltoSynthPresetSection final : public juce::Component,
                                       public juce::Button::Listener,
                                       public juce::Slider::Listener,
                                       public juce::Label::Listener,
-                                      public UiSection,
                                       public PresetSlotSelector,
                                       public PeltoSynthPresetListSection::Owner,
                                       public juce::FileDragAndDropTarget,
                                       private PresetTransfer::Host,
                                       private PresetBrowser::Synth,
+                                      private SynthModel::Listener,
                                       private juce::Timer
 {
 public:
@@ -65,7 +64,6 @@ public:
     void removeListener (Listener* listener) override;
     void stepSlot (int delta) override;
 
-    void handleDeviceMessage (juce::MidiMessage message, int byteCount) override;
     void listItemSelected (int slot, const juce::String& name, PeltoSynthPresetListSection* list) override;
 
     void buttonClicked (juce::Button* button) override;
@@ -147,7 +145,10 @@ private:
 
     //==============================================================================
     // The synth's side: what the synth says, and everything that is sent to it.
-    void handlePatchName (const PeltoProtocol::DeviceSysEx& message);
+    // SynthModel::Listener
+    void patchNameReceived (int slot, const juce::String& name) override;
+    void patchWriteAcknowledged() override;
+    void synthIdentified() override;
     void sendToSynth (const juce::MidiMessage& message) override;
     void sendPatchToDevice (int bank, int slot);
     void callListeners (int slot);

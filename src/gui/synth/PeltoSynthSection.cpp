@@ -3,7 +3,6 @@
 
 #include "BinaryData.h"
 #include "device/PeltoManager.h"
-#include "device/PeltoProtocol.h"
 #include "gui/synth/SynthPageParts.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
 #include "gui/ui/PeltoColours.h"
@@ -139,62 +138,10 @@ void PeltoSynthSection::setDeviceIndex (int index)
             page.setDeviceIndex (index);
 }
 
-void PeltoSynthSection::handleDeviceMessage (juce::MidiMessage message, int byteCount)
-{
-    if (message.isController())
-    {
-        // The manager hands back some of what it sends (octave, sync): the model holds it already.
-        if (messageBeingSent != nullptr && messageBeingSent->isController() &&
-            messageBeingSent->getControllerNumber() == message.getControllerNumber() &&
-            messageBeingSent->getControllerValue() == message.getControllerValue())
-            return;
-        model.set (message.getControllerNumber(), message.getControllerValue(), SynthModel::fromSynth);
-        return;
-    }
-
-    if (message.isNoteOnOrOff())
-    {
-        model.playNote (message.getNoteNumber(), message.getVelocity(), message.isNoteOn(), SynthModel::fromSynth);
-        return;
-    }
-
-    if (message.isPitchWheel())
-    {
-        model.setPitchBend (message.getPitchWheelValue(), SynthModel::fromSynth);
-        return;
-    }
-
-    if (!message.isSysEx())
-        return;
-
-    if (auto* preset = slot (presetSlot).section)
-        preset->handleDeviceMessage (message, byteCount);
-
-    const auto parsed = PeltoProtocol::parse (message);
-    if (!parsed)
-        return;
-    if (parsed->command == PeltoProtocol::modeReport)
-    {
-        if (const auto mode = PeltoProtocol::readMode (*parsed))
-            model.modeReported (*mode);
-    }
-    else if (parsed->command == PeltoProtocol::midiChannel)
-    {
-        if (const auto channel = PeltoProtocol::readChannel (*parsed))
-        {
-            if (PeltoProtocol::isValidChannel (*channel))
-                model.setChannel (*channel);
-            else if (auto* settings = slot (settingsSlot).settings)
-                settings->setChannelFromDevice (*channel); // which says what it ignores
-        }
-    }
-}
-
 void PeltoSynthSection::sendToSynth (const juce::MidiMessage& message)
 {
     if (deviceIndex < 0)
         return;
-    const juce::ScopedValueSetter<const juce::MidiMessage*> sending (messageBeingSent, &message);
     manager.sendToDevice (deviceIndex, message);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "device/DeviceUiTab.h"
-#include "gui/device/UiSection.h"
 #include "gui/synth/ParameterBinding.h"
 #include "gui/synth/UndoRedoControls.h"
 #include "gui/ui/PeltoBoxSlider.h"
@@ -69,12 +68,10 @@ public:
     };
 
     // What a slot holds: the page's component and the ways the tab reaches it.
-    // Only the PRESET page still reads the synth's SysEx itself (a UiSection),
-    // and only pages that talk to the device manager need its device index.
+    // Only pages that talk to the device manager need its device index.
     struct Page final
     {
         std::unique_ptr<juce::Component> component;
-        UiSection* section = nullptr;
         LiveKeyboard* keyboard = nullptr;
         SettingsFeed* settings = nullptr;
         std::function<void (int)> setDeviceIndex;
@@ -83,8 +80,6 @@ public:
         {
             Page made;
             auto* raw = page.get();
-            if constexpr (std::is_base_of_v<UiSection, PageType>)
-                made.section = raw;
             if constexpr (std::is_base_of_v<LiveKeyboard, PageType>)
                 made.keyboard = raw;
             if constexpr (std::is_base_of_v<SettingsFeed, PageType>)
@@ -117,14 +112,13 @@ public:
     ~PeltoSynthSection() override;
 
     //==============================================================================
-    // DeviceUiTab. What the device manager delivers is turned into model calls
-    // here, until the manager writes into the model itself.
+    // DeviceUiTab
     void setFirmwareInfo (juce::String deviceVersion, juce::String latestVersion, bool updateAvailable) override;
-    void handleDeviceMessage (juce::MidiMessage message, int byteCount) override;
     void setDeviceIndex (int index) override;
 
-    // The synth's sound and state, which every page of the tab shows.
-    SynthModel& getModel() { return model; }
+    // The synth's sound and state, which every page of the tab shows; the
+    // device link writes what the synth sends into it.
+    SynthModel& getModel() override { return model; }
     // Undo and redo of that sound, for as long as the tab lives.
     SoundHistory& getHistory() { return history; }
     UndoRedoControls& getUndoRedoControls() { return undoRedo; }
@@ -158,7 +152,6 @@ public:
 
     // The page in a slot, or nullptr while the slot is empty.
     juce::Component* getPageComponent (Slot slot) const { return pages[(size_t)slot].component.get(); }
-    UiSection* getPageSection (Slot slot) const { return pages[(size_t)slot].section; }
 
     template <typename PageType> PageType* getPage (Slot slot) const
     {
@@ -194,8 +187,6 @@ private:
     SynthModel model;
     SoundHistory history { model };
     UndoRedoControls undoRedo { history };
-    // While set, the manager's own echo of this message is no news from the synth.
-    const juce::MidiMessage* messageBeingSent = nullptr;
 
     std::array<Page, slotCount> pages;
 
