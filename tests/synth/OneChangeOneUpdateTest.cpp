@@ -214,6 +214,7 @@ TEST_F (OneChangeOneUpdate, TheOctavePadsOfPresetMoveKeybOnceAndSendOnce)
 {
     tab->getModel().set (SynthCC::octave, 44, SynthModel::fromSynth);
     wire.takeAll();
+    counter.told.clear();
     const auto before = shownCounts();
 
     page_test::click (preset().getOctaveUpPad());
