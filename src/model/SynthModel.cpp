@@ -1,6 +1,5 @@
 #include "model/SynthModel.h"
 
-#include <algorithm>
 
 namespace
 {
@@ -11,10 +10,8 @@ const SynthModel::Listener synthTag;
 constexpr int buildChannel = 1;
 constexpr int pitchBendMax = 16383;
 
-void removeFrom (std::vector<SynthModel::Listener*>& list, SynthModel::Listener& listener)
-{
-    list.erase (std::remove (list.begin(), list.end(), &listener), list.end());
-}
+// The lists take no const listeners; an origin is only compared, never called.
+SynthModel::Listener* excluded (SynthModel::Origin origin) { return const_cast<SynthModel::Listener*> (origin); }
 } // namespace
 
 const SynthModel::Origin SynthModel::fromSynth = &synthTag;
@@ -29,51 +26,33 @@ SynthModel::SynthModel()
 SynthModel::~SynthModel() = default;
 
 //==============================================================================
-void SynthModel::addListener (Listener& listener)
-{
-    if (std::find (listeners.begin(), listeners.end(), &listener) == listeners.end())
-        listeners.push_back (&listener);
-}
+void SynthModel::addListener (Listener& listener) { listeners.add (&listener); }
 
-void SynthModel::removeListener (Listener& listener) { removeFrom (listeners, listener); }
+void SynthModel::removeListener (Listener& listener) { listeners.remove (&listener); }
 
 void SynthModel::addParameterListener (int controller, Listener& listener)
 {
-    if (!SynthParameterMap::isController (controller))
-        return;
-    auto& list = parameterListeners[(size_t)controller];
-    if (std::find (list.begin(), list.end(), &listener) == list.end())
-        list.push_back (&listener);
+    if (SynthParameterMap::isController (controller))
+        parameterListeners[(size_t)controller].add (&listener);
 }
 
 void SynthModel::removeParameterListener (int controller, Listener& listener)
 {
     if (SynthParameterMap::isController (controller))
-        removeFrom (parameterListeners[(size_t)controller], listener);
+        parameterListeners[(size_t)controller].remove (&listener);
 }
 
+// juce::ListenerList copes with a listener that goes (a page closing) while it is told.
 template <typename Call> void SynthModel::tellAllBut (Origin origin, Call&& call)
 {
-    // A listener may go (a page closing) while it is told: copies keep the walk safe.
-    const auto everyone = listeners;
-    for (auto* listener : everyone)
-        if (listener != origin && std::find (listeners.begin(), listeners.end(), listener) != listeners.end())
-            call (*listener);
+    listeners.callExcluding (excluded (origin), call);
 }
 
 void SynthModel::tellDifferencesChanged()
 {
     tellAllBut (fromProgram, [] (Listener& l) { l.differencesChanged(); });
-    for (size_t controller = 0; controller < parameterListeners.size(); ++controller)
-    {
-        const auto watching = parameterListeners[controller];
-        for (auto* listener : watching)
-        {
-            const auto& now = parameterListeners[controller];
-            if (std::find (now.begin(), now.end(), listener) != now.end())
-                listener->differencesChanged();
-        }
-    }
+    for (auto& watching : parameterListeners)
+        watching.call ([] (Listener& l) { l.differencesChanged(); });
 }
 
 void SynthModel::send (const juce::MidiMessage& message, Origin origin)
@@ -98,11 +77,9 @@ void SynthModel::set (int controller, int value, Origin origin)
     values[(size_t)controller] = value;
     send (juce::MidiMessage::controllerEvent (buildChannel, controller, value), origin);
 
-    const auto watchers = parameterListeners[(size_t)controller];
-    for (auto* listener : watchers)
-        if (listener != origin)
-            listener->parameterChanged (controller, value);
-    tellAllBut (origin, [=] (Listener& l) { l.parameterChanged (controller, value); });
+    const auto tell = [=] (Listener& l) { l.parameterChanged (controller, value); };
+    parameterListeners[(size_t)controller].callExcluding (excluded (origin), tell);
+    tellAllBut (origin, tell);
 }
 
 int SynthModel::get (int controller) const

@@ -182,8 +182,8 @@ private:
     juce::String patchName;
     juce::String firmwareVersion { "1.0" };
 
-    std::vector<Listener*> listeners;
-    std::array<std::vector<Listener*>, SynthParameterMap::controllerCount> parameterListeners;
+    juce::ListenerList<Listener> listeners;
+    std::array<juce::ListenerList<Listener>, SynthParameterMap::controllerCount> parameterListeners;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SynthModel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthModel)

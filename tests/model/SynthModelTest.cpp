@@ -183,23 +183,47 @@ TEST_F (SynthModelTest, APatchDumpSetsBothSoundsAndSendsNothing)
     EXPECT_EQ (model.getPatch()[7], 64);
 }
 
+// Two pages that each close the other when told: whichever is told first, the
+// other has gone by then and is never called.
 TEST_F (SynthModelTest, AListenerThatGoesWhileToldIsNotCalledAgain)
 {
     struct Leaving final : SynthModel::Listener
     {
         SynthModel* model = nullptr;
-        RecordingListener* next = nullptr;
-        void parameterChanged (int, int) override { model->removeListener (*next); }
-    } leaving;
-    model.removeListener (otherPage);
-    model.removeListener (page);
-    model.addListener (leaving);
-    model.addListener (page);
-    leaving.model = &model;
-    leaving.next = &page;
+        Leaving* other = nullptr;
+        int told = 0;
+        void parameterChanged (int, int) override
+        {
+            ++told;
+            model->removeListener (*other);
+            model->removeParameterListener (SynthCC::filterCutoff, *other);
+        }
+    } first, second;
+    first.model = second.model = &model;
+    first.other = &second;
+    second.other = &first;
 
-    model.set (SynthCC::filterCutoff, 1, SynthModel::fromSynth);
-    EXPECT_TRUE (page.changes.empty());
+    for (const bool perParameter : { false, true })
+    {
+        first.told = second.told = 0;
+        if (perParameter)
+        {
+            model.addParameterListener (SynthCC::filterCutoff, first);
+            model.addParameterListener (SynthCC::filterCutoff, second);
+        }
+        else
+        {
+            model.addListener (first);
+            model.addListener (second);
+        }
+        model.set (SynthCC::filterCutoff, 1, SynthModel::fromSynth);
+        EXPECT_EQ (first.told + second.told, 1) << perParameter;
+        for (auto* leaving : { &first, &second })
+        {
+            model.removeListener (*leaving);
+            model.removeParameterListener (SynthCC::filterCutoff, *leaving);
+        }
+    }
 }
 
 TEST_F (SynthModelTest, ALoadedPatchDiffersInExactlyTheParametersChangedSince)
