@@ -41,10 +41,10 @@ void PeltoBoxSlider::setValueAndLabel (double newValue, NotificationType notific
 {
     setValue (newValue, notification);
     // What the slider holds, which differs from the argument when it was out of range.
-    valueLabel.setText (String (getValue()), dontSendNotification);
+    refreshLabels();
 }
 
-void PeltoBoxSlider::refreshLabels() { valueLabel.setText (String (getValue()), dontSendNotification); }
+void PeltoBoxSlider::refreshLabels() { showValueInLabel(); }
 
 void PeltoBoxSlider::paint (Graphics& g)
 {
@@ -148,6 +148,6 @@ void PeltoBoxSlider::textEditorFocusLost (TextEditor&)
 void PeltoBoxSlider::textEditorEscapeKeyPressed (TextEditor&)
 {
     editor.setVisible (false);
-    valueLabel.setText (String (getValue()), dontSendNotification);
+    showValueInLabel();
     repaint();
 }

@@ -115,3 +115,11 @@ void PeltoBoxSliderBase::sliderValueChanged (Slider*)
     refreshLabels();
     repaint();
 }
+
+void PeltoBoxSliderBase::showValueInLabel()
+{
+    const auto value = getValue();
+    const auto whole = juce::roundToInt (value);
+    valueLabel.setText (value == (double)whole ? juce::String (whole) : juce::String (value),
+                        juce::dontSendNotification);
+}

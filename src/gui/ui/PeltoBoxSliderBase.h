@@ -38,6 +38,11 @@ protected:
 
     void setStateColours (const StateColours& newColours);
 
+    // Writes the slider's value into valueLabel. Whole numbers (nearly every
+    // box) are written as such: a knob turned on the synth rewrites the label at
+    // every message, and the text of a double is costly.
+    void showValueInLabel();
+
     // Rebuilt by each class in resized(); empty regions never step.
     void setClickRegions (juce::Rectangle<int> decrement, juce::Rectangle<int> increment);
 

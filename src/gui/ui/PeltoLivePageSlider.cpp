@@ -65,7 +65,7 @@ void PeltoLivePageSlider::setPrimaryValue (double value)
     if (!secondaryMode)
     {
         setValue (value, dontSendNotification);
-        valueLabel.setText (String (getValue()), dontSendNotification);
+        showValueInLabel();
     }
     repaint();
 }
@@ -76,7 +76,7 @@ void PeltoLivePageSlider::setSecondaryValue (double value)
     if (secondaryMode)
     {
         setValue (value, dontSendNotification);
-        valueLabel.setText (String (getValue()), dontSendNotification);
+        showValueInLabel();
     }
     repaint();
 }
@@ -97,7 +97,7 @@ void PeltoLivePageSlider::setPrimaryPicture (const Image& picture)
 
 void PeltoLivePageSlider::refreshLabels()
 {
-    valueLabel.setText (String (getValue()), dontSendNotification);
+    showValueInLabel();
     (secondaryMode ? secondaryValue : primaryValue) = getValue();
 }
 
