@@ -3,6 +3,28 @@
 #include "console/ConsoleLog.h"
 #include "device/PeltoProtocol.h"
 
+namespace
+{
+// A patch dump or name carries its patch number first: one without it, or with a
+// number outside the 16 slots, is logged and goes no further.
+bool carriesValidPatch (int deviceIndex, std::optional<int> patch, const char* kind, const char* aboutPatch)
+{
+    const auto from = " from device " + juce::String (deviceIndex);
+    if (!patch)
+    {
+        logToConsole (juce::String ("Ignored ") + kind + " without a patch number" + from);
+        return false;
+    }
+    if (!PeltoProtocol::isValidSlot (*patch))
+    {
+        logToConsole (juce::String ("Ignored ") + aboutPatch + " " + juce::String (*patch) + from +
+                      ": patches are numbered 0 to 15");
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 IncomingMidiDispatcher::IncomingMidiDispatcher (IncomingMidiQueue& queueToUse, PortPairing& recordsToUse,
                                                 SynthIdentification& identificationToUse, DeviceSendPath& senderToUse)
     : queue (queueToUse)
@@ -162,17 +184,9 @@ void IncomingMidiDispatcher::handleDeviceSysEx (int deviceIndex, const juce::Mid
 void IncomingMidiDispatcher::handlePatchDump (int deviceIndex, const juce::MidiMessage& message)
 {
     const auto dump = PeltoProtocol::readPatchDump (*PeltoProtocol::parse (message));
-    if (!dump)
-    {
-        logToConsole ("Ignored a patch dump without a patch number from device " + juce::String (deviceIndex));
+    if (!carriesValidPatch (deviceIndex, dump ? std::optional<int> (dump->patch) : std::nullopt, "a patch dump",
+                            "a patch dump for patch"))
         return;
-    }
-    if (!PeltoProtocol::isValidSlot (dump->patch))
-    {
-        logToConsole ("Ignored a patch dump for patch " + juce::String (dump->patch) + " from device " +
-                      juce::String (deviceIndex) + ": patches are numbered 0 to 15");
-        return;
-    }
 
     // Only the device being stepped through its patches feeds a bank receive; a
     // dump from any other synth meanwhile is its own current sound.
@@ -190,17 +204,9 @@ void IncomingMidiDispatcher::handlePatchDump (int deviceIndex, const juce::MidiM
 void IncomingMidiDispatcher::handlePatchName (int deviceIndex, const juce::MidiMessage& message)
 {
     const auto report = PeltoProtocol::readPatchName (*PeltoProtocol::parse (message));
-    if (!report)
-    {
-        logToConsole ("Ignored a patch name without a patch number from device " + juce::String (deviceIndex));
+    if (!carriesValidPatch (deviceIndex, report ? std::optional<int> (report->patch) : std::nullopt, "a patch name",
+                            "the name of patch"))
         return;
-    }
-    if (!PeltoProtocol::isValidSlot (report->patch))
-    {
-        logToConsole ("Ignored the name of patch " + juce::String (report->patch) + " from device " +
-                      juce::String (deviceIndex) + ": patches are numbered 0 to 15");
-        return;
-    }
 
     identification.patchNameReceived (deviceIndex);
 
