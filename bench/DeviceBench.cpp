@@ -2,10 +2,10 @@
 
 #include "console/ConsoleLog.h"
 #include "console/LogFile.h"
-#include "gui/console/LoggerComponent.h"
 #include "device/IncomingMidiQueue.h"
 #include "device/PeltoManager.h"
 #include "device/PeltoProtocol.h"
+#include "gui/console/LoggerComponent.h"
 #include "sim/PeltoSynthSimulator.h"
 #include "sim/VirtualMidiPorts.h"
 

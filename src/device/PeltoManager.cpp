@@ -77,6 +77,12 @@ void PeltoManager::setBankReceiver (int deviceIndex, BankReceiver* receiver)
         device->bankReceiver = receiver;
 }
 
+BankReceiver* PeltoManager::getBankReceiver (int deviceIndex) const
+{
+    const auto* device = getDevice (deviceIndex);
+    return device != nullptr ? device->bankReceiver : nullptr;
+}
+
 void PeltoManager::attachModel (SynthModel& model, int deviceIndex)
 {
     // Indices move when the list is rebuilt: the record that had the model may now be another's.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/BankReceiveControl.h"
 #include "device/BankReceiver.h"
 #include "device/DeviceChannelControl.h"
 #include "device/DeviceEvents.h"
@@ -30,6 +31,7 @@
 class PeltoManager final : public juce::Timer,
                            public DeviceSendPath,
                            public DeviceChannelControl,
+                           public BankReceiveControl,
                            public UpdateModeControl,
                            public FirmwareService::Listener,
                            private PortPairing::Listener
@@ -85,10 +87,10 @@ public:
     // Deletes every record (closing its ports); every device is identified anew.
     void clearDevices() { pairing.clear(); }
 
-    // While a receiver is set, the device's patch dumps and names go to it and
-    // leave its current sound alone; nullptr ends. It ends by itself when the
-    // device's record goes.
-    void setBankReceiver (int deviceIndex, BankReceiver* receiver);
+    // BankReceiveControl
+    void setBankReceiver (int deviceIndex, BankReceiver* receiver) override;
+    BankReceiver* getBankReceiver (int deviceIndex) const override;
+    bool hasDevice (int deviceIndex) const override { return getDevice (deviceIndex) != nullptr; }
 
     // The index of the synth with that identity once it has answered its
     // handshake, or -1 (gone, or being identified again).

@@ -1,6 +1,5 @@
 #include "model/SynthModel.h"
 
-
 namespace
 {
 // Stands for the synth as the origin of its own changes; it is never told anything.

@@ -85,6 +85,10 @@ public:
     void set (int controller, int value, Origin origin);
     int get (int controller) const;
 
+    // A message that changes nothing the model holds (a program change, the
+    // library's System Exclusive exchanges) goes out the same way.
+    void sendToSynth (const juce::MidiMessage& message) { send (message, fromProgram); }
+
     // Notes and pitch bend are no state of the sound, but travel the same way.
     void playNote (int note, int velocity, bool on, Origin origin);
     void setPitchBend (int value, Origin origin); // 0..16383, centre 8192

@@ -10,9 +10,9 @@
 
 #include <functional>
 #include <map>
-#include <stdexcept>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
 namespace device_test

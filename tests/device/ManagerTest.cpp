@@ -539,9 +539,9 @@ TEST_F (RoutingTest, EachControlChangeReachesTheOtherSideOnce)
         int controller, value;
     };
     const Row rows[] {
-        { "panel, a patch parameter", true, 34, 99 },  { "panel, the volume", true, 7, 100 },
-        { "panel, the octave", true, 40, 70 },         { "page, a patch parameter", false, 16, 55 },
-        { "page, the octave", false, 40, 12 },         { "page, the packed sync", false, 86, 3 },
+        { "panel, a patch parameter", true, 34, 99 }, { "panel, the volume", true, 7, 100 },
+        { "panel, the octave", true, 40, 70 },        { "page, a patch parameter", false, 16, 55 },
+        { "page, the octave", false, 40, 12 },        { "page, the packed sync", false, 86, 3 },
     };
     for (const auto& row : rows)
     {

@@ -2,9 +2,9 @@
 #include "ui/UiTestSupport.h"
 
 #include "device/PeltoProtocol.h"
-#include "presets/LocalPatchManager.h"
 #include "gui/presets/PeltoSynthPresetSection.h"
 #include "gui/synth/PeltoSynthFilterSection.h"
+#include "presets/LocalPatchManager.h"
 
 #include <algorithm>
 

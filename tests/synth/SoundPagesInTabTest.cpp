@@ -1,10 +1,10 @@
-#include "model/SynthParameterMap.h"
 #include "gui/synth/PeltoSynthAegSection.h"
 #include "gui/synth/PeltoSynthFegSection.h"
 #include "gui/synth/PeltoSynthFilterSection.h"
 #include "gui/synth/PeltoSynthFxSection.h"
 #include "gui/synth/PeltoSynthLfoSection.h"
 #include "gui/synth/PeltoSynthOscSection.h"
+#include "model/SynthParameterMap.h"
 #include "synth/SynthSectionTestSupport.h"
 
 #include "synth/PageTestSupport.h"

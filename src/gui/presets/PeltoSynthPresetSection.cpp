@@ -2,7 +2,7 @@
 
 #include "BinaryData.h"
 #include "console/ConsoleLog.h"
-#include "device/PeltoManager.h"
+#include "device/BankReceiveControl.h"
 #include "gui/presets/LibraryHistoryList.h"
 #include "gui/presets/SoundChangesList.h"
 #include "gui/synth/SynthPageParts.h"
@@ -47,9 +47,9 @@ void placeLabel (juce::Label& label, juce::Rectangle<int> bounds, float fontProp
 
 } // namespace
 
-PeltoSynthPresetSection::PeltoSynthPresetSection (PeltoManager& managerToUse, SynthModel& modelToUse,
+PeltoSynthPresetSection::PeltoSynthPresetSection (BankReceiveControl& linkToUse, SynthModel& modelToUse,
                                                   LocalPatchManager& libraryToUse, int index)
-    : manager (managerToUse)
+    : link (linkToUse)
     , model (modelToUse)
     , library (libraryToUse)
     , deviceIndex (index)
@@ -179,7 +179,7 @@ void PeltoSynthPresetSection::sendToSynth (const juce::MidiMessage& message)
     else if (message.isNoteOnOrOff())
         model.playNote (message.getNoteNumber(), message.getVelocity(), message.isNoteOn(), SynthModel::fromProgram);
     else
-        manager.sendToDevice (deviceIndex, message);
+        model.sendToSynth (message);
 }
 
 void PeltoSynthPresetSection::sendPatchToDevice (int bank, int slot)
@@ -298,9 +298,8 @@ void PeltoSynthPresetSection::sendLibraryPatch (int bank, int slot) { sendPatchT
 void PeltoSynthPresetSection::setBankReceiver (BankReceiver* receiver)
 {
     // A bank receive that ends after its device was renumbered must not take another's receiver away.
-    const auto* device = manager.getDevice (deviceIndex);
-    if (receiver != nullptr || (device != nullptr && device->bankReceiver != nullptr))
-        manager.setBankReceiver (deviceIndex, receiver);
+    if (receiver != nullptr || link.getBankReceiver (deviceIndex) != nullptr)
+        link.setBankReceiver (deviceIndex, receiver);
 }
 
 //==============================================================================
@@ -372,7 +371,7 @@ void PeltoSynthPresetSection::transferEnded (PresetTransfer& t)
     if (failed)
     {
         nameListComplete = false;
-        if (manager.getDevice (deviceIndex) != nullptr)
+        if (link.hasDevice (deviceIndex))
             startTransfer (std::make_unique<NameListFetch> (transferHost()));
     }
 }

@@ -21,7 +21,7 @@
 #include <memory>
 
 class LocalPatchManager;
-class PeltoManager;
+class BankReceiveControl;
 
 // The "PRESET" page of a synth tab: where sounds are chosen, stored and moved
 // between the synth's 16 slots (the PELTO list) and a bank of the library (the
@@ -49,7 +49,9 @@ public:
     static constexpr int endedStatusShownMs = 5000;
     using Listener = PresetSlotSelector::Listener;
 
-    PeltoSynthPresetSection (PeltoManager& manager, SynthModel& model, LocalPatchManager& library, int deviceIndex);
+    // Everything goes to the synth through its model; the link is asked only to
+    // divert the synth's patches while a bank is received.
+    PeltoSynthPresetSection (BankReceiveControl& link, SynthModel& model, LocalPatchManager& library, int deviceIndex);
     ~PeltoSynthPresetSection() override;
 
     // Told whether a transfer holds the sound (a bank send or receive, a
@@ -194,7 +196,7 @@ private:
     void placeListButtons();
     void showBeside (std::unique_ptr<juce::Component> content, juce::Component& button);
 
-    PeltoManager& manager;
+    BankReceiveControl& link;
     SynthModel& model;
     LocalPatchManager& library;
     int deviceIndex;
