@@ -1,0 +1,113 @@
+#include "synth/PageTestSupport.h"
+
+#include "support/TestScreen.h"
+
+#include "device/DeviceChannelControl.h"
+#include "device/FirmwareService.h"
+#include "gui/synth/PeltoSynthSettingsSection.h"
+
+// The SETTINGS page alone: its way to the device (the channel) and to the
+// updater (the version check) are fakes that record what the page asks, and
+// the page's ticks are fired by hand.
+
+namespace
+{
+struct RecordingChannels final : DeviceChannelControl
+{
+    void changeDeviceChannel (int deviceIndex, int channel) override { changes.push_back ({ deviceIndex, channel }); }
+    std::vector<std::pair<int, int>> changes;
+};
+
+// Answers nothing by itself: the test plays the updater's answer.
+struct FakeFirmware final : FirmwareService
+{
+    void setListener (Listener*) override {}
+    void requestFirmwareInfo (int deviceIndex, const juce::String& deviceVersion) override
+    {
+        requests.push_back (juce::String (deviceIndex) + " " + deviceVersion);
+    }
+    void startFirmwareUpdate (MidiOutputPort&) override { ADD_FAILURE() << "the page never updates by itself"; }
+    void forgetOutput (const MidiOutputPort&) override {}
+    juce::String getLatestFirmwareVersion() const override { return latest; }
+    bool isServerReachable() const override { return reachable; }
+    bool isFirmwareUpdateAvailable (const juce::String&) const override { return false; }
+
+    std::vector<juce::String> requests;
+    juce::String latest;
+    bool reachable = true;
+};
+
+struct SettingsOnFakes : ::testing::Test
+{
+    SettingsOnFakes()
+    {
+        testing_support::useScreen (testing_support::Screen::normal);
+        page.setBounds (0, 0, 1100, 700);
+        page.getTicker().setManual();
+    }
+    ~SettingsOnFakes() override { testing_support::forgetScreen(); }
+
+    RecordingChannels channels;
+    FakeFirmware firmware;
+    int wizardsOpened = 0;
+    PeltoSynthSettingsSection page { channels, [this] { ++wizardsOpened; }, 2, &firmware };
+};
+} // namespace
+
+TEST_F (SettingsOnFakes, AChannelButtonAsksTheLinkOnceAndAReportSelectsItsButton)
+{
+    page_test::click (page.getChannelButton (10));
+    EXPECT_EQ (channels.changes, (std::vector<std::pair<int, int>> { { 2, 10 } }));
+    EXPECT_EQ (page.getSelectedChannel(), 10);
+
+    page.setChannelFromDevice (5);
+    EXPECT_EQ (page.getSelectedChannel(), 5);
+    EXPECT_EQ (channels.changes.size(), 1u) << "a reported channel is not sent back";
+}
+
+// The check asks the updater for the latest version with the synth's own; what
+// the answer says decides the button, and an offered update opens the wizard.
+TEST_F (SettingsOnFakes, TheUpdateButtonChecksAndOffersWhatTheAnswerSays)
+{
+    struct Case
+    {
+        const char* what;
+        bool reachable;
+        const char* latest; // nullptr: no answer comes
+        int ticks;
+        const char* buttonText;
+        const char* versionText;
+        bool offered;
+    };
+    const Case cases[] {
+        { "a newer version", true, "1.3", 0, "UPDATE TO VERSION 1.3", "1.0 (NEWER AVAILABLE)", true },
+        { "the same version", true, "1.0", 0, "FIRMWARE UP TO DATE", "1.0", false },
+        { "no answer within the wait", true, nullptr, PeltoSynthSettingsSection::answerTicks + 1,
+          "UNABLE TO CONNECT TO KESTO SERVER", "1.0", false },
+        { "the server unreachable", false, nullptr, 0, "UNABLE TO CONNECT TO KESTO SERVER", "1.0", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        FakeFirmware service;
+        service.reachable = c.reachable;
+        int opened = 0;
+        PeltoSynthSettingsSection settings (channels, [&] { ++opened; }, 0, &service);
+        settings.getTicker().setManual();
+        settings.setFirmwareInfo ("1.0", "", false);
+
+        page_test::click (settings.getUpdateButton());
+        EXPECT_EQ (service.requests, std::vector<juce::String> { "0 1.0" }) << "asked even when unreachable";
+        if (c.latest != nullptr)
+            settings.setFirmwareInfo ("1.0", c.latest, juce::String (c.latest) != "1.0");
+        for (int i = 0; i < c.ticks; ++i)
+            settings.getTicker().fire();
+
+        EXPECT_EQ (settings.getUpdateButton().getButtonText(), c.buttonText);
+        EXPECT_EQ (settings.getVersionLabel().getText(), c.versionText);
+        page_test::click (settings.getUpdateButton());
+        EXPECT_EQ (opened, c.offered ? 1 : 0);
+        EXPECT_EQ (service.requests.size(), 1u) << "a shown answer is not asked for again at once";
+    }
+    EXPECT_TRUE (channels.changes.empty());
+}
