@@ -92,7 +92,8 @@ TEST_F (SettingsOnFakes, TheUpdateButtonChecksAndOffersWhatTheAnswerSays)
         FakeFirmware service;
         service.reachable = c.reachable;
         int opened = 0;
-        PeltoSynthSettingsSection settings (channels, [&] { ++opened; }, 0, &service);
+        PeltoSynthSettingsSection settings (
+            channels, [&] { ++opened; }, 0, &service);
         settings.getTicker().setManual();
         settings.setFirmwareInfo ("1.0", "", false);
 
