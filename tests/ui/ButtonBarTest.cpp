@@ -1,7 +1,7 @@
 #include "console/ConsoleLog.h"
 #include "gui/console/LoggerComponent.h"
-#include "support/MessagePump.h"
 #include "gui/ui/PeltoButtonBar.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,6 @@ struct RecordingOwner final : TabBarOwner
     void showTabForDevice (int deviceIndex) override { shown.push_back (deviceIndex); }
     std::vector<int> shown;
 };
-
-constexpr int synth = 100;
 
 struct ButtonBarFixture : ::testing::Test
 {
@@ -82,11 +80,11 @@ struct ButtonBarFixture : ::testing::Test
 
 TEST_F (ButtonBarFixture, EachNewSynthesiserGetsTheOnlyLitButton)
 {
-    bar.addDeviceButton ("PELTO SYNTH", synth, 0);
+    bar.addDeviceButton ("PELTO SYNTH", 0);
     EXPECT_EQ (lit(), (std::vector<bool> { true }));
     EXPECT_EQ (bar.getButton (0)->getCaption(), "PELTO SYNTH");
 
-    bar.addDeviceButton ("PELTO SYNTH", synth, 1);
+    bar.addDeviceButton ("PELTO SYNTH", 1);
     EXPECT_EQ (lit(), (std::vector<bool> { false, true }));
     EXPECT_EQ (indices(), (std::vector<int> { 0, 1 }));
     EXPECT_TRUE (manager.sent.empty());
@@ -95,16 +93,9 @@ TEST_F (ButtonBarFixture, EachNewSynthesiserGetsTheOnlyLitButton)
     EXPECT_TRUE (logLines().contains ("[PeltoButtonBar] Adding Synth Button with index: 1"));
 }
 
-TEST_F (ButtonBarFixture, OtherModelsGetNoButton)
-{
-    bar.addDeviceButton ("OTHER", 101, 0);
-    EXPECT_EQ (bar.getNumButtons(), 0);
-    EXPECT_EQ (bar.getNumChildComponents(), 0);
-}
-
 TEST_F (ButtonBarFixture, TabButtonsUseTheGreyColoursAndTheSynthPicture)
 {
-    bar.addDeviceButton ("PELTO SYNTH", synth, 0);
+    bar.addDeviceButton ("PELTO SYNTH", 0);
     const auto& colours = bar.getButton (0)->getColours();
     EXPECT_EQ (colours.normalFill, juce::Colour (0xFF1A1A1A));
     EXPECT_EQ (colours.hoverFill, juce::Colour (0xFF2A2A2A));
@@ -118,9 +109,9 @@ TEST_F (ButtonBarFixture, TabButtonsUseTheGreyColoursAndTheSynthPicture)
 
 TEST_F (ButtonBarFixture, AClickLightsTheButtonTellsTheDeviceAndShowsItsTab)
 {
-    bar.addDeviceButton ("A", synth, 0);
-    bar.addDeviceButton ("B", synth, 1);
-    bar.addDeviceButton ("C", synth, 2);
+    bar.addDeviceButton ("A", 0);
+    bar.addDeviceButton ("B", 1);
+    bar.addDeviceButton ("C", 2);
 
     click (0);
     EXPECT_EQ (lit(), (std::vector<bool> { true, false, false }));
@@ -140,9 +131,9 @@ TEST_F (ButtonBarFixture, AClickLightsTheButtonTellsTheDeviceAndShowsItsTab)
 
 TEST_F (ButtonBarFixture, RemovingTheLitDeviceLightsTheFirstRemainingButton)
 {
-    bar.addDeviceButton ("A", synth, 0);
-    bar.addDeviceButton ("B", synth, 1);
-    bar.addDeviceButton ("C", synth, 2);
+    bar.addDeviceButton ("A", 0);
+    bar.addDeviceButton ("B", 1);
+    bar.addDeviceButton ("C", 2);
     click (1);
     owner.shown.clear();
 
@@ -161,8 +152,8 @@ TEST_F (ButtonBarFixture, RemovingTheLitDeviceLightsTheFirstRemainingButton)
 
 TEST_F (ButtonBarFixture, RemovingAnUnknownDeviceOnlyReappliesTheSelectedPosition)
 {
-    bar.addDeviceButton ("A", synth, 0);
-    bar.addDeviceButton ("B", synth, 1);
+    bar.addDeviceButton ("A", 0);
+    bar.addDeviceButton ("B", 1);
 
     // No click and no removal yet: nothing is selected, so everything goes dark.
     bar.removeDeviceButton (7);
@@ -172,7 +163,7 @@ TEST_F (ButtonBarFixture, RemovingAnUnknownDeviceOnlyReappliesTheSelectedPositio
 
     click (1);
     owner.shown.clear();
-    bar.addDeviceButton ("C", synth, 2); // lights C, but the selected position stays 1
+    bar.addDeviceButton ("C", 2); // lights C, but the selected position stays 1
     bar.removeDeviceButton (7);
     EXPECT_EQ (lit(), (std::vector<bool> { false, true, false }));
     EXPECT_EQ (owner.shown, (std::vector<int> { 1 }));
@@ -180,8 +171,8 @@ TEST_F (ButtonBarFixture, RemovingAnUnknownDeviceOnlyReappliesTheSelectedPositio
 
 TEST_F (ButtonBarFixture, AfterRenumberingAClickAddressesTheNewIndex)
 {
-    bar.addDeviceButton ("A", synth, 3);
-    bar.addDeviceButton ("B", synth, 5);
+    bar.addDeviceButton ("A", 3);
+    bar.addDeviceButton ("B", 5);
 
     bar.setDeviceIndices ({ 1, 0 });
     click (0);
@@ -199,11 +190,11 @@ TEST_F (ButtonBarFixture, AfterRenumberingAClickAddressesTheNewIndex)
 TEST_F (ButtonBarFixture, ButtonsShareTheWidthInWholePixels)
 {
     bar.setBounds (0, 0, 100, 30);
-    bar.addDeviceButton ("A", synth, 0);
+    bar.addDeviceButton ("A", 0);
     EXPECT_EQ (bar.getButton (0)->getBounds(), juce::Rectangle<int> (0, 0, 100, 30));
 
-    bar.addDeviceButton ("B", synth, 1);
-    bar.addDeviceButton ("C", synth, 2);
+    bar.addDeviceButton ("B", 1);
+    bar.addDeviceButton ("C", 2);
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ (bar.getButton (k)->getBounds(), juce::Rectangle<int> (33 * k, 0, 33, 30)) << k;
 
@@ -222,7 +213,7 @@ TEST (ButtonBar, LogsItsDestruction)
         RecordingSender manager;
         RecordingOwner owner;
         PeltoButtonBar bar { manager, owner };
-        bar.addDeviceButton ("A", 100, 0);
+        bar.addDeviceButton ("A", 0);
     }
     console.flushPending();
     EXPECT_TRUE (console.getText().contains ("~PeltoButtonBar"));

@@ -123,7 +123,7 @@ struct BarWithFakes final : Component
     {
         addAndMakeVisible (bar);
         for (int k = 0; k < 3; ++k)
-            bar.addDeviceButton ("PELTO SYNTH", 100, k);
+            bar.addDeviceButton ("PELTO SYNTH", k);
         bar.selectDevice (1);
         setSize (360, 50);
     }

@@ -91,7 +91,7 @@ void MainContentComponent::deviceIdentified (const juce::Array<int>& deviceIndic
     }
 
     logToConsole ("Adding tab new with index: " + juce::String (index));
-    tabBar.addDeviceButton (typeText, PeltoProtocol::modelSynth, index);
+    tabBar.addDeviceButton (typeText, index);
     tabBar.setDeviceDetails (index, portNameOf (index), {});
     auto tab = std::make_unique<PeltoSynthSection> (manager, library, index);
     tab->onUpdateWizardRequested = [this] { showUpdateWizard(); };

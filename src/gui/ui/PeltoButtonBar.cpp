@@ -30,11 +30,8 @@ PeltoImageTextButton* PeltoButtonBar::getButton (int position) const
     return juce::isPositiveAndBelow (position, getNumButtons()) ? buttons[(size_t)position].get() : nullptr;
 }
 
-void PeltoButtonBar::addDeviceButton (const juce::String& captionText, int model, int deviceIndex)
+void PeltoButtonBar::addDeviceButton (const juce::String& captionText, int deviceIndex)
 {
-    if (model != PeltoProtocol::modelSynth)
-        return;
-
     logToConsole ("[PeltoButtonBar] Adding Synth Button with index: " + juce::String (deviceIndex));
 
     buttons.push_back (std::make_unique<PeltoImageTextButton> (captionText, synthPicture));

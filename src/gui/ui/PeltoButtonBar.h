@@ -17,7 +17,7 @@ public:
     ~PeltoButtonBar() override;
 
     // Only synthesisers get a button; other models are ignored.
-    void addDeviceButton (const juce::String& captionText, int model, int deviceIndex);
+    void addDeviceButton (const juce::String& captionText, int deviceIndex);
     void removeDeviceButton (int deviceIndex);
     // The button at a position, whatever its index (a tab waiting to be bound has none).
     void removeButtonAt (int position);
