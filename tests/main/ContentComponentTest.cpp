@@ -1,8 +1,8 @@
 #include "device/DeviceTestSupport.h"
 
 #include "gui/main/MainContentComponent.h"
-#include "presets/LocalPatchManager.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
+#include "presets/LocalPatchManager.h"
 
 using namespace device_test;
 

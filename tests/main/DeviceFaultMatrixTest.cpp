@@ -20,7 +20,7 @@ struct DeviceFaults : ContentFixture
         ASSERT_NE (tab, nullptr);
         EXPECT_EQ (tab->getModel().get (34), value);
 
-        content->sendToDevice (deviceIndex, PeltoProtocol::controlChange (16, value / 2));
+        content->getManager().sendToDevice (deviceIndex, PeltoProtocol::controlChange (16, value / 2));
         settle();
         EXPECT_EQ (synth.getControllerValue (16), value / 2);
     }

@@ -132,7 +132,7 @@ TEST_F (Editor, AControlMovedOnAPageChangesTheSynthsSoundOnItsOwnChannel)
     ASSERT_TRUE (tickUntilIdentified (1));
 
     // As the settings page does: the synth moves to channel 5 and the editor follows.
-    content->sendToDevice (0, PeltoProtocol::setChannel (5));
+    content->getManager().sendToDevice (0, PeltoProtocol::setChannel (5));
     content->getManager().setDeviceChannel (0, 5);
     settle();
     ASSERT_EQ (synth.getChannel(), 5);

@@ -119,8 +119,8 @@ TEST_F (Play, APadPlaysItsNoteOnTheChannelTheSynthReports)
     auto& synth = identifiedSynth();
 
     // The synth moves to channel 5 and says so when asked for its data.
-    content->sendToDevice (0, PeltoProtocol::setChannel (5));
-    content->sendToDevice (0, PeltoProtocol::deviceDataRequest());
+    content->getManager().sendToDevice (0, PeltoProtocol::setChannel (5));
+    content->getManager().sendToDevice (0, PeltoProtocol::deviceDataRequest());
     waitFor ([&] { return content->getManager().getDevice (0)->channel == 5; });
     synth.clearReceived();
 

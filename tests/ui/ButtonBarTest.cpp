@@ -9,19 +9,11 @@
 
 namespace
 {
-struct RecordingSender final : DeviceSender
-{
-    void sendToDevice (int deviceIndex, const juce::MidiMessage& message) override
-    {
-        sent.emplace_back (deviceIndex, message);
-    }
-    std::vector<std::pair<int, juce::MidiMessage>> sent;
-};
-
 struct RecordingOwner final : TabBarOwner
 {
     void showTabForDevice (int deviceIndex) override { shown.push_back (deviceIndex); }
-    std::vector<int> shown;
+    void tabChosen (int deviceIndex) override { chosen.push_back (deviceIndex); }
+    std::vector<int> shown, chosen;
 };
 
 struct ButtonBarFixture : ::testing::Test
@@ -72,9 +64,8 @@ struct ButtonBarFixture : ::testing::Test
     }
 
     LoggerComponent console;
-    RecordingSender manager;
     RecordingOwner owner;
-    PeltoButtonBar bar { manager, owner };
+    PeltoButtonBar bar { owner };
 };
 } // namespace
 
@@ -87,7 +78,7 @@ TEST_F (ButtonBarFixture, EachNewSynthesiserGetsTheOnlyLitButton)
     bar.addDeviceButton ("PELTO SYNTH", 1);
     EXPECT_EQ (lit(), (std::vector<bool> { false, true }));
     EXPECT_EQ (indices(), (std::vector<int> { 0, 1 }));
-    EXPECT_TRUE (manager.sent.empty());
+    EXPECT_TRUE (owner.chosen.empty());
     EXPECT_TRUE (owner.shown.empty());
 
     EXPECT_TRUE (logLines().contains ("[PeltoButtonBar] Adding Synth Button with index: 1"));
@@ -107,7 +98,7 @@ TEST_F (ButtonBarFixture, TabButtonsUseTheGreyColoursAndTheSynthPicture)
     EXPECT_FALSE (bar.getButton (0)->getClickingTogglesState());
 }
 
-TEST_F (ButtonBarFixture, AClickLightsTheButtonTellsTheDeviceAndShowsItsTab)
+TEST_F (ButtonBarFixture, AClickLightsTheButtonAndHandsTheChoiceToTheOwner)
 {
     bar.addDeviceButton ("A", 0);
     bar.addDeviceButton ("B", 1);
@@ -116,13 +107,7 @@ TEST_F (ButtonBarFixture, AClickLightsTheButtonTellsTheDeviceAndShowsItsTab)
     click (0);
     EXPECT_EQ (lit(), (std::vector<bool> { true, false, false }));
     EXPECT_EQ (bar.getSelectedPosition(), 0);
-    ASSERT_EQ (manager.sent.size(), 1u);
-    EXPECT_EQ (manager.sent[0].first, 0);
-    const auto& message = manager.sent[0].second;
-    const juce::uint8 tabSelected[] = { 0xF0, 0x00, 0x2B, 0x45, 0x64, 0x06, 0x08, 0x5E, 0xF7 };
-    ASSERT_EQ (message.getRawDataSize(), (int)sizeof (tabSelected));
-    EXPECT_EQ (std::memcmp (message.getRawData(), tabSelected, sizeof (tabSelected)), 0);
-    EXPECT_EQ (owner.shown, (std::vector<int> { 0 }));
+    EXPECT_EQ (owner.chosen, (std::vector<int> { 0 }));
 
     // Clicking the lit button again keeps it lit: the buttons never toggle themselves.
     click (0);
@@ -176,8 +161,7 @@ TEST_F (ButtonBarFixture, AfterRenumberingAClickAddressesTheNewIndex)
 
     bar.setDeviceIndices ({ 1, 0 });
     click (0);
-    EXPECT_EQ (manager.sent.back().first, 1);
-    EXPECT_EQ (owner.shown.back(), 1);
+    EXPECT_EQ (owner.chosen.back(), 1);
     EXPECT_EQ (lit(), (std::vector<bool> { true, false }));
 
     // A shorter list leaves the number of buttons and gives the rest index 0.
@@ -210,9 +194,8 @@ TEST (ButtonBar, LogsItsDestruction)
     LoggerComponent console;
     ConsoleLog::setTarget (&console);
     {
-        RecordingSender manager;
         RecordingOwner owner;
-        PeltoButtonBar bar { manager, owner };
+        PeltoButtonBar bar { owner };
         bar.addDeviceButton ("A", 0);
     }
     console.flushPending();

@@ -110,10 +110,10 @@ std::unique_ptr<Component> filter (double morph, bool hoverHandle = false)
     return f;
 }
 
-struct NoDevice final : DeviceSender, TabBarOwner
+struct NoDevice final : TabBarOwner
 {
-    void sendToDevice (int, const MidiMessage&) override {}
     void showTabForDevice (int) override {}
+    void tabChosen (int) override {}
 };
 
 // The bar needs its manager and owner for as long as it lives.
@@ -130,7 +130,7 @@ struct BarWithFakes final : Component
     void resized() override { bar.setBounds (getLocalBounds()); }
 
     NoDevice fakes;
-    PeltoButtonBar bar { fakes, fakes };
+    PeltoButtonBar bar { fakes };
 };
 
 std::unique_ptr<PeltoPresetButton> preset (int number, const String& name, Look look, bool bankMode, bool moveMode)

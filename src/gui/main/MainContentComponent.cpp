@@ -15,7 +15,7 @@ MainContentComponent::MainContentComponent (MidiPortSystem& ports, LocalPatchMan
     : library (libraryToUse)
     , manager (ports, *this, firmware)
     , logoButton (juce::ImageCache::getFromMemory (BinaryData::peltoIconLow_png, BinaryData::peltoIconLow_pngSize))
-    , tabBar (*this, *this)
+    , tabBar (*this)
     , updateWizard (manager, firmware, [this] { hideUpdateWizard(); })
 {
     ConsoleLog::setTarget (&console);
@@ -238,6 +238,13 @@ bool MainContentComponent::keyPressed (const juce::KeyPress& key)
         if (tab->component->isVisible() && !updateWizard.isVisible())
             return tab->component->keyPressed (key);
     return false;
+}
+
+void MainContentComponent::tabChosen (int deviceIndex)
+{
+    if (auto* tab = findTabForDevice (deviceIndex))
+        tab->getModel().sendToSynth (PeltoProtocol::tabSelected());
+    showTabForDevice (deviceIndex);
 }
 
 void MainContentComponent::showTabForDevice (int deviceIndex)

@@ -5,7 +5,6 @@
 #include "device/PeltoManager.h"
 #include "gui/console/LoggerComponent.h"
 #include "gui/main/HoverTooltips.h"
-#include "gui/ui/DeviceSender.h"
 #include "gui/ui/PeltoButtonBar.h"
 #include "gui/ui/PeltoImageButton.h"
 #include "gui/ui/PeltoLookAndFeel.h"
@@ -29,7 +28,6 @@ class LocalPatchManager;
 class MainContentComponent final : public juce::Component,
                                    public juce::Button::Listener,
                                    public DeviceEvents,
-                                   public DeviceSender,
                                    public TabBarOwner
 {
 public:
@@ -53,14 +51,9 @@ public:
                        bool updateAvailable) override;
     void updateProgress (int percent) override;
 
-    // The tab bar sends through the device manager.
-    void sendToDevice (int deviceIndex, const juce::MidiMessage& message) override
-    {
-        manager.sendToDevice (deviceIndex, message);
-    }
-
-    // Shows the tab of that device and hides every other one.
+    // TabBarOwner
     void showTabForDevice (int deviceIndex) override;
+    void tabChosen (int deviceIndex) override;
 
     // The firmware update wizard over the tabs; the manager stays in update mode while it shows.
     void showUpdateWizard();

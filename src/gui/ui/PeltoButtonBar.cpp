@@ -2,7 +2,6 @@
 
 #include "BinaryData.h"
 #include "console/ConsoleLog.h"
-#include "device/PeltoProtocol.h"
 
 namespace
 {
@@ -11,9 +10,8 @@ const StateColours tabButtonColours =
                         PeltoColours::text, PeltoColours::text, PeltoColours::greyLight);
 } // namespace
 
-PeltoButtonBar::PeltoButtonBar (DeviceSender& managerToUse, TabBarOwner& ownerToUse)
-    : manager (managerToUse)
-    , owner (ownerToUse)
+PeltoButtonBar::PeltoButtonBar (TabBarOwner& ownerToUse)
+    : owner (ownerToUse)
     , synthPicture (juce::ImageCache::getFromMemory (BinaryData::synth_png, BinaryData::synth_pngSize))
 {
 }
@@ -112,8 +110,7 @@ void PeltoButtonBar::buttonClicked (juce::Button* button)
 
     selectDevice (deviceIndex);
     selectedPosition = position;
-    manager.sendToDevice (deviceIndex, PeltoProtocol::tabSelected());
-    owner.showTabForDevice (deviceIndex);
+    owner.tabChosen (deviceIndex);
 }
 
 void PeltoButtonBar::resized()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "gui/ui/DeviceSender.h"
 #include "gui/ui/PeltoImageTextButton.h"
 #include "gui/ui/TabBarOwner.h"
 
@@ -8,15 +7,14 @@
 #include <vector>
 
 // The strip of device tab buttons: one per identified synthesiser, exactly one lit. A
-// click brings that device's tab to the front and tells the device it was selected.
+// click lights its button and hands the choice to the owner, which tells the synth.
 // Only the bar sets the buttons' toggle states; a click does not toggle them itself.
 class PeltoButtonBar final : public juce::Component, public juce::Button::Listener
 {
 public:
-    PeltoButtonBar (DeviceSender& manager, TabBarOwner& owner);
+    explicit PeltoButtonBar (TabBarOwner& owner);
     ~PeltoButtonBar() override;
 
-    // Only synthesisers get a button; other models are ignored.
     void addDeviceButton (const juce::String& captionText, int deviceIndex);
     void removeDeviceButton (int deviceIndex);
     // The button at a position, whatever its index (a tab waiting to be bound has none).
@@ -42,7 +40,6 @@ public:
     void resized() override;
 
 private:
-    DeviceSender& manager;
     TabBarOwner& owner;
     int selectedPosition = -1;
     std::vector<std::unique_ptr<PeltoImageTextButton>> buttons;

@@ -8,4 +8,7 @@ public:
 
     // Shows the tab of that device and hides every other one.
     virtual void showTabForDevice (int deviceIndex) = 0;
+
+    // The user chose that device's tab: its synth is told, and the tab shown.
+    virtual void tabChosen (int deviceIndex) = 0;
 };
