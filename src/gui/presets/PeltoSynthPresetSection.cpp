@@ -6,6 +6,7 @@
 #include "gui/presets/LibraryHistoryList.h"
 #include "gui/presets/SoundChangesList.h"
 #include "gui/synth/SynthPageParts.h"
+#include "gui/ui/PageLabels.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
 #include "gui/ui/PeltoColours.h"
 #include "gui/ui/TabGrid.h"
@@ -27,22 +28,6 @@ using SynthPageParts::area;
 juce::Rectangle<int> square (double centreX, double centreY, double side)
 {
     return area (centreX - side / 2, centreY - side / 2, centreX + side / 2, centreY + side / 2);
-}
-
-void setUpTitle (juce::Label& label, const juce::String& text, bool editable)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centred);
-    label.setColour (juce::Label::backgroundColourId, PeltoColours::darkest);
-    label.setColour (juce::Label::outlineColourId, PeltoColours::midBlue);
-    label.setColour (juce::Label::textColourId, PeltoColours::text);
-    label.setEditable (false, editable, false);
-}
-
-void placeLabel (juce::Label& label, juce::Rectangle<int> bounds, float fontProportion)
-{
-    label.setBounds (bounds);
-    label.setFont (label.getFont().withHeight ((float)bounds.getHeight() * fontProportion));
 }
 
 } // namespace
@@ -70,10 +55,10 @@ PeltoSynthPresetSection::PeltoSynthPresetSection (BankReceiveControl& linkToUse,
 {
     setInterceptsMouseClicks (false, true);
 
-    setUpTitle (userTitle, "USER PRESETS", false);
-    setUpTitle (peltoTitle, "PELTO PRESETS", false);
-    setUpTitle (bankName, "BANK 0", true);
-    setUpTitle (patchName, "PATCH 0", true);
+    PageLabels::setUpTitle (userTitle, "USER PRESETS", false);
+    PageLabels::setUpTitle (peltoTitle, "PELTO PRESETS", false);
+    PageLabels::setUpTitle (bankName, "BANK 0", true);
+    PageLabels::setUpTitle (patchName, "PATCH 0", true);
     bankName.addListener (this);
     patchName.addListener (this);
 
@@ -731,13 +716,13 @@ void PeltoSynthPresetSection::layOutNormal (int w, int h)
     const double centreLeft = userRight, centreRight = landscape ? 6.5 * u : 5 * u;
     const double bankNameLeft = u, bankNameRight = landscape ? 4 * u : 2.5 * u;
 
-    placeLabel (userTitle, area (0, 4 * v, userRight, 6 * v), 0.4f);
+    PageLabels::place (userTitle, area (0, 4 * v, userRight, 6 * v), 0.4f);
     bankDown.setBounds (area (0, 6 * v, 0.5 * u, 8 * v));
     bankBox.setBounds (area (0.5 * u, 6 * v, u, 8 * v));
-    placeLabel (bankName, area (bankNameLeft, 6 * v, bankNameRight, 8 * v), 0.4f);
+    PageLabels::place (bankName, area (bankNameLeft, 6 * v, bankNameRight, 8 * v), 0.4f);
     bankUp.setBounds (area (bankNameRight, 6 * v, userRight, 8 * v));
     userViewport.setBounds (area (0, 8 * v, userRight, H));
-    placeLabel (peltoTitle, area (centreRight, 4 * v, W, 8 * v), 0.2f);
+    PageLabels::place (peltoTitle, area (centreRight, 4 * v, W, 8 * v), 0.2f);
     peltoViewport.setBounds (area (centreRight, 8 * v, W, H));
 
     const double actionsBottom = landscape ? 15 * v : 19 * v;
@@ -771,7 +756,7 @@ void PeltoSynthPresetSection::layOutNormal (int w, int h)
 
     const auto compareCell = compareButton.getBounds();
     renameButton.setBounds (compareCell);
-    placeLabel (patchName, compareCell, 0.4f);
+    PageLabels::place (patchName, compareCell, 0.4f);
     const auto saveCell = saveMoveButton.getBounds();
     saveButton.setBounds (saveCell.withWidth (saveCell.getWidth() / 2));
     exitButton.setBounds (saveCell.withTrimmedLeft (saveCell.getWidth() / 2));
@@ -802,11 +787,11 @@ void PeltoSynthPresetSection::layOutCompact (int w, int h)
         reloadButton.setBounds (area (7 * u, 2 * v, W, 4 * v));
         userViewport.setBounds (area (0, 0, 8 * u, H));
         peltoViewport.setBounds (area (0, 0, 8 * u, H));
-        placeLabel (userTitle, area (8 * u, 0, W, 2 * v), 0.4f);
-        placeLabel (peltoTitle, area (8 * u, 0, W, 4 * v), 0.2f);
+        PageLabels::place (userTitle, area (8 * u, 0, W, 2 * v), 0.4f);
+        PageLabels::place (peltoTitle, area (8 * u, 0, W, 4 * v), 0.2f);
         bankDown.setBounds (area (8 * u, 2 * v, 9 * u, 4 * v));
         bankBox.setBounds (area (9 * u, 2 * v, 10 * u, 4 * v));
-        placeLabel (bankName, area (10 * u, 2 * v, 13 * u, 4 * v), 0.4f);
+        PageLabels::place (bankName, area (10 * u, 2 * v, 13 * u, 4 * v), 0.4f);
         bankUp.setBounds (area (13 * u, 2 * v, W, 4 * v));
         octaveDownPad.setBounds (square (9 * u, 7.5 * v, 2 * u));
         testPad.setBounds (square (11 * u, 7.5 * v, 3.5 * u));
@@ -822,11 +807,11 @@ void PeltoSynthPresetSection::layOutCompact (int w, int h)
         juce::Component* actions[] { &initButton, &reloadButton, &compareButton, &saveMoveButton };
         for (int i = 0; i < 4; ++i)
             actions[i]->setBounds (area (0, 2 * i * v, W, 2 * (i + 1) * v));
-        placeLabel (userTitle, area (0, 0, W, 2 * v), 0.4f);
-        placeLabel (peltoTitle, area (0, 0, W, 4 * v), 0.2f);
+        PageLabels::place (userTitle, area (0, 0, W, 2 * v), 0.4f);
+        PageLabels::place (peltoTitle, area (0, 0, W, 4 * v), 0.2f);
         bankDown.setBounds (area (0, 2 * v, c, 4 * v));
         bankBox.setBounds (area (c, 2 * v, 2 * c, 4 * v));
-        placeLabel (bankName, area (2 * c, 2 * v, 7 * c, 4 * v), 0.4f);
+        PageLabels::place (bankName, area (2 * c, 2 * v, 7 * c, 4 * v), 0.4f);
         bankUp.setBounds (area (7 * c, 2 * v, W, 4 * v));
         userViewport.setBounds (area (0, 4 * v, W, 17 * v));
         peltoViewport.setBounds (area (0, 4 * v, W, 17 * v));
@@ -844,7 +829,7 @@ void PeltoSynthPresetSection::layOutCompact (int w, int h)
     bankSendButton.setBounds (initButton.getBounds());
     bankReceiveButton.setBounds (reloadButton.getBounds());
     renameButton.setBounds (compareButton.getBounds());
-    placeLabel (patchName, compareButton.getBounds(), 0.4f);
+    PageLabels::place (patchName, compareButton.getBounds(), 0.4f);
     const auto saveCell = saveMoveButton.getBounds();
     saveButton.setBounds (saveCell.withWidth (saveCell.getWidth() / 2));
     exitButton.setBounds (saveCell.withTrimmedLeft (saveCell.getWidth() / 2));

@@ -15,6 +15,13 @@ void PageLabels::setUpCaption (juce::Label& label, const juce::String& text, std
     label.setInterceptsMouseClicks (false, false);
 }
 
+void PageLabels::setUpTitle (juce::Label& label, const juce::String& text, bool editable)
+{
+    setUpCaption (label, text, PeltoColours::darkest);
+    label.setInterceptsMouseClicks (true, true);
+    label.setEditable (false, editable, false);
+}
+
 void PageLabels::place (juce::Label& label, juce::Rectangle<int> bounds, float fontProportion)
 {
     label.setBounds (bounds);

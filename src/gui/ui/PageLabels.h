@@ -14,6 +14,10 @@ public:
     static void setUpCaption (juce::Label& label, const juce::String& text,
                               std::optional<juce::Colour> band = std::nullopt);
 
+    // A title band on the darkest blue that takes clicks (and dropped files);
+    // when editable, a double click edits its text.
+    static void setUpTitle (juce::Label& label, const juce::String& text, bool editable);
+
     // Places the label and sets its font's height to fontProportion of the
     // label's (the label's typeface and style kept).
     static void place (juce::Label& label, juce::Rectangle<int> bounds, float fontProportion = 0.5f);
