@@ -107,9 +107,10 @@ TEST_F (OneChangeOneUpdate, EachChangeReachesTheSynthOnceAndEveryControlThatShow
     {
         const char* what;
         std::function<void()> change;
-        std::set<int> controllers; // what the change sets
-        bool sent;                 // whether it goes to the synth
-        const char* originPage;    // the page whose moved control is not told, if any
+        std::set<int> controllers;                // what the change sets
+        bool sent;                                // whether it goes to the synth
+        const char* originPage;                   // the page whose moved control is not told, if any
+        std::vector<page_test::Sent> alsoSent {}; // what else reaches the synth, after the Control Changes
     };
 
     const std::vector<Case> cases {
@@ -153,8 +154,12 @@ TEST_F (OneChangeOneUpdate, EachChangeReachesTheSynthOnceAndEveryControlThatShow
           { 22, 23, 24, 25, 26, 27, 28, 29, 32 },
           true,
           "" },
-        { "a sound loaded from the library", [&] { preset().listItemSelected (2, "INIT", &preset().getUserList()); },
-          patchControllers(), true, "" },
+        { "a sound loaded from the library",
+          [&] { preset().listItemSelected (2, "INIT", &preset().getUserList()); },
+          patchControllers(),
+          true,
+          "",
+          { page_test::Sent { tab_test::bytesOf (PeltoProtocol::soundChosen()) } } },
         { "COMPARE on",
           [&]
           {
@@ -180,13 +185,13 @@ TEST_F (OneChangeOneUpdate, EachChangeReachesTheSynthOnceAndEveryControlThatShow
         c.change();
 
         std::map<int, int> sentCount;
-        int others = 0;
+        std::vector<page_test::Sent> others;
         for (const auto& s : wire.takeAll())
             if (s.bytes.size() == 3 && s.bytes[0] == 0xB0)
                 ++sentCount[s.bytes[1]];
             else
-                ++others;
-        EXPECT_EQ (others, 0) << c.what;
+                others.push_back (s);
+        EXPECT_EQ (others, c.alsoSent) << c.what;
 
         for (int controller = 0; controller < 128; ++controller)
         {
