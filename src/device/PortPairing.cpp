@@ -165,15 +165,16 @@ void PortPairing::scan()
     bool created = false;
     bool rebuilt = false;
 
-    if (listHasChanged (ins, PortKind::inputs))
+    // Records cleared since the last scan (update mode left, a transfer ended)
+    // are a change even when no port is left to compare: the tabs of the synths
+    // that went meanwhile must hear of it.
+    if (clearedSinceScan || listHasChanged (ins, PortKind::inputs))
     {
         logPortList (inNames, PortKind::inputs);
         checkUnplugged (ins, outs, PortKind::inputs);
 
         // Every record is rebuilt from the current ports, so every device is
         // identified again; until then no tab is bound to a record.
-        // Records cleared since the last scan (update mode left) count too: a
-        // synth that went meanwhile still has a tab that must be dropped.
         rebuilt = !devices.empty() || clearedSinceScan;
         clear();
         clearedSinceScan = false;

@@ -752,6 +752,50 @@ TEST_F (UpdateModeTest, TheFirstReplyEndsTheRetries)
     EXPECT_EQ (countReceived (synth, P::handshakeRequest()), 1);
 }
 
+// Records cleared (update mode left, a transfer ended) and rebuilt at the next
+// scan are renumbered even when no port is left: the window drops the tab of a
+// synth that went meanwhile. With the synth still there it is identified again.
+TEST_F (UpdateModeTest, TheScanAfterTheRecordsWereClearedRenumbersWhateverIsLeft)
+{
+    struct Case
+    {
+        const char* what;
+        bool unplugBeforeClearing;
+        std::function<void (PeltoManager&)> clear;
+        juce::Array<int> renumberedTo;
+    };
+    const Case cases[] {
+        { "update mode left, the synth gone", true, [] (PeltoManager& link) { link.leaveUpdateMode(); }, {} },
+        { "a transfer ended, the synth gone", true, [] (PeltoManager& link) { link.firmwareTransferFinished(); }, {} },
+        { "update mode left, the synth still there", false, [] (PeltoManager& link) { link.leaveUpdateMode(); }, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        manager.reset();
+        synths.clear();
+        auto& synth = addSynth();
+        makeManager();
+        tickAndSettle();
+        ASSERT_EQ (manager->link.getIdentifiedCount(), 1);
+        manager->link.enterUpdateMode();
+        if (c.unplugBeforeClearing)
+            synth.unplug(); // no scan sees it go
+        c.clear (manager->link);
+        manager->renumbered.clear();
+
+        tickAndSettle();
+        ASSERT_FALSE (manager->renumbered.empty());
+        EXPECT_EQ (manager->renumbered.front(), c.renumberedTo);
+        EXPECT_EQ (manager->link.getNumDevices(), c.unplugBeforeClearing ? 0 : 1);
+        if (!c.unplugBeforeClearing)
+        {
+            tickAndSettle (11);
+            EXPECT_EQ (manager->link.getIdentifiedCount(), 1) << "identified again";
+        }
+    }
+}
+
 //==============================================================================
 // Bad input from a device
 
