@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <thread>
 
 namespace
@@ -318,6 +320,23 @@ TEST_F (SynthFixture, ARecordedDumpOfTheSynthImportsAsItsBank)
 //==============================================================================
 // Files that are refused: a message naming the fault, and the library as it was.
 
+// Bank 0 of the library as exported, each event passed through `change`
+// (nothing: the event is left out), as a file that went wrong somewhere else would be.
+juce::MemoryBlock
+exportedBankWith (LocalPatchManager& library,
+                  const std::function<std::optional<juce::MidiMessage> (const juce::MidiMessage&)>& change)
+{
+    const auto file = PatchMidiFile::exportBank (library, 0);
+    juce::MidiMessageSequence track;
+    for (const auto* event : *file.getTrack (0))
+        if (auto changed = change (event->message))
+            track.addEvent (*changed);
+    juce::MidiFile result;
+    result.setTicksPerQuarterNote (500);
+    result.addTrack (track);
+    return PatchMidiFile::toBytes (result);
+}
+
 juce::MemoryBlock midiFileOf (std::initializer_list<juce::MidiMessage> messages)
 {
     juce::MidiMessageSequence track;
@@ -444,15 +463,14 @@ TEST_F (SoundFilesFixture, BadFilesAreRefusedWithWhatIsWrongAndTheLibraryStaysAs
         { "a MIDI bank missing slot 15",
           [] (auto& l)
           {
-              auto file = PatchMidiFile::exportBank (l, 0);
-              juce::MidiMessageSequence kept;
-              for (const auto* event : *file.getTrack (0))
-                  if (auto parsed = PeltoProtocol::parse (event->message); !(parsed && parsed->payloadByte (1) == 15))
-                      kept.addEvent (event->message);
-              juce::MidiFile cut;
-              cut.setTicksPerQuarterNote (500);
-              cut.addTrack (kept);
-              return PatchMidiFile::toBytes (cut);
+              return exportedBankWith (l,
+                                       [] (const juce::MidiMessage& m) -> std::optional<juce::MidiMessage>
+                                       {
+                                           const auto parsed = PeltoProtocol::parse (m);
+                                           if (parsed && parsed->payloadByte (1) == 15)
+                                               return std::nullopt;
+                                           return m;
+                                       });
           },
           "holds 15 of the 16 patches of a bank (missing: slot 15)" },
         { "a MIDI dump cut short",
@@ -469,15 +487,17 @@ TEST_F (SoundFilesFixture, BadFilesAreRefusedWithWhatIsWrongAndTheLibraryStaysAs
         { "a MIDI name with a control character",
           [] (auto& l)
           {
-              auto file = PatchMidiFile::exportBank (l, 0);
-              juce::MidiMessageSequence changed;
-              for (const auto* event : *file.getTrack (0))
-                  changed.addEvent (event->message.isTrackNameEvent() ? juce::MidiMessage::textMetaEvent (3, "BELL\x07")
-                                                                      : event->message);
-              juce::MidiFile bad;
-              bad.setTicksPerQuarterNote (500);
-              bad.addTrack (changed);
-              return PatchMidiFile::toBytes (bad);
+              return exportedBankWith (l,
+                                       [] (const juce::MidiMessage& m) -> std::optional<juce::MidiMessage>
+                                       {
+                                           if (m.isTrackNameEvent())
+                                           {
+                                               auto renamed = juce::MidiMessage::textMetaEvent (3, "BELL\x07");
+                                               renamed.setTimeStamp (m.getTimeStamp());
+                                               return renamed;
+                                           }
+                                           return m;
+                                       });
           },
           "the name of the track holds the character 0x7" },
         { "a MIDI track with a data byte before any status",
