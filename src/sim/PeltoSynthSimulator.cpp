@@ -97,6 +97,22 @@ struct PeltoSynthSimulator::Impl final
     bool stopping = false;
     std::thread thread;
 
+    // Answers on their way out, each due at its time. A real synth's answer is
+    // late but it keeps listening meanwhile, so the answers wait here, not in the
+    // thread that handles what arrives. Guarded by queueMutex, as the queue is.
+    using Clock = std::chrono::steady_clock;
+    struct Answer final
+    {
+        Clock::time_point due;
+        int generation;
+        juce::MidiMessage message;
+    };
+    std::condition_variable outboxWake;
+    std::deque<Answer> outbox;
+    bool sending = false;
+    int answerLatencyMs = 0;
+    std::thread answerThread;
+
     // The instrument.
     mutable std::mutex stateMutex;
     std::array<Slot, PeltoProtocol::slotCount> slots;
@@ -142,9 +158,12 @@ struct PeltoSynthSimulator::Impl final
         updateMode = false;
         const std::lock_guard<std::mutex> lock (queueMutex);
         queue.clear();
-        if (!busy)
+        outbox.clear();
+        if (isIdleLocked())
             idle.notify_all();
     }
+
+    bool isIdleLocked() const { return queue.empty() && !busy && outbox.empty() && !sending; }
 
     void enqueue (int g, const juce::MidiMessage& message)
     {
@@ -156,16 +175,62 @@ struct PeltoSynthSimulator::Impl final
     }
 
     // Sends under the plug the message arrived on; dropped if that plug is gone.
+    // The plug is held while sending, so nothing leaves once unplug() returned.
     void send (int g, const juce::MidiMessage& message)
     {
-        VirtualMidiPorts::PlugId id = 0;
+        bool sent = false;
         {
             const std::lock_guard<std::mutex> lock (plugMutex);
-            if (g == generation)
-                id = plugId;
+            sent = g == generation && plugId != 0 && ports.sendToProgram (plugId, message);
         }
-        if (id != 0 && ports.sendToProgram (id, message))
+        if (sent)
             log ("sent " + describe (message));
+    }
+
+    // An answer to what arrived: after the answer latency, and never before an
+    // earlier answer, even when the latency was lowered meanwhile.
+    void answerLater (int g, const juce::MidiMessage& message)
+    {
+        {
+            const std::lock_guard<std::mutex> lock (queueMutex);
+            if (answerLatencyMs > 0 || !outbox.empty() || sending)
+            {
+                auto due = Clock::now() + std::chrono::milliseconds (answerLatencyMs);
+                if (!outbox.empty())
+                    due = std::max (due, outbox.back().due);
+                outbox.push_back ({ due, g, message });
+                outboxWake.notify_all();
+                return;
+            }
+        }
+        send (g, message);
+    }
+
+    void runAnswers()
+    {
+        std::unique_lock<std::mutex> lock (queueMutex);
+        for (;;)
+        {
+            sending = false;
+            if (isIdleLocked())
+                idle.notify_all();
+            outboxWake.wait (lock, [this] { return stopping || !outbox.empty(); });
+            if (stopping)
+                return;
+            const auto due = outbox.front().due;
+            if (Clock::now() < due)
+            {
+                // Woken early by a new answer, an unplug or the end: look again.
+                outboxWake.wait_until (lock, due);
+                continue;
+            }
+            auto answer = std::move (outbox.front());
+            outbox.pop_front();
+            sending = true;
+            lock.unlock();
+            send (answer.generation, answer.message);
+            lock.lock();
+        }
     }
 
     // False when the simulator is being destroyed.
@@ -183,7 +248,7 @@ struct PeltoSynthSimulator::Impl final
             {
                 std::unique_lock<std::mutex> lock (queueMutex);
                 busy = false;
-                if (queue.empty())
+                if (isIdleLocked())
                     idle.notify_all();
                 wake.wait (lock, [this] { return stopping || !queue.empty(); });
                 if (stopping)
@@ -417,7 +482,7 @@ struct PeltoSynthSimulator::Impl final
         {
             if (delay > 0 && !pause (delay))
                 return;
-            send (item.generation, reply);
+            answerLater (item.generation, reply);
         }
     }
 
@@ -478,6 +543,7 @@ PeltoSynthSimulator::PeltoSynthSimulator (VirtualMidiPorts& ports, PortNames nam
     : impl (std::make_unique<Impl> (ports, std::move (names), std::move (updateNames)))
 {
     impl->thread = std::thread ([this] { impl->run(); });
+    impl->answerThread = std::thread ([this] { impl->runAnswers(); });
     plugIn();
 }
 
@@ -493,7 +559,9 @@ PeltoSynthSimulator::~PeltoSynthSimulator()
         impl->stopping = true;
     }
     impl->wake.notify_all();
+    impl->outboxWake.notify_all();
     impl->thread.join();
+    impl->answerThread.join();
 }
 
 void PeltoSynthSimulator::plugIn()
@@ -543,8 +611,7 @@ PeltoSynthSimulator::PortNames PeltoSynthSimulator::getPortNames() const
 bool PeltoSynthSimulator::waitUntilIdle (int timeoutMs)
 {
     std::unique_lock<std::mutex> lock (impl->queueMutex);
-    return impl->idle.wait_for (lock, std::chrono::milliseconds (timeoutMs),
-                                [this] { return impl->queue.empty() && !impl->busy; });
+    return impl->idle.wait_for (lock, std::chrono::milliseconds (timeoutMs), [this] { return impl->isIdleLocked(); });
 }
 
 void PeltoSynthSimulator::turnKnob (int controller, int value)
@@ -612,6 +679,18 @@ void PeltoSynthSimulator::setMisbehaviour (const Misbehaviour& faults)
 {
     const std::lock_guard<std::mutex> lock (impl->stateMutex);
     impl->faults = faults;
+}
+
+void PeltoSynthSimulator::setAnswerLatencyMs (int milliseconds)
+{
+    const std::lock_guard<std::mutex> lock (impl->queueMutex);
+    impl->answerLatencyMs = juce::jlimit (0, maxAnswerLatencyMs, milliseconds);
+}
+
+int PeltoSynthSimulator::getAnswerLatencyMs() const
+{
+    const std::lock_guard<std::mutex> lock (impl->queueMutex);
+    return impl->answerLatencyMs;
 }
 
 void PeltoSynthSimulator::setRebootDelay (int milliseconds)

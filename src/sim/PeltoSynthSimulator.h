@@ -79,7 +79,8 @@ public:
     bool isInUpdateMode() const;
     PortNames getPortNames() const; // the names it shows now (normal or update)
 
-    // Waits until everything received so far has been handled and answered; false on timeout.
+    // Waits until everything received so far has been handled and answered (late
+    // answers included); false on timeout.
     bool waitUntilIdle (int timeoutMs = 5000);
 
     //==============================================================================
@@ -92,6 +93,16 @@ public:
     void setFirmwareVersion (int major, int minor);
     void setMisbehaviour (const Misbehaviour& faults);
     void setRebootDelay (int milliseconds); // update mode to normal ports after a good image (default 200)
+
+    // How late it answers what the program sends (the handshake, the device data
+    // request, a patch write's acknowledgement, a Program Change's dump and name,
+    // the name list), as hardware does: the answers wait on a thread of their own
+    // while it goes on following what arrives; they keep their order, and an
+    // unplug drops those still waiting. 0 (the default) answers at once; at most
+    // maxAnswerLatencyMs.
+    static constexpr int maxAnswerLatencyMs = 10000;
+    void setAnswerLatencyMs (int milliseconds);
+    int getAnswerLatencyMs() const;
 
     // Called with "received ..." and "sent ..." lines, on the simulator's threads.
     void setLogger (Logger logger);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace
 {
 using namespace PeltoProtocol;
@@ -542,4 +545,141 @@ TEST (PeltoSynthSimulator, DisappearingMidTransferKeepsTheOldFirmware)
     rig.synth.plugIn();
     EXPECT_FALSE (rig.synth.isInUpdateMode());
     EXPECT_EQ (rig.synth.getFirmwareVersion(), "1.0");
+}
+
+//==============================================================================
+// Answer latency: a synth that answers like hardware, late.
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::vector<juce::uint8>> bytesOf (const std::vector<juce::MidiMessage>& messages)
+{
+    std::vector<std::vector<juce::uint8>> bytes;
+    for (auto& m : messages)
+        bytes.emplace_back (m.getRawData(), m.getRawData() + m.getRawDataSize());
+    return bytes;
+}
+
+// Waits (without a time limit of its own beyond a generous one) until the synth has taken n messages in.
+bool waitUntilReceived (PeltoSynthSimulator& synth, int count)
+{
+    const auto giveUp = Clock::now() + std::chrono::seconds (5);
+    while (synth.getReceivedCount() < count)
+    {
+        if (Clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    return true;
+}
+} // namespace
+
+TEST (PeltoSynthSimulator, LateAnswersComeNoEarlierThanTheLatencyAndAreTheSameAnswers)
+{
+    constexpr int latency = 60;
+    struct Case
+    {
+        const char* what;
+        juce::MidiMessage request;
+    };
+    const Case cases[] { { "handshake", handshakeRequest() },
+                         { "device data request", deviceDataRequest() },
+                         { "patch write", patchWriteMessage (4, "LATE") },
+                         { "program change", programChange (7) },
+                         { "name list", patchNumberMessage (0x7F) } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Rig prompt, late;
+        late.synth.setAnswerLatencyMs (latency);
+        EXPECT_EQ (late.synth.getAnswerLatencyMs(), latency);
+        const auto expected = prompt.exchange (c.request);
+        ASSERT_FALSE (expected.empty());
+
+        late.program.clear();
+        const auto sent = Clock::now();
+        late.program.send (c.request);
+        late.settle();
+        EXPECT_EQ (bytesOf (late.program.received()), bytesOf (expected));
+        for (const auto arrived : late.program.arrivalTimes())
+            EXPECT_GE (arrived - sent, std::chrono::milliseconds (latency));
+    }
+}
+
+TEST (PeltoSynthSimulator, LateAnswersKeepTheirOrderEvenWhenTheLatencyIsLowered)
+{
+    Rig prompt, late;
+    const std::vector<juce::MidiMessage> requests { handshakeRequest(), deviceDataRequest(),
+                                                    patchWriteMessage (2, "ORDER"), programChange (2) };
+    std::vector<juce::MidiMessage> expected;
+    for (auto& request : requests)
+        for (auto& answer : prompt.exchange (request))
+            expected.push_back (answer);
+
+    late.synth.setAnswerLatencyMs (150);
+    late.program.clear();
+    late.program.send (requests[0]);
+    ASSERT_TRUE (waitUntilReceived (late.synth, 1));
+    late.synth.setAnswerLatencyMs (0); // what comes now must still wait for the handshake's answer
+    for (size_t i = 1; i < requests.size(); ++i)
+        late.program.send (requests[i]);
+    late.settle();
+    EXPECT_EQ (bytesOf (late.program.received()), bytesOf (expected));
+}
+
+TEST (PeltoSynthSimulator, AnUnplugDropsTheAnswersStillWaiting)
+{
+    constexpr int latency = 200;
+    Rig rig;
+    rig.synth.setAnswerLatencyMs (latency);
+    rig.program.clear();
+    rig.program.send (deviceDataRequest());
+    rig.program.send (patchWriteMessage (1, "NEVER ACKED"));
+    ASSERT_TRUE (waitUntilReceived (rig.synth, 2));
+    rig.synth.unplug();
+    EXPECT_TRUE (rig.synth.waitUntilIdle()) << "nothing waits once unplugged";
+
+    // Plugged back at once: the answers of the earlier plug do not reach the new one either.
+    rig.synth.plugIn();
+    ProgramSide again (rig.ports);
+    std::this_thread::sleep_for (std::chrono::milliseconds (2 * latency));
+    rig.settle();
+    EXPECT_TRUE (rig.program.received().empty());
+    EXPECT_TRUE (again.received().empty());
+    EXPECT_EQ (rig.synth.getSlot (1).name, "NEVER ACKED") << "what it received before the unplug was handled";
+
+    // It answers again, late, on its new plug.
+    again.send (handshakeRequest());
+    rig.settle();
+    EXPECT_EQ (again.received().size(), 1u);
+}
+
+TEST (PeltoSynthSimulator, DestroyedWithAnswersWaitingItSendsNothing)
+{
+    VirtualMidiPorts ports;
+    std::unique_ptr<ProgramSide> program;
+    {
+        PeltoSynthSimulator synth (ports);
+        synth.setAnswerLatencyMs (PeltoSynthSimulator::maxAnswerLatencyMs);
+        program = std::make_unique<ProgramSide> (ports);
+        program->send (handshakeRequest());
+        ASSERT_TRUE (waitUntilReceived (synth, 1));
+    }
+    EXPECT_TRUE (ports.waitUntilDelivered());
+    EXPECT_TRUE (program->received().empty());
+}
+
+TEST (PeltoSynthSimulator, AnswerLatencyIsKeptWithinItsRange)
+{
+    VirtualMidiPorts ports;
+    PeltoSynthSimulator synth (ports);
+    for (const auto& [given, kept] :
+         std::vector<std::pair<int, int>> { { -5, 0 }, { 0, 0 }, { 50, 50 }, { 10000, 10000 }, { 10001, 10000 } })
+    {
+        synth.setAnswerLatencyMs (given);
+        EXPECT_EQ (synth.getAnswerLatencyMs(), kept) << given;
+    }
 }

@@ -2,13 +2,15 @@
 
 #include "sim/VirtualMidiPorts.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 // The program's end of a virtual cable in these tests: an input and an output
-// opened by name, and everything the input delivered, with the thread it came on.
+// opened by name, and everything the input delivered, with the thread it came on
+// and the time it came.
 class ProgramSide final : public MidiPortCallback
 {
 public:
@@ -35,6 +37,7 @@ public:
         const std::lock_guard<std::mutex> lock (mutex);
         messages.push_back (message);
         threads.push_back (std::this_thread::get_id());
+        times.push_back (std::chrono::steady_clock::now());
         sources.push_back (&source);
         changed.notify_all();
     }
@@ -63,11 +66,18 @@ public:
         return threads;
     }
 
+    std::vector<std::chrono::steady_clock::time_point> arrivalTimes() const
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return times;
+    }
+
     void clear()
     {
         const std::lock_guard<std::mutex> lock (mutex);
         messages.clear();
         threads.clear();
+        times.clear();
         sources.clear();
     }
 
@@ -80,5 +90,6 @@ private:
     std::condition_variable changed;
     std::vector<juce::MidiMessage> messages;
     std::vector<std::thread::id> threads;
+    std::vector<std::chrono::steady_clock::time_point> times;
     std::vector<MidiInputPort*> sources;
 };
