@@ -20,13 +20,23 @@ struct CommandLineOptions final
     bool demo = false;
     int demoSynthCount = 0;
     bool logToStderr = false;
+    // How late the simulated synths of --demo answer (--demo-latency, or
+    // PELTO_DEMO_LATENCY_MS when the option is not given).
+    int demoLatencyMs = 0;
     juce::String refusedArgument;
+    juce::String refusalReason; // empty for an unknown option
 
-    static CommandLineOptions parse (const juce::StringArray& arguments);
+    static constexpr int maxDemoLatencyMs = 10000;
+    static constexpr const char* demoLatencyVariable = "PELTO_DEMO_LATENCY_MS";
+
+    // latencyFromEnvironment is the value of PELTO_DEMO_LATENCY_MS (tests give their own).
+    static CommandLineOptions parse (const juce::StringArray& arguments,
+                                     const juce::String& latencyFromEnvironment =
+                                         juce::SystemStats::getEnvironmentVariable (demoLatencyVariable, {}));
 
     // Every option and environment variable, for --help.
     static juce::String helpText();
-    // The one line an unknown option gets.
+    // The one line an unknown option or a bad value gets.
     juce::String refusalText() const;
 
     // What the program prints and returns for --help, --version and refused

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The command line, without a display: --help and --version answer and exit 0,
-# an unknown option gets one line naming it and exits 2.
+# an unknown option or a bad value gets one line naming it and exits 2.
 set -u
 app=$1
 version=$2
@@ -15,7 +15,7 @@ check() { # description, expected status, actual status, output, pattern
 
 out=$(env -u DISPLAY "$app" --help 2>&1); status=$?
 check "--help" 0 $status "$out" "--demo \[N\]"
-for item in --log-stderr --version PELTO_LOG_STDERR PELTO_FIRMWARE_URL PELTO_APP_VERSION_URL \
+for item in --demo-latency PELTO_DEMO_LATENCY_MS --log-stderr --version PELTO_LOG_STDERR PELTO_FIRMWARE_URL PELTO_APP_VERSION_URL \
             PELTO_DOWNLOAD_PAGE_URL PELTO_SUPPORT_EMAIL; do
     check "--help lists $item" 0 $status "$out" "$item"
 done
@@ -28,5 +28,14 @@ out=$(env -u DISPLAY "$app" --demo --frobnicate 2>&1 >/dev/null); status=$?
 out=$(grep -v -E '^JUCE v[0-9.]+$' <<<"$out")
 check "unknown option" 2 $status "$out" "^PeltoApp: unknown option '--frobnicate' \(see PeltoApp --help\)$"
 [[ $(wc -l <<<"$out") -eq 1 ]] || { echo "FAIL: more than one line for an unknown option"; failed=1; }
+
+for bad in "--demo-latency 10001" "--demo-latency" "--demo-latency soon"; do
+    out=$(env -u DISPLAY "$app" --demo $bad 2>&1 >/dev/null); status=$?
+    out=$(grep -v -E '^JUCE v[0-9.]+$' <<<"$out")
+    check "$bad refused" 2 $status "$out" "^PeltoApp: .*--demo-latency.*milliseconds from 0 to 10000 \(see PeltoApp --help\)$"
+done
+out=$(env -u DISPLAY PELTO_DEMO_LATENCY_MS=soon "$app" --demo 2>&1 >/dev/null); status=$?
+out=$(grep -v -E '^JUCE v[0-9.]+$' <<<"$out")
+check "a bad PELTO_DEMO_LATENCY_MS refused" 2 $status "$out" "^PeltoApp: bad value 'soon' in PELTO_DEMO_LATENCY_MS"
 
 exit $failed
