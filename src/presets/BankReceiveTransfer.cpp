@@ -4,6 +4,15 @@
 #include "model/SynthParameterMap.h"
 #include "presets/LocalPatchManager.h"
 
+#include <map>
+
+namespace
+{
+// The library's change set of each running receive, ended when the receive
+// ends. Transfers run on the message thread only.
+std::map<const BankReceiveTransfer*, std::unique_ptr<LocalPatchManager::ChangeSet>> changeSets;
+} // namespace
+
 BankReceiveTransfer::BankReceiveTransfer (Host& hostToUse, int bankToFill)
     : PresetTransfer (hostToUse, "Bank receive")
     , bank (bankToFill)
@@ -12,8 +21,7 @@ BankReceiveTransfer::BankReceiveTransfer (Host& hostToUse, int bankToFill)
 
 void BankReceiveTransfer::begin()
 {
-    auto& library = host.getLibrary();
-    library.beginChangeSet ("BANK RECEIVE INTO " + juce::String (bank) + " " + library.getBankName (bank));
+    changeSets[this] = host.getLibrary().beginBankReceive (bank);
     host.setBankReceiver (this);
     receiving = true;
     askForSlot (0);
@@ -81,7 +89,7 @@ void BankReceiveTransfer::cleanUp()
         return;
     receiving = false;
     host.setBankReceiver (nullptr);
-    host.getLibrary().endChangeSet();
+    changeSets.erase (this);
 }
 
 juce::String BankReceiveTransfer::awaited() const { return "slot " + juce::String (slot); }

@@ -39,6 +39,9 @@ LibraryImport::LibraryImport (LocalPatchManager& libraryToChange, SoundFileImpor
                 target = {};
             break;
     }
+
+    if (problem.isEmpty())
+        problem = library.whyBankIsBusy (target.bank);
 }
 
 bool LibraryImport::choosesBank() const noexcept
@@ -87,6 +90,10 @@ juce::String LibraryImport::describeReplacement() const
 
 bool LibraryImport::apply()
 {
+    // A synth may have begun receiving into the bank while the question was open.
+    if (const auto busy = library.whyBankIsBusy (target.bank); isPossible() && busy.isNotEmpty())
+        problem = busy;
+
     if (!isPossible() || choosesBank())
     {
         logToConsole ("Not imported: " + fileName + ": " +

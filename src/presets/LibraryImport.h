@@ -22,7 +22,8 @@ public:
 
     LibraryImport (LocalPatchManager& library, SoundFileImport sounds, Place place, const juce::String& fileName);
 
-    // False when the file is refused or does not fit the place; getProblem() then says why.
+    // False when the file is refused, does not fit the place, or the place is being
+    // written by a synth's bank receive; getProblem() then says why.
     bool isPossible() const noexcept { return problem.isEmpty(); }
     const juce::String& getProblem() const noexcept { return problem; }
 
@@ -37,7 +38,8 @@ public:
     juce::String describeReplacement() const;
 
     // Into the library in one save (LocalPatchManager keeps the backup and the
-    // history); true when imported. Logs what happened either way.
+    // history); true when imported. Logs what happened either way; when a bank
+    // receive began writing the place meanwhile, getProblem() says so.
     bool apply();
 
     // The place the sounds go to: for a bank dropped on a row, the row's bank.

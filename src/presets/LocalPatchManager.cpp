@@ -26,8 +26,8 @@ const juce::String nameCheckDefault { "error" };
 juce::String bankTag (int bank) { return "bank_" + juce::String (bank); }
 juce::String patchTag (int patch) { return "patch_" + juce::String (patch); }
 
-// A place as the user counts: bank 1..32, patch 1..16.
-juce::String placeText (int bank, int patch) { return juce::String (bank + 1) + "/" + juce::String (patch + 1); }
+// A place as the page, its menus and its questions show it: bank 0..31, patch 0..15.
+juce::String placeText (int bank, int patch) { return juce::String (bank) + "/" + juce::String (patch); }
 juce::String valueAttribute (int controller) { return "cc:" + juce::String (controller); }
 
 bool hasName (const juce::XmlElement& element)
@@ -278,12 +278,16 @@ bool LocalPatchManager::writeLibraryFile()
     return replaceFileSafely (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
-bool LocalPatchManager::saveToDisk (const juce::String& change)
+bool LocalPatchManager::saveToDisk (const juce::String& change) { return saveChange (-1, change); }
+
+bool LocalPatchManager::saveChange (int bank, const juce::String& change)
 {
-    if (!leaveFileUntouched && !(inChangeSet && changeSetBackedUp))
+    auto* set = openSetFor (bank);
+    if (!leaveFileUntouched && !(set != nullptr && set->backedUp))
     {
-        keepBackup (inChangeSet ? changeSetName : change);
-        changeSetBackedUp = inChangeSet;
+        keepBackup (set != nullptr ? set->name : change);
+        if (set != nullptr)
+            set->backedUp = true;
     }
 
     if (leaveFileUntouched)
@@ -298,17 +302,64 @@ bool LocalPatchManager::saveToDisk (const juce::String& change)
     return false;
 }
 
-void LocalPatchManager::beginChangeSet (const juce::String& name)
+LocalPatchManager::ChangeSet::ChangeSet (LocalPatchManager& libraryToChange, int bankToChange,
+                                         const juce::String& setName, const juce::String& busy)
+    : library (&libraryToChange)
+    , bank (bankToChange)
+    , name (setName)
+    , busyText (busy)
 {
-    changeSetName = name;
-    inChangeSet = true;
-    changeSetBackedUp = false;
+    library->openSets.push_back (this);
 }
 
-void LocalPatchManager::endChangeSet()
+LocalPatchManager::ChangeSet::~ChangeSet() { end(); }
+
+void LocalPatchManager::ChangeSet::end()
 {
-    inChangeSet = false;
-    changeSetBackedUp = false;
+    if (auto* owner = library.get())
+    {
+        auto& sets = owner->openSets;
+        sets.erase (std::remove (sets.begin(), sets.end(), this), sets.end());
+    }
+    library = nullptr;
+}
+
+std::unique_ptr<LocalPatchManager::ChangeSet> LocalPatchManager::beginChangeSet (int bank, const juce::String& name)
+{
+    return std::unique_ptr<ChangeSet> (
+        new ChangeSet (*this, bank, name, "BANK " + juce::String (bank) + " IS BEING CHANGED (" + name + ")"));
+}
+
+std::unique_ptr<LocalPatchManager::ChangeSet> LocalPatchManager::beginBankReceive (int bank)
+{
+    return std::unique_ptr<ChangeSet> (
+        new ChangeSet (*this, bank, "BANK RECEIVE INTO " + juce::String (bank) + " " + getBankName (bank),
+                       "BANK " + juce::String (bank) + " IS BEING RECEIVED FROM A SYNTH"));
+}
+
+LocalPatchManager::ChangeSet* LocalPatchManager::openSetFor (int bank) const
+{
+    for (auto* set : openSets)
+        if (set->bank == bank)
+            return set;
+    return nullptr;
+}
+
+juce::String LocalPatchManager::whyBankIsBusy (int bank) const
+{
+    for (auto* set : openSets)
+        if (bank < 0 || set->bank < 0 || set->bank == bank)
+            return set->busyText;
+    return {};
+}
+
+bool LocalPatchManager::refusesImport (int bank)
+{
+    const auto busy = whyBankIsBusy (bank);
+    if (busy.isEmpty())
+        return false;
+    log ("Not imported (the library is unchanged): " + busy);
+    return true;
 }
 
 juce::String LocalPatchManager::backupPrefix() const { return file.getFileNameWithoutExtension() + ".backup-"; }
@@ -510,7 +561,7 @@ void LocalPatchManager::storeValues (int bank, int patch, const PatchValues& val
     }
 
     bankElement->replaceChildElement (current, replacement.release());
-    saveToDisk ("SAVE " + placeText (bank, patch) + " " + toStorableName (name));
+    saveChange (bank, "SAVE " + placeText (bank, patch) + " " + toStorableName (name));
 }
 
 void LocalPatchManager::setPatchName (int bank, int patch, const juce::String& name)
@@ -521,7 +572,7 @@ void LocalPatchManager::setPatchName (int bank, int patch, const juce::String& n
     if (auto* element = getPatch (bank, patch))
     {
         element->setAttribute (nameAttribute, toStorableName (name));
-        saveToDisk ("RENAME " + placeText (bank, patch) + " " + toStorableName (name));
+        saveChange (bank, "RENAME " + placeText (bank, patch) + " " + toStorableName (name));
     }
 }
 
@@ -533,7 +584,7 @@ void LocalPatchManager::setBankName (int bank, const juce::String& name)
     if (auto* element = getBank (bank))
     {
         element->setAttribute (nameAttribute, toStorableName (name));
-        saveToDisk ("RENAME BANK " + juce::String (bank + 1) + " " + toStorableName (name));
+        saveChange (bank, "RENAME BANK " + juce::String (bank) + " " + toStorableName (name));
     }
 }
 
@@ -573,7 +624,7 @@ std::unique_ptr<juce::XmlElement> LocalPatchManager::makeImportedBank (int bank,
 
 bool LocalPatchManager::importPatch (int bank, int patch, const PatchContent& content)
 {
-    if (!isValidPosition (bank, patch, "import"))
+    if (!isValidPosition (bank, patch, "import") || refusesImport (bank))
         return false;
 
     auto newRoot = std::make_unique<juce::XmlElement> (*root);
@@ -588,7 +639,7 @@ bool LocalPatchManager::importPatch (int bank, int patch, const PatchContent& co
 
 bool LocalPatchManager::importBank (int bank, const BankContent& content)
 {
-    if (!isValidPosition (bank, 0, "import"))
+    if (!isValidPosition (bank, 0, "import") || refusesImport (bank))
         return false;
 
     auto newRoot = std::make_unique<juce::XmlElement> (*root);
@@ -597,7 +648,7 @@ bool LocalPatchManager::importBank (int bank, const BankContent& content)
         return false;
     newRoot->replaceChildElement (current, makeImportedBank (bank, content).release());
     return saveImport (std::move (newRoot),
-                       "IMPORT INTO BANK " + juce::String (bank + 1) + " " + toStorableName (content.name));
+                       "IMPORT INTO BANK " + juce::String (bank) + " " + toStorableName (content.name));
 }
 
 bool LocalPatchManager::importLibrary (const std::vector<BankContent>& banks)
@@ -607,6 +658,8 @@ bool LocalPatchManager::importLibrary (const std::vector<BankContent>& banks)
         log ("A library of " + juce::String ((int)banks.size()) + " banks is not imported: it takes 32");
         return false;
     }
+    if (refusesImport (-1))
+        return false;
 
     auto newRoot = std::make_unique<juce::XmlElement> ("localPatches");
     for (int b = 0; b < numBanks; ++b)

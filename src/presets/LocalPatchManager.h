@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The user's library of synth sounds: 32 banks of 16 named patches, each the 32
 // values of patchParameterList, kept in localSynthPatches.xml in a PeltoApp
@@ -74,11 +75,48 @@ public:
 
     // Every save that replaces library content first keeps the previous file as
     // localSynthPatches.backup-<date-time>.xml beside it, the last backupsKept of
-    // them. A change set (a bank receive: many saves for one user action) keeps
-    // one backup, at its first save.
-    void beginChangeSet (const juce::String& name = "BANK RECEIVE");
-    void endChangeSet();
+    // them.
     juce::Array<juce::File> getBackups() const; // oldest first
+
+    // Many saves of one bank for one user action (a bank receive): the library as
+    // it was is kept once, at the set's first change, and the history lists the
+    // set under its name. Whoever begins a set owns it; it ends when its owner lets
+    // go of it (or calls end()). Several sets may be open at once, one per synth;
+    // the end of one never ends another. A change to a bank belongs to the open set
+    // writing that bank; changes to other banks keep their own backups meanwhile.
+    // A set may outlive the library: its end then does nothing.
+    class ChangeSet final
+    {
+    public:
+        ~ChangeSet();
+        void end(); // as letting go of it; a second end does nothing
+
+        int getBank() const noexcept { return bank; }
+        const juce::String& getName() const noexcept { return name; }
+        bool isOpen() const noexcept { return library != nullptr; }
+
+    private:
+        friend class LocalPatchManager;
+        ChangeSet (LocalPatchManager& library, int bank, const juce::String& name, const juce::String& busyText);
+
+        juce::WeakReference<LocalPatchManager> library;
+        const int bank;
+        const juce::String name;
+        const juce::String busyText; // why the bank takes no import meanwhile
+        bool backedUp = false;
+
+        JUCE_DECLARE_NON_COPYABLE (ChangeSet)
+    };
+
+    // A set of changes to `bank` listed as `name`.
+    std::unique_ptr<ChangeSet> beginChangeSet (int bank, const juce::String& name);
+    // A bank receive from a synth into `bank`: listed as "BANK RECEIVE INTO 7 <bank name>";
+    // meanwhile imports into the bank are refused ("BANK 7 IS BEING RECEIVED FROM A SYNTH").
+    std::unique_ptr<ChangeSet> beginBankReceive (int bank);
+
+    // Why an import into `bank` (-1: the whole library) must wait, in the page's
+    // upper case, or empty when nothing else is writing it.
+    juce::String whyBankIsBusy (int bank) const;
 
     // The kept backups, newest first, with the time and the change that followed each.
     std::vector<LibraryHistory::Entry> getHistory() const;
@@ -129,6 +167,9 @@ private:
     static std::unique_ptr<juce::XmlElement> makeImportedPatch (int patch, const PatchContent& content);
     static std::unique_ptr<juce::XmlElement> makeImportedBank (int bank, const BankContent& content);
     bool saveImport (std::unique_ptr<juce::XmlElement> newRoot, const juce::String& change);
+    bool refusesImport (int bank);
+    bool saveChange (int bank, const juce::String& change);
+    ChangeSet* openSetFor (int bank) const;
 
     std::array<juce::uint8, PatchParameters::count> initialPatchValues {};
     juce::String path;
@@ -140,14 +181,13 @@ private:
     NoticePresenter presentNotice;
     juce::File keptCopy;
     std::unique_ptr<LibraryHistory> history;
-    juce::String changeSetName;
     juce::String noticeText;
 
     // Set when a broken file could not be kept: it is then never overwritten in this run.
     bool leaveFileUntouched = false;
 
-    bool inChangeSet = false;
-    bool changeSetBackedUp = false;
+    std::vector<ChangeSet*> openSets; // oldest first; each set takes itself out when it ends
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (LocalPatchManager)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LocalPatchManager)
 };

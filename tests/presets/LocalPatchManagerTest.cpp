@@ -829,10 +829,11 @@ TEST_F (LibraryFixture, AChangeSetKeepsOneBackupForAllItsSaves)
     auto library = open();
     const auto before = libraryFile().loadFileAsString();
 
-    library->beginChangeSet();
-    for (int p = 0; p < 16; ++p)
-        library->storePatch (9, p, LocalPatchManager::PatchValues {}, "RECEIVED " + juce::String (p));
-    library->endChangeSet();
+    {
+        const auto set = library->beginBankReceive (9);
+        for (int p = 0; p < 16; ++p)
+            library->storePatch (9, p, LocalPatchManager::PatchValues {}, "RECEIVED " + juce::String (p));
+    }
 
     ASSERT_EQ (library->getBackups().size(), 1);
     EXPECT_EQ (library->getBackups()[0].loadFileAsString(), before);
@@ -846,6 +847,7 @@ TEST_F (LibraryFixture, AChangeSetKeepsOneBackupForAllItsSaves)
 
 TEST_F (LibraryFixture, EachKindOfChangeIsListedAndRestoredByteForByte)
 {
+    writeLibrary (libraryText());
     auto library = open();
     struct Case
     {
@@ -854,18 +856,36 @@ TEST_F (LibraryFixture, EachKindOfChangeIsListedAndRestoredByteForByte)
         juce::String listed;
     };
     const Case cases[] {
+        // Places are counted as the page, its menus and its questions show them: banks 0-31, patches 0-15.
         { "a SAVE over a patch", [] (auto& l) { l.storePatch (2, 4, LocalPatchManager::PatchValues {}, "NEW SOUND"); },
-          "SAVE 3/5 NEW SOUND" },
-        { "a patch RENAME", [] (auto& l) { l.setPatchName (0, 0, "RENAMED"); }, "RENAME 1/1 RENAMED" },
+          "SAVE 2/4 NEW SOUND" },
+        { "a SAVE into the first slot of the first bank",
+          [] (auto& l) { l.storePatch (0, 0, LocalPatchManager::PatchValues {}, "FIRST"); }, "SAVE 0/0 FIRST" },
+        { "a MOVE (SAVE/MOVE onto another slot)",
+          [] (auto& l) { l.storePatch (31, 15, l.getPatchValues (0, 9), l.getPatchName (0, 9)); },
+          "SAVE 31/15 SOUND 0.9" },
+        { "a patch RENAME", [] (auto& l) { l.setPatchName (0, 9, "RENAMED"); }, "RENAME 0/9 RENAMED" },
+        { "a bank RENAME", [] (auto& l) { l.setBankName (7, "RENAMED BANK"); }, "RENAME BANK 7 RENAMED BANK" },
+        { "an IMPORT of a patch",
+          [] (auto& l) {
+              l.importPatch (0, 9, PatchContent { "IMPORTED", {} });
+          },
+          "IMPORT INTO 0/9 IMPORTED" },
+        { "an IMPORT of a bank",
+          [] (auto& l) {
+              l.importBank (4, BankContent { "IMPORTED BANK", {} });
+          },
+          "IMPORT INTO BANK 4 IMPORTED BANK" },
+        { "an IMPORT of a library", [] (auto& l) { l.importLibrary (std::vector<BankContent> (32)); },
+          "IMPORT LIBRARY" },
         { "a bank received",
           [] (auto& l)
           {
-              l.beginChangeSet ("BANK RECEIVE INTO BANK 7");
+              const auto set = l.beginBankReceive (6);
               for (int p = 0; p < 16; ++p)
                   l.storePatch (6, p, LocalPatchManager::PatchValues {}, "RECEIVED " + juce::String (p));
-              l.endChangeSet();
           },
-          "BANK RECEIVE INTO BANK 7" },
+          "BANK RECEIVE INTO 6 MY BANK 6" },
     };
 
     for (const auto& c : cases)
@@ -932,5 +952,5 @@ TEST_F (LibraryFixture, AHistoryIndexOfAnyContentListsOnlyBackupsBesideTheLibrar
                                                "localSynthPatches.backup-gone.xml\tGONE\n"));
     const auto history = library->getHistory();
     ASSERT_EQ (history.size(), 1u);
-    EXPECT_EQ (history[0].change, "RENAME BANK 2 ONE");
+    EXPECT_EQ (history[0].change, "RENAME BANK 1 ONE");
 }

@@ -137,7 +137,7 @@ TEST_F (PresetFiles, AFileDroppedOnAUserRowLandsInThatSlotOnlyAfterTheUserSaysYe
     EXPECT_EQ (library().getPatchName (5, 3), "FAT SAW BASS");
     EXPECT_EQ (library().getPatchValues (5, 3), library().getPatchValues (0, 0));
     EXPECT_EQ (preset().getUserList().getItemText (3), "FAT SAW BASS");
-    EXPECT_EQ (library().getHistory().front().change, "IMPORT INTO 6/4 FAT SAW BASS");
+    EXPECT_EQ (library().getHistory().front().change, "IMPORT INTO 5/3 FAT SAW BASS");
 }
 
 TEST_F (PresetFiles, ABankGoesWhereItIsDroppedAndTheLibraryOntoTheTitle)

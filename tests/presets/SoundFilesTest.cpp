@@ -107,7 +107,7 @@ TEST_F (SoundFilesFixture, ABankFileComesBackByteForByteAndTheHistoryNamesTheImp
     // The library as it was is the newest backup, and the history says what replaced it.
     const auto history = library->getHistory();
     ASSERT_FALSE (history.empty());
-    EXPECT_EQ (history.front().change, "IMPORT INTO BANK 4 PADS + KEYS");
+    EXPECT_EQ (history.front().change, "IMPORT INTO BANK 3 PADS + KEYS");
     EXPECT_EQ (fileBytes (history.front().backup), before);
 
     // What is on disk is what is shown.
