@@ -32,7 +32,7 @@ public:
 };
 
 // The content component's part: binds the identified synth's model.
-class BenchManager final : public DeviceEvents
+class BenchManager final : public DeviceEvents, public SynthEndpoint
 {
 public:
     explicit BenchManager (MidiPortSystem& ports)
@@ -42,16 +42,21 @@ public:
         model.addParameterListener (controller, tab);
     }
 
-    ~BenchManager() override { link.attachModel (model, -1); }
+    ~BenchManager() override { link.bindSynth (*this, -1); }
+
+    SynthModel& getModel() override { return model; }
+    BankReceiver* getBankReceiver() override { return nullptr; }
+    void soundReported (int slot, const std::vector<int>& values) override { model.receivePatchDump (slot, values); }
+    void identificationCompleted() override {}
 
     void devicesRenumbered (const juce::Array<int>&) override {}
     void deviceIdentified (const juce::Array<int>& indices, const juce::String&) override
     {
         ++identified;
-        link.attachModel (model, indices.getLast());
+        link.bindSynth (*this, indices.getLast());
     }
     void deviceRemoved (int) override {}
-    void firmwareInfo (int, const juce::String&, const juce::String&, bool) override {}
+    void firmwareInfo (const juce::String&, const juce::String&, const juce::String&, bool) override {}
     void updateProgress (int) override {}
 
     SynthModel model;

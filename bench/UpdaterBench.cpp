@@ -105,7 +105,7 @@ class WaitingOwner final : public FirmwareService::Listener
 {
 public:
     void updateProgress (int percent) override { lastProgress = percent; }
-    void firmwareInfo (int, const juce::String&, const juce::String&, bool) override {}
+    void firmwareInfo (const juce::String&, const juce::String&, const juce::String&, bool) override {}
     void firmwareTransferFinished() override {}
     std::atomic<int> lastProgress { 0 };
 };

@@ -78,9 +78,9 @@ class FakeUpdater final : public FirmwareService
 {
 public:
     void setListener (Listener* l) override { listener = l; }
-    void requestFirmwareInfo (int deviceIndex, const juce::String& deviceVersion) override
+    void requestFirmwareInfo (const juce::String& synthIdentity, const juce::String& deviceVersion) override
     {
-        requests.push_back ({ deviceIndex, deviceVersion });
+        requests.push_back ({ synthIdentity, deviceVersion });
     }
     void startFirmwareUpdate (MidiOutputPort& port) override { output = &port; }
     void forgetOutput (const MidiOutputPort& port) override
@@ -132,7 +132,7 @@ public:
 private:
     Listener* listener = nullptr;
     MidiOutputPort* output = nullptr;
-    std::vector<std::pair<int, juce::String>> requests;
+    std::vector<std::pair<juce::String, juce::String>> requests;
 };
 
 // One run: a new window on new ports, synth 0 plugged and identified, synths 1
@@ -422,7 +422,7 @@ private:
             return nullptr;
         const auto identity = identityOf (k);
         for (int i = 0; i < content->getNumTabs(); ++i)
-            if (auto* tab = content->getTab (i); tab != nullptr && tab->deviceIdentity == identity)
+            if (auto* tab = content->getTab (i); tab != nullptr && tab->getSynth().getIdentity() == identity)
                 return dynamic_cast<PeltoSynthSection*> (tab);
         return nullptr;
     }
@@ -525,7 +525,7 @@ private:
     {
         int count = 0;
         for (int i = 0; i < content->getNumTabs(); ++i)
-            if (content->getTab (i)->deviceIdentity == identityOf (k))
+            if (content->getTab (i)->getSynth().getIdentity() == identityOf (k))
                 ++count;
         return count;
     }

@@ -35,10 +35,30 @@ std::unique_ptr<MidiPortSystem> makePorts (int demoSynthCount)
 }
 } // namespace
 
-AppCore::AppCore (int demoSynthCount, const juce::File& dataFolder, LocalPatchManager::NoticePresenter presentNotice)
+juce::PropertiesFile::Options AppCore::settingsOptions (const juce::File& dataFolder)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "PeltoApp";
+    options.filenameSuffix = ".settings";
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.folderName = dataFolder.getChildFile ("PeltoApp").getFullPathName();
+    // Written through a temporary file and renamed, like the library.
+    options.millisecondsBeforeSaving = 0;
+    return options;
+}
+
+AppCore::AppCore (int demoSynthCount, const juce::File& dataFolder, LocalPatchManager::NoticePresenter presentNotice,
+                  int demoLatencyMs)
     : ports (makePorts (demoSynthCount))
     , library (dataFolder, std::move (presentNotice))
     , updater (Endpoints::firmwareBaseUrl(), dataFolder.getChildFile ("PeltoApp").getChildFile ("temp"))
+    , settings (dataFolder.getChildFile ("PeltoApp").getChildFile ("PeltoApp.settings"), settingsOptions (dataFolder))
+{
+    plugDemoSynths (demoSynthCount, demoLatencyMs);
+    synths = std::make_unique<SynthRoster> (*ports, library, &updater, &settings);
+}
+
+void AppCore::plugDemoSynths (int demoSynthCount, int demoLatencyMs)
 {
     if (demoSynthCount <= 0)
         return;
@@ -50,8 +70,14 @@ AppCore::AppCore (int demoSynthCount, const juce::File& dataFolder, LocalPatchMa
             std::make_unique<PeltoSynthSimulator> (virtualPorts, PeltoSynthSimulator::inOutNames ("Pelto Synth", n));
         dialInFactorySound (*synth, (n - 1) % 16);
         synth->setLogger (PeltoSynthSimulator::consoleLogger (n));
+        synth->setAnswerLatencyMs (demoLatencyMs);
         simulators.push_back (std::move (synth));
     }
 }
 
-AppCore::~AppCore() = default;
+AppCore::~AppCore()
+{
+    // The synths leave the link before the ports and the library go.
+    synths = nullptr;
+    settings.saveIfNeeded();
+}

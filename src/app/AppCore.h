@@ -1,7 +1,10 @@
 #pragma once
 
 #include "presets/LocalPatchManager.h"
+#include "synth/SynthRoster.h"
 #include "update/PeltoUpdater.h"
+
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
 #include <vector>
@@ -11,30 +14,43 @@ class PeltoSynthSimulator;
 
 // The window-free parts of the program, made once at start: the MIDI ports
 // (the system's, or virtual ones with simulated synths in demo mode), the patch
-// library and the firmware updater. The window's device manager borrows them,
-// so this object outlives the window.
+// library, the firmware updater, the program's settings file and the synths
+// (SynthRoster, with the device link that finds them, which looks at the ports
+// at once). The window only shows them, so this object outlives the window.
 class AppCore final
 {
 public:
     // demoSynthCount > 0 plugs that many simulated synths into virtual ports
     // instead of using the system's. dataFolder holds the PeltoApp folder; the
     // library tells the user of a rebuilt file through presentNotice.
-    AppCore (int demoSynthCount, const juce::File& dataFolder, LocalPatchManager::NoticePresenter presentNotice);
+    // demoLatencyMs: how late the simulated synths answer.
+    AppCore (int demoSynthCount, const juce::File& dataFolder, LocalPatchManager::NoticePresenter presentNotice,
+             int demoLatencyMs = 0);
     ~AppCore();
 
     MidiPortSystem& getPorts() { return *ports; }
     LocalPatchManager& getPatchLibrary() { return library; }
     PeltoUpdater& getUpdater() { return updater; }
+    SynthRoster& getSynths() { return *synths; }
+    juce::PropertiesFile& getSettings() { return settings; }
+
+    // The program's settings file in the data folder (names of synths by identity).
+    static juce::PropertiesFile::Options settingsOptions (const juce::File& dataFolder);
 
     // The simulated synths of demo mode (empty otherwise).
     const std::vector<std::unique_ptr<PeltoSynthSimulator>>& getSimulators() const { return simulators; }
 
 private:
+    void plugDemoSynths (int demoSynthCount, int demoLatencyMs);
+
     // The synths leave their ports before the ports go.
     std::unique_ptr<MidiPortSystem> ports;
     std::vector<std::unique_ptr<PeltoSynthSimulator>> simulators;
     LocalPatchManager library;
     PeltoUpdater updater;
+    juce::PropertiesFile settings;
+    // Made last: its link looks at the ports as it is made.
+    std::unique_ptr<SynthRoster> synths;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppCore)
 };

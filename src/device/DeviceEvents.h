@@ -21,8 +21,9 @@ public:
     // A synth was unplugged; its record still exists while this is raised.
     virtual void deviceRemoved (int deviceIndex) = 0;
 
-    virtual void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
-                               bool updateAvailable) = 0;
+    // Addressed by the synth's identity: an answer may come after the list was rebuilt.
+    virtual void firmwareInfo (const juce::String& synthIdentity, const juce::String& deviceVersion,
+                               const juce::String& latestVersion, bool updateAvailable) = 0;
 
     // Firmware transfer progress, 1 to 100 each at most once, or -1 when it failed.
     virtual void updateProgress (int percent) = 0;

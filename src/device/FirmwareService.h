@@ -16,8 +16,8 @@ public:
     public:
         virtual ~Listener() = default;
 
-        // The answer to requestFirmwareInfo.
-        virtual void firmwareInfo (int deviceIndex, const juce::String& deviceVersion,
+        // The answer to requestFirmwareInfo, for the synth that asked.
+        virtual void firmwareInfo (const juce::String& synthIdentity, const juce::String& deviceVersion,
                                    const juce::String& latestVersion, bool updateAvailable) = 0;
 
         // Transfer progress, 1 to 100, each value at most once per transfer, or -1
@@ -35,7 +35,8 @@ public:
     virtual void setListener (Listener* listener) = 0;
 
     // Asks the server for the latest version; nothing is answered when it cannot be reached.
-    virtual void requestFirmwareInfo (int deviceIndex, const juce::String& deviceVersion) = 0;
+    // synthIdentity says whose question it was (see MidiDevice::getIdentity).
+    virtual void requestFirmwareInfo (const juce::String& synthIdentity, const juce::String& deviceVersion) = 0;
 
     // Downloads the latest firmware and plays it to the port, which is only borrowed
     // until the transfer ends or forgetOutput is called.

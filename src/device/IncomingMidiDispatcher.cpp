@@ -110,10 +110,8 @@ void IncomingMidiDispatcher::handleDeviceSysEx (int deviceIndex, const juce::Mid
     switch (parsed->command)
     {
         case PeltoProtocol::handshake:
-            // The window has bound the synth's model by the time this returns true.
-            if (identification.handshakeReceived (deviceIndex, parsed->payloadByte (0)))
-                if (auto* model = modelOf (deviceIndex))
-                    model->synthIdentified();
+            // Whoever listens has bound the synth's object to the record by the time this returns.
+            identification.handshakeReceived (deviceIndex, parsed->payloadByte (0));
             return;
 
         case PeltoProtocol::patchDump:
@@ -190,15 +188,16 @@ void IncomingMidiDispatcher::handlePatchDump (int deviceIndex, const juce::MidiM
 
     // Only the device being stepped through its patches feeds a bank receive; a
     // dump from any other synth meanwhile is its own current sound.
-    if (auto* receiver = records.getDevice (deviceIndex)->bankReceiver)
+    auto* synth = synthOf (deviceIndex);
+    if (auto* receiver = synth != nullptr ? synth->getBankReceiver() : nullptr)
     {
         receiver->bankPatchReceived (dump->patch, dump->values);
         return;
     }
 
     records.getDevice (deviceIndex)->state->patchNumber = dump->patch;
-    if (auto* model = modelOf (deviceIndex))
-        model->receivePatchDump (dump->patch, dump->values);
+    if (synth != nullptr)
+        synth->soundReported (dump->patch, dump->values);
 }
 
 void IncomingMidiDispatcher::handlePatchName (int deviceIndex, const juce::MidiMessage& message)
@@ -208,13 +207,16 @@ void IncomingMidiDispatcher::handlePatchName (int deviceIndex, const juce::MidiM
                             "the name of patch"))
         return;
 
-    identification.patchNameReceived (deviceIndex);
+    const bool completed = identification.patchNameReceived (deviceIndex);
 
-    if (auto* receiver = records.getDevice (deviceIndex)->bankReceiver)
+    auto* synth = synthOf (deviceIndex);
+    if (synth == nullptr)
+        return;
+    if (auto* receiver = synth->getBankReceiver())
         receiver->bankPatchNameReceived (report->patch, report->name);
-
-    if (auto* model = modelOf (deviceIndex))
-        model->patchNameReceived (report->patch, report->name);
+    synth->getModel().patchNameReceived (report->patch, report->name);
+    if (completed)
+        synth->identificationCompleted();
 }
 
 void IncomingMidiDispatcher::handleChannelMessage (int deviceIndex, const juce::MidiMessage& message)
@@ -238,27 +240,31 @@ void IncomingMidiDispatcher::handleChannelMessage (int deviceIndex, const juce::
 
 void IncomingMidiDispatcher::passThroughForeignMessage (const juce::MidiMessage& message)
 {
+    // Through each synth's model, like a change made on a page: the synth gets
+    // it once on its own channel, and every page shows it.
     for (int i = 0; i < records.getNumDevices(); ++i)
     {
         auto& device = *records.getDevice (i);
-        if (device.foreign || device.output == nullptr)
+        auto* synth = device.foreign ? nullptr : device.synth.get();
+        if (synth == nullptr)
             continue;
-        // Each synth's pages show what it is played, as if it came from its own panel.
-        if (auto* model = device.soundModel.get())
-        {
-            if (message.isController())
-                model->set (message.getControllerNumber(), message.getControllerValue(), SynthModel::fromSynth);
-            else if (message.isNoteOnOrOff())
-                model->playNote (message.getNoteNumber(), message.getVelocity(), message.isNoteOn(),
-                                 SynthModel::fromSynth);
-            else
-                model->setPitchBend (message.getPitchWheelValue(), SynthModel::fromSynth);
-        }
-        device.output->sendMessageNow (message); // checked for well-formedness on arrival
+        auto& model = synth->getModel();
+        if (message.isController())
+            model.set (message.getControllerNumber(), message.getControllerValue(), SynthModel::fromProgram);
+        else if (message.isNoteOnOrOff())
+            model.playNote (message.getNoteNumber(), message.getVelocity(), message.isNoteOn(), SynthModel::fromProgram);
+        else
+            model.setPitchBend (message.getPitchWheelValue(), SynthModel::fromProgram);
     }
 }
 
 SynthModel* IncomingMidiDispatcher::modelOf (int deviceIndex) const
 {
-    return records.getDevice (deviceIndex)->soundModel.get();
+    auto* synth = synthOf (deviceIndex);
+    return synth != nullptr ? &synth->getModel() : nullptr;
+}
+
+SynthEndpoint* IncomingMidiDispatcher::synthOf (int deviceIndex) const
+{
+    return records.getDevice (deviceIndex)->synth.get();
 }

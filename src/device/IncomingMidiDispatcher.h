@@ -46,6 +46,7 @@ private:
     void handleChannelMessage (int deviceIndex, const juce::MidiMessage& message);
     void passThroughForeignMessage (const juce::MidiMessage& message);
     SynthModel* modelOf (int deviceIndex) const;
+    SynthEndpoint* synthOf (int deviceIndex) const;
 
     IncomingMidiQueue& queue;
     PortPairing& records;

@@ -1,6 +1,7 @@
 #include "device/MidiDevice.h"
 
 #include "console/ConsoleLog.h"
+#include "device/PeltoProtocol.h"
 
 MidiDevice::MidiDevice (IncomingMidiQueue& queueToUse, const juce::String& inputNameToUse,
                         const juce::String& outputNameToUse, juce::uint64 serialToUse)
@@ -35,4 +36,22 @@ void MidiDevice::closePorts()
 void MidiDevice::portMessageReceived (MidiInputPort&, const juce::MidiMessage& message)
 {
     queue.push (serial, message);
+}
+
+void MidiDevice::send (const juce::MidiMessage& message, int deviceIndex)
+{
+    if (!PeltoProtocol::isWellFormed (message))
+    {
+        logToConsole ("Refused to send a malformed MIDI message to device " + juce::String (deviceIndex) + ": " +
+                      PeltoProtocol::describeBytes (message));
+        return;
+    }
+
+    if (output == nullptr)
+        return;
+
+    if (model == PeltoProtocol::modelSynth && state != nullptr)
+        output->sendMessageNow (PeltoProtocol::withChannel (message, channel));
+    else
+        output->sendMessageNow (message);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "device/BankReceiver.h"
 #include "device/DeviceState.h"
 #include "device/IncomingMidiQueue.h"
 #include "device/MidiPorts.h"
-#include "model/SynthModel.h"
+#include "device/SynthEndpoint.h"
 
 #include <juce_core/juce_core.h>
 
@@ -12,7 +11,7 @@
 
 // The device manager's record of one physical device: its paired input and
 // output port, how far its identification has come, and, once it is known as
-// a synth, the model its sound and reports go into (the window's tab owns it).
+// a synth, the program's object of that synth its messages go to.
 // The record owns its ports; what its input receives goes into the queue it is given.
 class MidiDevice final : public MidiPortCallback
 {
@@ -34,6 +33,11 @@ public:
     // Port thread: hands the message to the queue and returns.
     void portMessageReceived (MidiInputPort& source, const juce::MidiMessage& message) override;
 
+    // Sends on the output, with the synth's channel put into channel messages;
+    // a malformed message is logged and refused (a synth takes a stray status
+    // byte as the start of another message). deviceIndex is for the log line.
+    void send (const juce::MidiMessage& message, int deviceIndex);
+
     juce::uint8 handshakesSent = 0;
     bool replied = false;
     bool complete = false;
@@ -50,9 +54,8 @@ public:
     std::unique_ptr<MidiInputPort> input;
     std::unique_ptr<MidiOutputPort> output;
     std::unique_ptr<DeviceState> state;
-    juce::WeakReference<SynthModel> soundModel; // none: what the synth sends of its sound goes nowhere
+    juce::WeakReference<SynthEndpoint> synth; // none: what the synth sends of its sound goes nowhere
     int channel = 1;
-    BankReceiver* bankReceiver = nullptr; // set while a bank is received from this device
 
     // Unique for the life of the manager: queued messages name their record by it.
     const juce::uint64 serial;
@@ -60,5 +63,6 @@ public:
 private:
     IncomingMidiQueue& queue;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MidiDevice)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiDevice)
 };

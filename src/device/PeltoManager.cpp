@@ -19,6 +19,7 @@ PeltoManager::PeltoManager (MidiPortSystem& ports, DeviceEvents& eventsToUse, Fi
     if (firmware != nullptr)
         firmware->setListener (this);
     startTimer (tickMilliseconds);
+    timerCallback();
 }
 
 PeltoManager::~PeltoManager()
@@ -44,53 +45,18 @@ void PeltoManager::timerCallback()
 //==============================================================================
 void PeltoManager::sendToDevice (int deviceIndex, const juce::MidiMessage& message)
 {
-    auto* device = pairing.getDevice (deviceIndex);
-    if (device == nullptr)
-        return;
-
-    // A synth takes a stray status byte as the start of another message.
-    if (!PeltoProtocol::isWellFormed (message))
-    {
-        logToConsole ("Refused to send a malformed MIDI message to device " + juce::String (deviceIndex) + ": " +
-                      PeltoProtocol::describeBytes (message));
-        return;
-    }
-
-    if (device->output == nullptr)
-        return;
-
-    if (device->model == PeltoProtocol::modelSynth && device->state != nullptr)
-        device->output->sendMessageNow (PeltoProtocol::withChannel (message, device->channel));
-    else
-        device->output->sendMessageNow (message);
-}
-
-void PeltoManager::changeDeviceChannel (int deviceIndex, int channel)
-{
-    setDeviceChannel (deviceIndex, channel);
-    sendToDevice (deviceIndex, PeltoProtocol::setChannel (channel));
-}
-
-void PeltoManager::setBankReceiver (int deviceIndex, BankReceiver* receiver)
-{
     if (auto* device = pairing.getDevice (deviceIndex))
-        device->bankReceiver = receiver;
+        device->send (message, deviceIndex);
 }
 
-BankReceiver* PeltoManager::getBankReceiver (int deviceIndex) const
+void PeltoManager::bindSynth (SynthEndpoint& synth, int deviceIndex)
 {
-    const auto* device = getDevice (deviceIndex);
-    return device != nullptr ? device->bankReceiver : nullptr;
-}
-
-void PeltoManager::attachModel (SynthModel& model, int deviceIndex)
-{
-    // Indices move when the list is rebuilt: the record that had the model may now be another's.
+    // Indices move when the list is rebuilt: the record that had the synth may now be another's.
     for (int i = 0; i < pairing.getNumDevices(); ++i)
-        if (auto* device = pairing.getDevice (i); device->soundModel == &model)
-            device->soundModel = nullptr;
+        if (auto* device = pairing.getDevice (i); device->synth == &synth)
+            device->synth = nullptr;
     if (auto* device = pairing.getDevice (deviceIndex))
-        device->soundModel = &model;
+        device->synth = &synth;
 }
 
 const DeviceState* PeltoManager::getDeviceState (int deviceIndex) const
@@ -120,10 +86,10 @@ void PeltoManager::outputClosing (const MidiOutputPort& output)
         firmware->forgetOutput (output);
 }
 
-void PeltoManager::firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
-                                 bool updateAvailable)
+void PeltoManager::firmwareInfo (const juce::String& synthIdentity, const juce::String& deviceVersion,
+                                 const juce::String& latestVersion, bool updateAvailable)
 {
-    events.firmwareInfo (deviceIndex, deviceVersion, latestVersion, updateAvailable);
+    events.firmwareInfo (synthIdentity, deviceVersion, latestVersion, updateAvailable);
 }
 
 void PeltoManager::updateProgress (int percent) { events.updateProgress (percent); }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "device/BankReceiveControl.h"
-#include "device/BankReceiver.h"
-#include "device/DeviceChannelControl.h"
 #include "device/DeviceEvents.h"
 #include "device/DeviceSendPath.h"
 #include "device/FirmwareService.h"
@@ -22,16 +19,15 @@
 // driven by the 500 ms tick. It is the one path by which anything is sent to a device.
 //
 // Devices are addressed by their index in the record list; indices change when
-// records go, and the tabs are told through devicesRenumbered. A synth keeps
+// records go, and the events are told through devicesRenumbered. A synth keeps
 // its identity (its ports' system identifiers) when the list is rebuilt; the
-// window binds its tabs to that identity, not to the index.
+// program's object of each synth (a SynthEndpoint) is bound to that identity's
+// record, never to an index, and what the synth sends goes straight to it.
 //
 // Threads: port threads only queue what they receive. Every record is read and
 // changed on the message thread alone.
 class PeltoManager final : public juce::Timer,
                            public DeviceSendPath,
-                           public DeviceChannelControl,
-                           public BankReceiveControl,
                            public UpdateModeControl,
                            public FirmwareService::Listener,
                            private PortPairing::Listener
@@ -42,7 +38,8 @@ public:
     PeltoManager (MidiPortSystem& ports, DeviceEvents& events, FirmwareService* firmware);
     ~PeltoManager() override;
 
-    // The 500 ms tick: port scan, handshakes, firmware version reports.
+    // The 500 ms tick: port scan, handshakes, firmware version reports. The
+    // first runs as the manager is made, so that synths already there are asked at once.
     void timerCallback() override;
 
     // The firmware service the manager was given (may be null).
@@ -54,17 +51,13 @@ public:
     // The one send path: puts the synth's channel into channel messages.
     void sendToDevice (int deviceIndex, const juce::MidiMessage& message) override;
 
-    // What the synth at deviceIndex sends of its sound and of itself goes into
-    // the model from now on, and that of no other record (-1: of none). The
-    // window binds its tab's model here whenever the tab's index changes; a
-    // record forgets a model that goes.
-    void attachModel (SynthModel& model, int deviceIndex);
+    // What the synth at deviceIndex sends of its sound and of itself goes to
+    // synth from now on, and that of no other record (-1: of none). A record
+    // forgets a synth that goes.
+    void bindSynth (SynthEndpoint& synth, int deviceIndex);
 
     // A channel outside 1..16 is logged and ignored.
     void setDeviceChannel (int deviceIndex, int channel) { pairing.setChannel (deviceIndex, channel); }
-
-    // DeviceChannelControl: the channel is set, then sent to the synth.
-    void changeDeviceChannel (int deviceIndex, int channel) override;
 
     // UpdateModeControl: while the update wizard owns the devices no handshakes are sent.
     void enterUpdateMode() override { identification.enterUpdateMode(); }
@@ -79,18 +72,15 @@ public:
 
     // FirmwareService::Listener: the updater's results. After a transfer the
     // records are rebuilt and the rebooting device is asked again and again until it answers.
-    void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
-                       bool updateAvailable) override;
+    void firmwareInfo (const juce::String& synthIdentity, const juce::String& deviceVersion,
+                       const juce::String& latestVersion, bool updateAvailable) override;
     void updateProgress (int percent) override;
     void firmwareTransferFinished() override;
 
     // Deletes every record (closing its ports); every device is identified anew.
     void clearDevices() { pairing.clear(); }
 
-    // BankReceiveControl
-    void setBankReceiver (int deviceIndex, BankReceiver* receiver) override;
-    BankReceiver* getBankReceiver (int deviceIndex) const override;
-    bool hasDevice (int deviceIndex) const override { return getDevice (deviceIndex) != nullptr; }
+    bool hasDevice (int deviceIndex) const { return getDevice (deviceIndex) != nullptr; }
 
     // The index of the synth with that identity once it has answered its
     // handshake, or -1 (gone, or being identified again).
@@ -101,6 +91,7 @@ public:
     // Read access for the pages and tests.
     int getNumDevices() const { return pairing.getNumDevices(); }
     const MidiDevice* getDevice (int deviceIndex) const { return pairing.getDevice (deviceIndex); }
+    MidiDevice* getDevice (int deviceIndex) { return pairing.getDevice (deviceIndex); }
     const DeviceState* getDeviceState (int deviceIndex) const;
     int getIdentifiedCount() const { return identification.getIdentifiedCount(); }
     juce::Array<int> getIdentifiedOrder() const { return identification.getIdentifiedOrder(); }

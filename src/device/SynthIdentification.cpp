@@ -93,7 +93,7 @@ void SynthIdentification::reportFirmware (int deviceIndex, const juce::String& v
 {
     const auto latest = firmware != nullptr ? firmware->getLatestFirmwareVersion() : juce::String();
     const bool available = firmware != nullptr && firmware->isFirmwareUpdateAvailable (version);
-    events.firmwareInfo (deviceIndex, version, latest, available);
+    events.firmwareInfo (records.getDevice (deviceIndex)->getIdentity(), version, latest, available);
 }
 
 void SynthIdentification::sendHandshake (int deviceIndex)
@@ -158,25 +158,29 @@ bool SynthIdentification::handshakeReceived (int deviceIndex, int code)
     device.model = synthModel;
     device.state = std::make_unique<DeviceState> ("SYNTH");
     device.foreign = false;
-    sendDeviceDataRequest (deviceIndex);
     device.replied = true;
     device.state->awaitingData = true;
 
-    if (!device.complete)
-        events.deviceIdentified (identifiedOrder, device.state->typeText);
+    // The synth's object is bound first: what it kept for the synth while it
+    // was being identified again reaches the synth before the data request, so
+    // the sound the synth then reports already holds it.
+    events.deviceIdentified (identifiedOrder, device.state->typeText);
+    if (records.getDevice (deviceIndex) == &device)
+        sendDeviceDataRequest (deviceIndex);
     return true;
 }
 
-void SynthIdentification::patchNameReceived (int deviceIndex)
+bool SynthIdentification::patchNameReceived (int deviceIndex)
 {
     auto& device = *records.getDevice (deviceIndex);
     if (device.state == nullptr || !device.state->awaitingData)
-        return;
+        return false;
 
     logToConsole ("Handshake Complete for device " + juce::String (deviceIndex));
     device.complete = true;
     device.state->awaitingData = false;
     versionReportPending = true;
+    return true;
 }
 
 void SynthIdentification::firmwareVersionReceived (int deviceIndex, const juce::String& version)

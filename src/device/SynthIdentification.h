@@ -30,8 +30,9 @@ public:
     // as the reply that identifies a synth.
     bool handshakeReceived (int deviceIndex, int code);
 
-    // A patch name from a synth: the first after the device data request completes its identification.
-    void patchNameReceived (int deviceIndex);
+    // A patch name from a synth: the first after the device data request
+    // completes its identification, and true is returned for it.
+    bool patchNameReceived (int deviceIndex);
 
     void firmwareVersionReceived (int deviceIndex, const juce::String& version);
 

@@ -145,11 +145,41 @@ bool SoundHistory::redo()
     return done;
 }
 
-void SoundHistory::setBlocked (bool shouldBeBlocked)
+void SoundHistory::setBlocked (bool shouldBeBlocked, const juce::String& stepName)
 {
     if (blocked == shouldBeBlocked)
         return;
+    closeTurn();
     blocked = shouldBeBlocked;
+    if (blocked)
+    {
+        beforeHold = shown;
+    }
+    else
+    {
+        // What the hold did to the sound (a bank sent through it, the selection given back) is one step.
+        bool begun = false;
+        for (int position = 0; position < PatchParameters::count; ++position)
+        {
+            const int controller = PatchParameters::patchParameterList[(size_t)position];
+            const int before = beforeHold[(size_t)controller], after = shown[(size_t)controller];
+            if (before == after)
+                continue;
+            if (!begun)
+                undoManager.beginNewTransaction (stepName.isNotEmpty() ? stepName : juce::String ("EDIT"));
+            begun = true;
+            undoManager.perform (new ParameterChange (*this, controller, before, after));
+        }
+    }
+    changed();
+}
+
+void SoundHistory::startHere()
+{
+    closeTurn();
+    undoManager.clearUndoHistory();
+    for (int controller = 0; controller < SynthParameterMap::controllerCount; ++controller)
+        shown[(size_t)controller] = model.get (controller);
     changed();
 }
 
@@ -186,7 +216,7 @@ void SoundHistory::stepEnded()
 
 void SoundHistory::compareModeChanged (bool on)
 {
-    if (applying)
+    if (applying || blocked)
         return;
     closeTurn();
     undoManager.beginNewTransaction (on ? "COMPARE ON" : "COMPARE OFF");
@@ -201,7 +231,7 @@ void SoundHistory::parameterChanged (int controller, int value)
 {
     const int before = shown[(size_t)controller];
     shown[(size_t)controller] = value;
-    if (applying || stepIsCompare || PatchParameters::positionOf (controller) < 0 || before == value)
+    if (applying || blocked || stepIsCompare || PatchParameters::positionOf (controller) < 0 || before == value)
         return;
     record (controller, before, value);
 }

@@ -33,9 +33,15 @@ public:
     bool redo();
 
     // While the sound is held by a transfer (a bank send or receive, a patch
-    // write) undo and redo are refused like any other change of the sound.
-    void setBlocked (bool shouldBeBlocked);
+    // write) undo and redo are refused like any other change of the sound, and
+    // nothing is recorded: when the hold ends, whatever the sound became
+    // meanwhile is one step, named stepName (none when nothing changed).
+    void setBlocked (bool shouldBeBlocked, const juce::String& stepName = {});
     bool isBlocked() const { return blocked; }
+
+    // The sound as it is now is where the history starts: nothing before it
+    // can be undone (a synth's sound as it reported it when identified).
+    void startHere();
 
     // Called whenever what can be undone or redone (or its name) changes.
     std::function<void()> onChange;
@@ -63,6 +69,7 @@ private:
     SynthModel& model;
     juce::UndoManager undoManager;
     std::array<int, SynthParameterMap::controllerCount> shown {}; // what the model held, as last seen
+    std::array<int, SynthParameterMap::controllerCount> beforeHold {}; // what it held when a hold began
 
     bool applying = false; // undo or redo is being carried out: nothing of it is recorded
     bool blocked = false;

@@ -4,15 +4,6 @@
 #include "model/SynthParameterMap.h"
 #include "presets/LocalPatchManager.h"
 
-#include <map>
-
-namespace
-{
-// The library's change set of each running receive, ended when the receive
-// ends. Transfers run on the message thread only.
-std::map<const BankReceiveTransfer*, std::unique_ptr<LocalPatchManager::ChangeSet>> changeSets;
-} // namespace
-
 BankReceiveTransfer::BankReceiveTransfer (Host& hostToUse, int bankToFill)
     : PresetTransfer (hostToUse, "Bank receive")
     , bank (bankToFill)
@@ -21,7 +12,7 @@ BankReceiveTransfer::BankReceiveTransfer (Host& hostToUse, int bankToFill)
 
 void BankReceiveTransfer::begin()
 {
-    changeSets[this] = host.getLibrary().beginBankReceive (bank);
+    changeSet = host.getLibrary().beginBankReceive (bank);
     host.setBankReceiver (this);
     receiving = true;
     askForSlot (0);
@@ -89,7 +80,7 @@ void BankReceiveTransfer::cleanUp()
         return;
     receiving = false;
     host.setBankReceiver (nullptr);
-    changeSets.erase (this);
+    changeSet.reset();
 }
 
 juce::String BankReceiveTransfer::awaited() const { return "slot " + juce::String (slot); }

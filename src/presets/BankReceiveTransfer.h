@@ -1,7 +1,9 @@
 #pragma once
 
+#include "presets/LocalPatchManager.h"
 #include "presets/PresetTransfer.h"
 
+#include <memory>
 #include <vector>
 
 // Receives the synth's 16 slots into one library bank: each slot is chosen with
@@ -21,6 +23,7 @@ private:
     bool handlePatchName (int slot, const juce::String& patchName) override;
     void cleanUp() override;
     juce::String awaited() const override;
+    void repeatStep() override { askForSlot (slot); }
     void askForSlot (int slotToAsk);
 
     void bankPatchReceived (int slot, const std::vector<int>& values) override;
@@ -29,5 +32,7 @@ private:
     const int bank;
     int slot = 0;
     std::vector<int> values; // the dump of the slot asked for, once it came
+    // The library's backup and history entry for the whole bank, ended with the receive.
+    std::unique_ptr<LocalPatchManager::ChangeSet> changeSet;
     bool receiving = false;
 };

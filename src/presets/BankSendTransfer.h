@@ -18,6 +18,7 @@ private:
     bool handlePatchName (int slot, const juce::String& patchName) override;
     bool handleWriteAcknowledged() override;
     juce::String awaited() const override;
+    void repeatStep() override { sendSlot (slot); }
     void sendSlot (int slotToSend);
 
     const int bank;

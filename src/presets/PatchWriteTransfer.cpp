@@ -13,6 +13,13 @@ void PatchWriteTransfer::begin()
     awaitAnswer();
 }
 
+void PatchWriteTransfer::repeatStep()
+{
+    // Written again whole: an answer to the first write may have gone with the old record.
+    echoed = acknowledged = false;
+    begin();
+}
+
 bool PatchWriteTransfer::handleWriteAcknowledged()
 {
     acknowledged = true;

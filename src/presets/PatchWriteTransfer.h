@@ -15,6 +15,7 @@ private:
     bool handlePatchName (int slot, const juce::String& patchName) override;
     bool handleWriteAcknowledged() override;
     juce::String awaited() const override;
+    void repeatStep() override;
     void finishIfAnswered();
 
     const int slot;

@@ -261,7 +261,7 @@ void PresetBrowser::librarySlotStored (int bank, int slot)
         userTexts[(size_t)slot] = library.getPatchName (bank, slot);
 }
 
-void PresetBrowser::synthIdentifiedAgain() { comparing = false; }
+void PresetBrowser::followCompare (bool on) { comparing = on; }
 
 void PresetBrowser::restoreSelection()
 {

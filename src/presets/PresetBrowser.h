@@ -91,8 +91,8 @@ public:
     void librarySlotStored (int bank, int slot);
     // A bank send or receive ended: the selected sound is given back to the synth.
     void restoreSelection();
-    // The synth was identified again: nothing is being compared.
-    void synthIdentifiedAgain();
+    // COMPARE was switched on the synth's model by someone else (undo, redo).
+    void followCompare (bool on);
 
     // The status line of the transfers. A transfer's last word stays until the
     // user next acts on a sound (browsing banks is not that) or clearEndedStatus

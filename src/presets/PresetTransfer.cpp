@@ -22,10 +22,28 @@ void PresetTransfer::start()
 
 bool PresetTransfer::patchNamed (int slot, const juce::String& patchName)
 {
-    return isRunning() && handlePatchName (slot, patchName);
+    return isRunning() && !paused && handlePatchName (slot, patchName);
 }
 
-bool PresetTransfer::writeAcknowledged() { return isRunning() && handleWriteAcknowledged(); }
+bool PresetTransfer::writeAcknowledged() { return isRunning() && !paused && handleWriteAcknowledged(); }
+
+void PresetTransfer::pause()
+{
+    if (!isRunning() || paused)
+        return;
+    paused = true;
+    stopWaiting();
+    logToConsole ("[PresetSection] " + name + " waits: the synth is being identified again");
+}
+
+void PresetTransfer::resume()
+{
+    if (!isRunning() || !paused)
+        return;
+    paused = false;
+    logToConsole ("[PresetSection] " + name + " goes on");
+    repeatStep();
+}
 
 void PresetTransfer::abort (const juce::String& reason)
 {
@@ -88,6 +106,7 @@ void PresetTransfer::timerCallback()
 void PresetTransfer::end (State endState)
 {
     stopWaiting();
+    paused = false;
     state = endState;
     cleanUp();
     // The host hears last: it may start the next transfer.

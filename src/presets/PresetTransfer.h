@@ -53,8 +53,15 @@ public:
     bool patchNamed (int slot, const juce::String& patchName);
     bool writeAcknowledged();
 
-    // Ends a running transfer at once: the synth went, was identified again, or the page goes.
+    // Ends a running transfer at once: the synth went, or its object goes.
     void abort (const juce::String& reason);
+
+    // The synth cannot be reached for a while (it is being identified again):
+    // nothing times out and no report is taken until resume, which asks again
+    // for what the transfer waited for (the slot it had reached).
+    void pause();
+    void resume();
+    bool isPaused() const noexcept { return paused; }
 
     State getState() const noexcept { return state; }
     bool isRunning() const noexcept { return state == State::running; }
@@ -98,6 +105,8 @@ protected:
     virtual bool handlePatchName (int slot, const juce::String& patchName) = 0;
     virtual bool handleWriteAcknowledged() { return false; }
     virtual void cleanUp() {}
+    // Asks again for what the transfer waited for when it was paused.
+    virtual void repeatStep() { begin(); }
     // What the transfer is waiting for, for the failure message ("slot 6").
     virtual juce::String awaited() const = 0;
 
@@ -119,6 +128,7 @@ private:
 
     const juce::String name;
     State state = State::idle;
+    bool paused = false;
     juce::String statusText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetTransfer)

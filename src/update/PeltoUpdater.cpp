@@ -87,11 +87,11 @@ bool PeltoUpdater::isFirmwareUpdateAvailable (const juce::String& deviceVersion)
 }
 
 //==============================================================================
-void PeltoUpdater::requestFirmwareInfo (int deviceIndex, const juce::String& deviceVersion)
+void PeltoUpdater::requestFirmwareInfo (const juce::String& synthIdentity, const juce::String& deviceVersion)
 {
     {
         const juce::ScopedLock sl (stateLock);
-        pendingReports.push_back ({ deviceIndex, deviceVersion });
+        pendingReports.push_back ({ synthIdentity, deviceVersion });
     }
     notify();
 }
@@ -238,7 +238,7 @@ void PeltoUpdater::reportFirmwareInfo (const ReportRequest& request)
     const auto latest = getLatestFirmwareVersion();
     const bool available = isFirmwareUpdateAvailable (request.deviceVersion);
     post ([request, latest, available] (Listener& l)
-          { l.firmwareInfo (request.deviceIndex, request.deviceVersion, latest, available); });
+          { l.firmwareInfo (request.synthIdentity, request.deviceVersion, latest, available); });
 }
 
 //==============================================================================

@@ -32,7 +32,7 @@ public:
     // FirmwareService. Results reach the listener on the message thread, so it
     // never needs the MessageManagerLock, and a listener that has gone is never called.
     void setListener (Listener* listener) override;
-    void requestFirmwareInfo (int deviceIndex, const juce::String& deviceVersion) override;
+    void requestFirmwareInfo (const juce::String& synthIdentity, const juce::String& deviceVersion) override;
     void startFirmwareUpdate (MidiOutputPort& output) override;
 
     // Once it returns the updater never touches that port again (a send in
@@ -65,7 +65,7 @@ private:
 
     struct ReportRequest
     {
-        int deviceIndex = -1;
+        juce::String synthIdentity;
         juce::String deviceVersion;
     };
 

@@ -101,7 +101,7 @@ public:
 
     // A synth's model, what it was told ("CC 34 77", "NOTE 60 100 ON", "NAME 3 BASS",
     // "MODE 1", "CHANNEL 5", "BEND 8192", "WRITTEN", "IDENTIFIED"), and its way to the synth.
-    class Sound final : private SynthModel::Listener, private SynthModel::Link
+    class Sound final : public SynthEndpoint, private SynthModel::Listener, private SynthModel::Link
     {
     public:
         Sound (RecordingManager& o, const juce::String& id)
@@ -117,9 +117,15 @@ public:
             model.setLink (nullptr);
         }
 
+        SynthModel& getModel() override { return model; }
+        BankReceiver* getBankReceiver() override { return receiver; }
+        void soundReported (int slot, const std::vector<int>& values) override { model.receivePatchDump (slot, values); }
+        void identificationCompleted() override {}
+
         SynthModel model;
         const juce::String identity;
         std::vector<juce::String> told;
+        BankReceiver* receiver = nullptr;
 
     private:
         void tell (const juce::String& what)
@@ -162,14 +168,14 @@ public:
     {
         // The link goes first (it is declared last), and it must not reach the models on its way.
         for (auto& [identity, sound] : sounds)
-            link.attachModel (sound->model, -1);
+            link.bindSynth (*sound, -1);
     }
 
     void devicesRenumbered (const juce::Array<int>& indices) override
     {
         renumbered.push_back (indices);
         for (auto& [identity, sound] : sounds)
-            link.attachModel (sound->model, link.findIdentifiedDevice (identity));
+            link.bindSynth (*sound, link.findIdentifiedDevice (identity));
     }
 
     void deviceIdentified (const juce::Array<int>& indices, const juce::String& typeText) override
@@ -180,7 +186,8 @@ public:
         auto& sound = sounds[identity];
         if (sound == nullptr)
             sound = std::make_unique<Sound> (*this, identity);
-        link.attachModel (sound->model, index);
+        link.bindSynth (*sound, index);
+        sound->model.synthIdentified();
     }
 
     void deviceRemoved (int deviceIndex) override
@@ -190,10 +197,10 @@ public:
             sounds.erase (device->getIdentity());
     }
 
-    void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
-                       bool updateAvailable) override
+    void firmwareInfo (const juce::String& identity, const juce::String& deviceVersion,
+                       const juce::String& latestVersion, bool updateAvailable) override
     {
-        firmware.push_back ({ deviceIndex, deviceVersion, latestVersion, updateAvailable });
+        firmware.push_back ({ link.findIdentifiedDevice (identity), deviceVersion, latestVersion, updateAvailable });
     }
 
     void updateProgress (int percent) override
@@ -203,6 +210,15 @@ public:
     }
 
     void tick() { link.timerCallback(); }
+
+    // While set, the patches of the synth at that index go to receiver (nullptr: its sound again).
+    void setBankReceiver (int deviceIndex, BankReceiver* receiver)
+    {
+        const auto* device = link.getDevice (deviceIndex);
+        const auto found = device != nullptr ? sounds.find (device->getIdentity()) : sounds.end();
+        if (found != sounds.end())
+            found->second->receiver = receiver;
+    }
 
     // The model of the synth at that index (which must be identified).
     SynthModel& modelOf (int deviceIndex) { return soundOf (deviceIndex).model; }

@@ -642,7 +642,7 @@ TEST_F (BankReceiveTest, WhileAReceiverIsSetDumpsAndNamesGoToItAndNotIntoTheSoun
     manager->clearTold();
 
     RecordingReceiver receiver;
-    manager->link.setBankReceiver (0, &receiver);
+    manager->setBankReceiver (0, &receiver);
     for (int p = 0; p < 16; ++p)
         manager->link.sendToDevice (0, P::programChange (p));
     settle();
@@ -665,7 +665,7 @@ TEST_F (BankReceiveTest, WhileAReceiverIsSetDumpsAndNamesGoToItAndNotIntoTheSoun
     EXPECT_EQ (std::count_if (told.begin(), told.end(), [] (const auto& t) { return t.startsWith ("CC "); }), 0);
 
     // Ended: a dump is the synth's current sound again.
-    manager->link.setBankReceiver (0, nullptr);
+    manager->setBankReceiver (0, nullptr);
     manager->link.sendToDevice (0, P::programChange (3));
     settle();
     EXPECT_EQ (receiver.dumps.size(), 16u);
@@ -939,7 +939,7 @@ TEST_F (BankReceiveTest, TheReceiverEndsWhenItsDeviceGoes)
     makeManager();
     tickAndSettle();
     RecordingReceiver receiver;
-    manager->link.setBankReceiver (0, &receiver);
+    manager->setBankReceiver (0, &receiver);
 
     synth.unplug();
     tickAndSettle();
@@ -961,7 +961,7 @@ TEST_F (FaultTest, ABankReceiverIsNeverHandedASlotOutOfRange)
     settle();
 
     RecordingReceiver receiver;
-    manager->link.setBankReceiver (0, &receiver);
+    manager->setBankReceiver (0, &receiver);
     device.send (patchDump (20, 99));
     device.send (patchName (20, "OUT OF RANGE"));
     device.send (patchDump (0x7F, 99));
@@ -987,7 +987,7 @@ TEST_F (FaultTest, AnotherSynthsPatchDuringABankReceiveIsItsOwnSoundNotForTheRec
     tickAndSettle();
 
     RecordingReceiver receiver;
-    manager->link.setBankReceiver (0, &receiver);
+    manager->setBankReceiver (0, &receiver);
     manager->link.sendToDevice (1, P::programChange (2)); // the other synth changes its sound meanwhile
     settle();
 

@@ -186,7 +186,7 @@ TEST_F (Editor, OfTwoSynthsTheOneUnpluggedLosesItsTabAndTheOtherKeepsWorking)
     // The synths answer in any order: find the tab of the one that stays.
     PeltoSynthSection* secondTab = nullptr;
     for (int t = 0; t < 2; ++t)
-        if (content->getManager().getDevice (tab (t).deviceIndex)->inputName == second.getPortNames().input)
+        if (content->getManager().getDevice (tab (t).getSynth().getDeviceIndex())->inputName == second.getPortNames().input)
             secondTab = &tab (t);
     ASSERT_NE (secondTab, nullptr);
 
@@ -228,10 +228,11 @@ TEST_F (Editor, AFirmwareReportReachesTheTabOfItsDevice)
     addSynth (1);
     ASSERT_TRUE (tickUntilIdentified (1));
 
-    content->firmwareInfo (0, "1.0", "1.3", true);
+    // The updater's answer names the synth that asked.
+    content->getManager().firmwareInfo (content->getManager().getDevice (0)->getIdentity(), "1.0", "1.3", true);
     EXPECT_TRUE (tab (0).getSetupButton().isMarkerShown());
 
-    // Nothing for a device without a tab.
-    content->firmwareInfo (5, "1.0", "1.3", true);
+    // Nothing for a synth that is not there.
+    content->getManager().firmwareInfo ("no such synth", "1.0", "1.3", true);
     EXPECT_EQ (filter().getCutoffSlider().getValue(), 127.0);
 }

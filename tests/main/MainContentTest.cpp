@@ -155,18 +155,18 @@ TEST_F (Content, ShowTabForDeviceShowsExactlyThatTab)
     // The synths answer in any order: tab k belongs to the k-th to answer.
     auto* first = content->getTab (0);
     auto* second = content->getTab (1);
-    content->showTabForDevice (first->deviceIndex);
-    EXPECT_TRUE (first->component->isVisible());
-    EXPECT_FALSE (second->component->isVisible());
+    content->showTabForDevice (first->getSynth().getKey());
+    EXPECT_TRUE (first->isVisible());
+    EXPECT_FALSE (second->isVisible());
 
     // A click on the second tab button shows its tab and tells its synth.
     for (auto& synth : synths)
         synth->clearReceived();
     content->getTabBar().getButton (1)->triggerClick();
-    ASSERT_TRUE (testing_support::pumpUntil ([&] { return second->component->isVisible(); }));
-    EXPECT_FALSE (first->component->isVisible());
+    ASSERT_TRUE (testing_support::pumpUntil ([&] { return second->isVisible(); }));
+    EXPECT_FALSE (first->isVisible());
     settle();
-    const auto secondName = content->getManager().getDevice (second->deviceIndex)->inputName;
+    const auto secondName = content->getManager().getDevice (second->getSynth().getDeviceIndex())->inputName;
     for (auto& synth : synths)
     {
         const auto received = synth->getReceived();

@@ -42,7 +42,7 @@ struct TabIdentity : ContentFixture
     int tabOf (const PeltoSynthSimulator& synth)
     {
         for (int k = 0; k < content->getNumTabs(); ++k)
-            if (content->getTab (k)->deviceIdentity == identityOf (synth))
+            if (content->getTab (k)->getSynth().getIdentity() == identityOf (synth))
                 return k;
         return -1;
     }
@@ -51,7 +51,8 @@ struct TabIdentity : ContentFixture
 // Another device plugged in and out rebuilds the device list twice, and every
 // synth is identified again. The slower synth answers last, so the order of
 // answers differs from the order of the tabs: each tab must still get its own
-// synth back, and a control moved meanwhile must reach no synth at all.
+// synth back, and a control moved meanwhile reaches its own synth once, when
+// it answers again.
 TEST_F (TabIdentity, ATabKeepsItsSynthWhileOtherPortsComeAndGo)
 {
     auto& first = addSynth (1);
@@ -78,9 +79,9 @@ TEST_F (TabIdentity, ATabKeepsItsSynthWhileOtherPortsComeAndGo)
     const auto keyboard = ports.plug ("Keys In", "Keys Out");
     content->getManager().timerCallback();
 
-    // Being identified again, the tabs are bound to nothing: what they send goes nowhere.
+    // Being identified again, the tabs are bound to nothing: what they send waits.
     for (int k = 0; k < 2; ++k)
-        EXPECT_EQ (content->getTab (k)->deviceIndex, -1) << k;
+        EXPECT_FALSE (content->getTab (k)->getSynth().isBound()) << k;
     tab (firstTab).getModel().set (cutoff, 50, SynthModel::fromProgram);
     tab (secondTab).getModel().set (cutoff, 60, SynthModel::fromProgram);
 
@@ -98,18 +99,21 @@ TEST_F (TabIdentity, ATabKeepsItsSynthWhileOtherPortsComeAndGo)
     EXPECT_EQ (tabOf (second), secondTab);
     for (auto* synth : { &first, &second })
     {
-        const auto* tabOfSynth = content->getTab (tabOf (*synth));
-        const auto* device = content->getManager().getDevice (tabOfSynth->deviceIndex);
+        auto* tabOfSynth = content->getTab (tabOf (*synth));
+        const auto* device = content->getManager().getDevice (tabOfSynth->getSynth().getDeviceIndex());
         ASSERT_NE (device, nullptr);
         EXPECT_EQ (device->getIdentity(), identityOf (*synth));
-        EXPECT_EQ (content->getTabBar().getDeviceIndexAt (tabOf (*synth)), tabOfSynth->deviceIndex);
+        EXPECT_EQ (content->getTabBar().getDeviceIndexAt (tabOf (*synth)), tabOfSynth->getSynth().getKey());
     }
 
-    // Each tab shows its own synth's sound, and the moves made while unbound reached nobody.
-    EXPECT_EQ (cutoffOf (firstTab).getValue(), 11.0);
-    EXPECT_EQ (cutoffOf (secondTab).getValue(), 99.0);
-    EXPECT_TRUE (valuesReceived (first, cutoff).empty());
-    EXPECT_TRUE (valuesReceived (second, cutoff).empty());
+    // Each tab shows its own synth's sound with the move made while unbound,
+    // which reached its own synth once.
+    EXPECT_EQ (cutoffOf (firstTab).getValue(), 50.0);
+    EXPECT_EQ (cutoffOf (secondTab).getValue(), 60.0);
+    EXPECT_EQ (valuesReceived (first, cutoff), std::vector<int> { 50 });
+    EXPECT_EQ (valuesReceived (second, cutoff), std::vector<int> { 60 });
+    first.clearReceived();
+    second.clearReceived();
 
     // Bound again, a control moved on a tab reaches its own synth only.
     first.setMisbehaviour ({});
@@ -140,7 +144,7 @@ TEST_F (TabIdentity, ASynthThatGoesDuringARebuildTakesItsTab)
     settle();
 
     ASSERT_EQ (content->getNumTabs(), 1);
-    EXPECT_EQ (content->getTab (0)->deviceIdentity, identityOf (second));
+    EXPECT_EQ (content->getTab (0)->getSynth().getIdentity(), identityOf (second));
     EXPECT_EQ (content->getTabBar().getNumButtons(), 1);
     EXPECT_EQ (cutoffOf (0).getValue(), cutoffOf (0).getValue());
     juce::ignoreUnused (secondTab, keyboard);

@@ -180,9 +180,12 @@ TEST_F (Browser, CompareEndsWhenASoundIsChosenOrReloadedWithoutPlayingTheEditedS
     browser.setComparing (false);
     EXPECT_EQ (synth.take(), (Calls { "compare on restore", "compare off restore" }));
 
+    // Switched on the model by undo or redo: the browser follows.
     browser.setComparing (true);
-    browser.synthIdentifiedAgain();
+    synth.take();
+    browser.followCompare (false);
     EXPECT_FALSE (browser.isComparing());
+    EXPECT_TRUE (synth.take().empty()) << "following sends nothing";
 }
 
 TEST_F (Browser, WhileATransferHoldsTheSoundTheUsersChoicesSendNothingAndChangeNothing)

@@ -585,7 +585,7 @@ TEST_F (PresetPage, ASilentSynthEndsABankReceiveAfterThreeSecondsAndAShortDumpAt
     EXPECT_EQ (page.getTransferStatus(),
                "BANK RECEIVE FAILED: NO ANSWER FROM THE SYNTH FOR SLOT 0 WITHIN 3 S - LAST SLOT DONE: NONE");
     EXPECT_EQ (library().getPatchNames (8), namesBefore);
-    EXPECT_EQ (content->getManager().getDevice (0)->bankReceiver, nullptr) << "the synth's dumps are its sound again";
+    EXPECT_EQ (tab (0).getSynth().getBankReceiver(), nullptr) << "the synth's dumps are its sound again";
 
     // The names are asked for again, once; a silent synth fails that too, and nothing is retried.
     ASSERT_TRUE (waitForTransferEnd (6000));
@@ -801,7 +801,7 @@ TEST_F (PresetPage, CompareModeBelongsToItsSynthAndEndsWithItsTab)
     auto tabOf = [&] (PeltoSynthSimulator& synth) -> PeltoSynthSection&
     {
         for (int t = 0; t < 2; ++t)
-            if (content->getManager().getDevice (tab (t).deviceIndex)->inputName == synth.getPortNames().input)
+            if (content->getManager().getDevice (tab (t).getSynth().getDeviceIndex())->inputName == synth.getPortNames().input)
                 return tab (t);
         return tab (0);
     };

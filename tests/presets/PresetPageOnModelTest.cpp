@@ -3,14 +3,15 @@
 #include "support/ScratchFolder.h"
 #include "support/TestScreen.h"
 
-#include "device/BankReceiveControl.h"
 #include "device/PeltoProtocol.h"
 #include "gui/presets/PeltoSynthPresetSection.h"
 #include "presets/LocalPatchManager.h"
+#include "synth/SynthPresets.h"
 
 // The PRESET page alone, on a synth model whose link records what would reach
-// the synth: what the synth reports is fed to the model as the device link
-// would, and time passes on a manual clock. No ports, no threads.
+// the synth and the synth's presets in the core: what the synth reports is fed
+// to the model as the device link would, and time passes on a manual clock. No
+// ports, no threads.
 
 namespace
 {
@@ -21,23 +22,13 @@ Sent sentOf (const juce::MidiMessage& m)
     return { std::vector<int> (m.getRawData(), m.getRawData() + m.getRawDataSize()) };
 }
 
-// The link's side of a bank receive: it hands the synth's patches to the receiver that is set.
-struct FakeBankLink final : BankReceiveControl
-{
-    void setBankReceiver (int, BankReceiver* r) override { receiver = r; }
-    BankReceiver* getBankReceiver (int) const override { return receiver; }
-    bool hasDevice (int) const override { return true; }
-
-    BankReceiver* receiver = nullptr;
-};
-
 struct PresetPageOnModel : ::testing::Test
 {
     PresetPageOnModel()
     {
         testing_support::useScreen (testing_support::Screen::normal);
         model.setLink (&wire);
-        page = std::make_unique<PeltoSynthPresetSection> (link, model, library, 0);
+        page = std::make_unique<PeltoSynthPresetSection> (presets, model, library);
         page->setBounds (0, 0, 1200, 700);
     }
 
@@ -68,8 +59,9 @@ struct PresetPageOnModel : ::testing::Test
     LocalPatchManager library { folder };
     SynthModel model;
     page_test::RecordingLink wire;
-    FakeBankLink link;
+    SoundHistory history { model };
     PresetTransfer::ManualClock clock;
+    SynthPresets presets { model, history, library };
     std::unique_ptr<PeltoSynthPresetSection> page;
 };
 } // namespace
@@ -172,19 +164,20 @@ TEST_F (PresetPageOnModel, ABankReceivedStoresEachSlotFromTheReceiverAndTheName)
     page_test::click (page->getBankReceiveButton());
     page_test::click (page->getSaveButton());
     ASSERT_TRUE (page->isTransferRunning());
-    ASSERT_NE (link.receiver, nullptr);
+    auto* receiver = presets.getBankReceiver();
+    ASSERT_NE (receiver, nullptr);
 
     for (int slot = 0; slot < 16; ++slot)
     {
         ASSERT_EQ (wire.takeAll(), std::vector<Sent> { sentOf (PeltoProtocol::programChange (slot)) }) << slot;
-        link.receiver->bankPatchReceived (slot, std::vector<int> (32, slot + 1));
-        link.receiver->bankPatchNameReceived (slot, "RECEIVED " + juce::String (slot));
+        receiver->bankPatchReceived (slot, std::vector<int> (32, slot + 1));
+        receiver->bankPatchNameReceived (slot, "RECEIVED " + juce::String (slot));
         model.patchNameReceived (slot, "RECEIVED " + juce::String (slot));
     }
 
     EXPECT_FALSE (page->isTransferRunning());
     EXPECT_EQ (page->getTransferStatus(), "BANK RECEIVED");
-    EXPECT_EQ (link.receiver, nullptr) << "the receiver is taken away when the bank is in";
+    EXPECT_EQ (presets.getBankReceiver(), nullptr) << "the receiver is taken away when the bank is in";
     for (int slot : { 0, 7, 15 })
     {
         EXPECT_EQ (library.getPatchName (4, slot), "RECEIVED " + juce::String (slot));

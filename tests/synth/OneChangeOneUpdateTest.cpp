@@ -40,7 +40,7 @@ struct OneChangeOneUpdate : ::testing::Test
     {
         juce::LookAndFeel::setDefaultLookAndFeel (&look);
         useScreen (Screen::normal);
-        tab = std::make_unique<PeltoSynthSection> (manager.link, manager.library, 0);
+        tab = std::make_unique<PeltoSynthSection> (manager.synth);
         tab->getModel().setLink (&wire);
         tab->getModel().addListener (counter);
         tab->setSize (1100, 700);

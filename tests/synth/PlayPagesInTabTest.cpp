@@ -34,11 +34,11 @@ struct PlayInTab : ::testing::Test
     void makeTab (bool withPresetPage)
     {
         tab = std::make_unique<PeltoSynthSection> (
-            manager.link, manager.library, 0,
-            [this, withPresetPage] (PeltoSynthSection::Slot slot, PeltoSynthSection& t, int index)
+            manager.synth,
+            [this, withPresetPage] (PeltoSynthSection::Slot slot, PeltoSynthSection& t)
             {
                 if (slot != PeltoSynthSection::presetSlot)
-                    return PeltoSynthSection::createStandardPage (slot, t, index);
+                    return PeltoSynthSection::createStandardPage (slot, t);
                 if (!withPresetPage)
                     return PeltoSynthSection::Page {};
                 auto page = std::make_unique<FakePresetPage>();

@@ -81,7 +81,7 @@ TEST (SettingsLayout, PlacesTheVersionTheUpdateButtonAndTheChannelButtonsInEachO
         {
             VirtualMidiPorts ports;
             OneDeviceManager manager (ports, folder);
-            PeltoSynthSettingsSection page (manager.link, {}, 0);
+            PeltoSynthSettingsSection page (manager.synth, {});
             page.setSize (c.width, c.height);
 
             EXPECT_EQ (page.getVersionLabel().getBounds(), c.versionValue);

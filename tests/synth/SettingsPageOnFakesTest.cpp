@@ -3,7 +3,7 @@
 #include "support/TestScreen.h"
 
 #include "device/DeviceChannelControl.h"
-#include "device/FirmwareService.h"
+#include "synth/SynthFirmwareCheck.h"
 #include "gui/synth/PeltoSynthSettingsSection.h"
 
 // The SETTINGS page alone: its way to the device (the channel) and to the
@@ -14,26 +14,17 @@ namespace
 {
 struct RecordingChannels final : DeviceChannelControl
 {
-    void changeDeviceChannel (int deviceIndex, int channel) override { changes.push_back ({ deviceIndex, channel }); }
-    std::vector<std::pair<int, int>> changes;
+    void changeDeviceChannel (int channel) override { changes.push_back (channel); }
+    std::vector<int> changes;
 };
 
 // Answers nothing by itself: the test plays the updater's answer.
-struct FakeFirmware final : FirmwareService
+struct FakeFirmware final : SynthFirmwareCheck
 {
-    void setListener (Listener*) override {}
-    void requestFirmwareInfo (int deviceIndex, const juce::String& deviceVersion) override
-    {
-        requests.push_back (juce::String (deviceIndex) + " " + deviceVersion);
-    }
-    void startFirmwareUpdate (MidiOutputPort&) override { ADD_FAILURE() << "the page never updates by itself"; }
-    void forgetOutput (const MidiOutputPort&) override {}
-    juce::String getLatestFirmwareVersion() const override { return latest; }
-    bool isServerReachable() const override { return reachable; }
-    bool isFirmwareUpdateAvailable (const juce::String&) const override { return false; }
+    void requestFirmwareInfo() override { ++requests; }
+    bool isFirmwareServerReachable() const override { return reachable; }
 
-    std::vector<juce::String> requests;
-    juce::String latest;
+    int requests = 0;
     bool reachable = true;
 };
 
@@ -50,14 +41,14 @@ struct SettingsOnFakes : ::testing::Test
     RecordingChannels channels;
     FakeFirmware firmware;
     int wizardsOpened = 0;
-    PeltoSynthSettingsSection page { channels, [this] { ++wizardsOpened; }, 2, &firmware };
+    PeltoSynthSettingsSection page { channels, [this] { ++wizardsOpened; }, &firmware };
 };
 } // namespace
 
 TEST_F (SettingsOnFakes, AChannelButtonAsksTheLinkOnceAndAReportSelectsItsButton)
 {
     page_test::click (page.getChannelButton (10));
-    EXPECT_EQ (channels.changes, (std::vector<std::pair<int, int>> { { 2, 10 } }));
+    EXPECT_EQ (channels.changes, (std::vector<int> { 10 }));
     EXPECT_EQ (page.getSelectedChannel(), 10);
 
     page.setChannelFromDevice (5);
@@ -93,12 +84,12 @@ TEST_F (SettingsOnFakes, TheUpdateButtonChecksAndOffersWhatTheAnswerSays)
         service.reachable = c.reachable;
         int opened = 0;
         PeltoSynthSettingsSection settings (
-            channels, [&] { ++opened; }, 0, &service);
+            channels, [&] { ++opened; }, &service);
         settings.getTicker().setManual();
         settings.setFirmwareInfo ("1.0", "", false);
 
         page_test::click (settings.getUpdateButton());
-        EXPECT_EQ (service.requests, std::vector<juce::String> { "0 1.0" }) << "asked even when unreachable";
+        EXPECT_EQ (service.requests, 1) << "asked even when unreachable";
         if (c.latest != nullptr)
             settings.setFirmwareInfo ("1.0", c.latest, juce::String (c.latest) != "1.0");
         for (int i = 0; i < c.ticks; ++i)
@@ -108,7 +99,7 @@ TEST_F (SettingsOnFakes, TheUpdateButtonChecksAndOffersWhatTheAnswerSays)
         EXPECT_EQ (settings.getVersionLabel().getText(), c.versionText);
         page_test::click (settings.getUpdateButton());
         EXPECT_EQ (opened, c.offered ? 1 : 0);
-        EXPECT_EQ (service.requests.size(), 1u) << "a shown answer is not asked for again at once";
+        EXPECT_EQ (service.requests, 1) << "a shown answer is not asked for again at once";
     }
     EXPECT_TRUE (channels.changes.empty());
 }

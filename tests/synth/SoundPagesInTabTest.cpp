@@ -16,7 +16,7 @@ using Page = PeltoSynthSection::Page;
 namespace
 {
 // The six sound pages in their slots of a real tab; the other slots stay empty.
-Page soundPage (Slot slot, PeltoSynthSection& tab, int)
+Page soundPage (Slot slot, PeltoSynthSection& tab)
 {
     switch (slot)
     {
@@ -43,7 +43,7 @@ struct SoundPagesInTab : ::testing::Test
     {
         juce::LookAndFeel::setDefaultLookAndFeel (&look);
         tab_test::useScreen (tab_test::Screen::normal);
-        tab = std::make_unique<PeltoSynthSection> (manager.link, manager.library, 0, soundPage);
+        tab = std::make_unique<PeltoSynthSection> (manager.synth, soundPage);
         tab->getModel().setLink (&wire);
         tab->setSize (1092, 700);
     }

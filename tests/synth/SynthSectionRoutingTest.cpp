@@ -39,7 +39,7 @@ struct TabOnPort : ::testing::Test
         plug = ports.plug ("Tab Test Synth", "Tab Test Synth", device.receiver());
         manager.tick(); // finds the device and sends it the handshake
         device.take();
-        tab = std::make_unique<PeltoSynthSection> (manager.link, manager.library, 0, recordingPages (pages));
+        tab = std::make_unique<PeltoSynthSection> (manager.synth, recordingPages (pages));
     }
 
     ~TabOnPort() override
@@ -111,7 +111,7 @@ TEST_F (TabRouting, VolumeFromTheDeviceMovesBothControlsAndZeroAsksForTheEditors
 TEST_F (TabRouting, EmptySlotsArePassedOver)
 {
     PageList bare {};
-    PeltoSynthSection tabWithGaps (manager.link, manager.library, 0, recordingPages (bare, { KEYB, LIVE, PRESET }));
+    PeltoSynthSection tabWithGaps (manager.synth, recordingPages (bare, { KEYB, LIVE, PRESET }));
     page_test::RecordingLink gapsWire;
     tabWithGaps.getModel().setLink (&gapsWire);
 
@@ -173,27 +173,20 @@ TEST_F (TabRouting, TheVolumeStartsAt56)
 //==============================================================================
 // The device index and firmware information.
 
-TEST_F (TabOnPort, ANewDeviceIndexReachesThePagesThatTakeItAndAddressesTheSends)
+TEST_F (TabOnPort, WhatIsSentWhileTheSynthIsIdentifiedAgainReachesItOnceItIsBoundAgain)
 {
-    tab->deviceIndex = 1;
-    tab->setDeviceIndex (1);
-    for (auto* p : pages)
-        EXPECT_EQ (p->deviceIndex, 1);
-
-    // Device 1 does not exist: nothing reaches device 0 any more.
-    tab->getModel().set (34, 1, SynthModel::fromProgram);
-    ports.waitUntilDelivered();
-    EXPECT_TRUE (device.take().empty());
-
-    // Being identified again: nothing is sent.
-    tab->deviceIndex = -1;
-    tab->setDeviceIndex (-1);
+    auto& synth = manager.synth;
+    synth.unbind();
     tab->getModel().set (34, 3, SynthModel::fromProgram);
+    tab->getModel().set (34, 4, SynthModel::fromProgram);
     ports.waitUntilDelivered();
-    EXPECT_TRUE (device.take().empty());
+    EXPECT_TRUE (device.take().empty()) << "nothing goes out while unbound";
+    EXPECT_EQ (synth.getWaitingMessageCount(), 2u);
 
-    tab->deviceIndex = 0;
-    tab->setDeviceIndex (0);
+    synth.bind (*manager.link.getDevice (0), 0);
+    ports.waitUntilDelivered();
+    EXPECT_EQ (device.take(), (Bytes { 0xB0, 34, 3, 0xB0, 34, 4 })) << "in order, each once";
+
     tab->getModel().set (34, 2, SynthModel::fromProgram);
     ports.waitUntilDelivered();
     EXPECT_EQ (device.take(), (Bytes { 0xB0, 34, 2 }));
@@ -201,15 +194,15 @@ TEST_F (TabOnPort, ANewDeviceIndexReachesThePagesThatTakeItAndAddressesTheSends)
 
 TEST_F (TabRouting, FirmwareInformationRaisesTheMarkerOnlyWhenAnUpdateIsAvailable)
 {
-    tab->deliverFirmwareInfo ("1.0", "1.2", false);
+    manager.synth.firmwareInfo ("1.0", "1.2", false);
     EXPECT_FALSE (tab->getSetupButton().isMarkerShown());
     EXPECT_EQ (page (PeltoSynthSection::settingsSlot).firmware, "1.0 1.2 none");
 
-    tab->deliverFirmwareInfo ("1.0", "1.2", true);
+    manager.synth.firmwareInfo ("1.0", "1.2", true);
     EXPECT_TRUE (tab->getSetupButton().isMarkerShown());
     EXPECT_EQ (page (PeltoSynthSection::settingsSlot).firmware, "1.0 1.2 update");
 
-    tab->deliverFirmwareInfo ("1.2", "1.2", false);
+    manager.synth.firmwareInfo ("1.2", "1.2", false);
     EXPECT_TRUE (tab->getSetupButton().isMarkerShown()) << "the marker stays once raised";
     EXPECT_EQ (tab->getModel().getFirmwareVersion(), "1.2");
 }

@@ -10,6 +10,7 @@
 #include "gui/ui/PeltoAppLayoutHelper.h"
 #include "presets/LocalPatchManager.h"
 #include "sim/VirtualMidiPorts.h"
+#include "synth/ConnectedSynth.h"
 #include "synth/PageTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +70,6 @@ public:
         firmware = device + " " + latest + (available ? " update" : " none");
     }
 
-    void setDeviceIndex (int index) { deviceIndex = index; }
-
     // This page as the origin of a change, as the model knows it.
     SynthModel::Origin asOrigin() const { return this; }
 
@@ -78,7 +77,6 @@ public:
     std::vector<int> channels;
     std::vector<Bytes> keyboardNotes;
     juce::String firmware;
-    int deviceIndex = -1;
 
 private:
     void parameterChanged (int controller, int value) override
@@ -127,11 +125,12 @@ public:
     void devicesRenumbered (const juce::Array<int>&) override {}
     void deviceIdentified (const juce::Array<int>&, const juce::String&) override {}
     void deviceRemoved (int) override {}
-    void firmwareInfo (int, const juce::String&, const juce::String&, bool) override {}
+    void firmwareInfo (const juce::String&, const juce::String&, const juce::String&, bool) override {}
     void updateProgress (int) override {}
 };
 
-// A device manager without devices, for the pages that want one; tabs get its library.
+// A device manager without devices and a synth's object that is bound to
+// none: tabs show the synth and get its library.
 class NoDeviceManager final : public IgnoredEvents
 {
 public:
@@ -145,6 +144,7 @@ public:
     NoPorts ports;
     LocalPatchManager library;
     PeltoManager link;
+    ConnectedSynth synth { 1, "test synth", library, nullptr };
 };
 
 // The device manager with one device plugged into a virtual port, found by
@@ -160,10 +160,20 @@ public:
         link.stopTimer();
     }
 
-    void tick() { link.timerCallback(); }
+    // One tick finds the device; the synth's object is bound to it.
+    void tick()
+    {
+        link.timerCallback();
+        if (auto* device = link.getDevice (0))
+        {
+            synth.bind (*device, 0);
+            link.bindSynth (synth, 0);
+        }
+    }
 
     LocalPatchManager library;
     PeltoManager link;
+    ConnectedSynth synth { 1, "test synth", library, nullptr };
 };
 
 // What reaches the far end of the device's port.
@@ -215,13 +225,12 @@ using PageList = std::array<RecordingPage*, PeltoSynthSection::slotCount>;
 inline PeltoSynthSection::PageFactory recordingPages (PageList& into,
                                                       std::vector<PeltoSynthSection::Slot> leftEmpty = {})
 {
-    return [&into, leftEmpty] (PeltoSynthSection::Slot slot, PeltoSynthSection& tab, int index)
+    return [&into, leftEmpty] (PeltoSynthSection::Slot slot, PeltoSynthSection& tab)
     {
         into[(size_t)slot] = nullptr;
         if (std::find (leftEmpty.begin(), leftEmpty.end(), slot) != leftEmpty.end())
             return PeltoSynthSection::Page {};
         auto page = std::make_unique<RecordingPage> (tab.getModel());
-        page->setDeviceIndex (index);
         into[(size_t)slot] = page.get();
         return PeltoSynthSection::Page::of (std::move (page));
     };
@@ -234,7 +243,7 @@ struct TabFixture : ::testing::Test
     explicit TabFixture (Screen screen = Screen::normal)
     {
         useScreen (screen);
-        tab = std::make_unique<PeltoSynthSection> (manager.link, manager.library, 0, recordingPages (pages));
+        tab = std::make_unique<PeltoSynthSection> (manager.synth, recordingPages (pages));
         tab->getModel().setLink (&wire);
     }
 

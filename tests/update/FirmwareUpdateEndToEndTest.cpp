@@ -38,11 +38,11 @@ public:
     void deviceIdentified (const juce::Array<int>&, const juce::String&) override { ++identifications; }
     void deviceRemoved (int) override {}
 
-    void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
-                       bool updateAvailable) override
+    void firmwareInfo (const juce::String& synthIdentity, const juce::String& deviceVersion,
+                       const juce::String& latestVersion, bool updateAvailable) override
     {
         const std::lock_guard<std::mutex> guard (mutex);
-        infos.push_back ({ deviceIndex, deviceVersion, latestVersion, updateAvailable });
+        infos.push_back ({ link.findIdentifiedDevice (synthIdentity), deviceVersion, latestVersion, updateAvailable });
     }
 
     void updateProgress (int percent) override

@@ -139,10 +139,10 @@ TEST_F (UpdaterFixture, ReportsEachRequestedDeviceOnTheMessageThread)
 {
     auto updater = makeUpdater();
     // Asked while the start-up check may still run: served right after it.
-    updater->requestFirmwareInfo (0, "1.2");
-    updater->requestFirmwareInfo (1, "1.3");
-    updater->requestFirmwareInfo (2, "1.10");
-    updater->requestFirmwareInfo (3, "1.2.9");
+    updater->requestFirmwareInfo ("0", "1.2");
+    updater->requestFirmwareInfo ("1", "1.3");
+    updater->requestFirmwareInfo ("2", "1.10");
+    updater->requestFirmwareInfo ("3", "1.2.9");
     ASSERT_TRUE (waitUntilIdle (*updater));
 
     const auto reports = owner.reports();
@@ -164,7 +164,7 @@ TEST_F (UpdaterFixture, ReportsEachRequestedDeviceOnTheMessageThread)
 TEST_F (UpdaterFixture, NoReportWhenTheServerCannotBeReached)
 {
     auto updater = makeUpdater ("http://127.0.0.1:9/firmware/");
-    updater->requestFirmwareInfo (0, "1.2");
+    updater->requestFirmwareInfo ("0", "1.2");
     ASSERT_TRUE (waitUntilIdle (*updater));
     EXPECT_TRUE (owner.reports().empty());
 }

@@ -94,12 +94,12 @@ public:
         progressValues.push_back (percent);
     }
 
-    void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
-                       bool updateAvailable) override
+    void firmwareInfo (const juce::String& synthIdentity, const juce::String& deviceVersion,
+                       const juce::String& latestVersion, bool updateAvailable) override
     {
         const bool locked = juce::MessageManager::getInstance()->isThisTheMessageThread();
         const std::lock_guard<std::mutex> guard (mutex);
-        infos.push_back ({ deviceIndex, deviceVersion, latestVersion, updateAvailable, locked });
+        infos.push_back ({ synthIdentity.getIntValue(), deviceVersion, latestVersion, updateAvailable, locked });
     }
 
     void firmwareTransferFinished() override

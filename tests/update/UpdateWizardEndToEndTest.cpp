@@ -367,7 +367,7 @@ TEST_F (UpdateWizard, WaitsForTheLatestVersionWithNextDisabledAndPollsUntilItIsK
     EXPECT_EQ (caption(), "WAITING FOR LATEST FIRMWARE VERSION. . .");
 
     server.setBehaviour ("firmware/Synth/VERSION", {});
-    updater->requestFirmwareInfo (0, "1.0");
+    updater->requestFirmwareInfo ("0", "1.0");
     ASSERT_TRUE (latestVersionIs ("1.3"));
     fireWizard (1);
     EXPECT_EQ (caption(), "UPDATE SYNTH TO VERSION 1.3");

@@ -40,7 +40,7 @@ struct FakeDevices final : UpdateModeControl
 struct FakeFirmware final : FirmwareService
 {
     void setListener (Listener*) override {}
-    void requestFirmwareInfo (int, const juce::String&) override {}
+    void requestFirmwareInfo (const juce::String&, const juce::String&) override {}
     void startFirmwareUpdate (MidiOutputPort& port) override { lent.push_back (&port); }
     void forgetOutput (const MidiOutputPort&) override {}
     juce::String getLatestFirmwareVersion() const override { return "1.3"; }

@@ -8,7 +8,7 @@ MainWindow::MainWindow (const juce::String& title, AppCore& core)
     : DocumentWindow (title, juce::Colour (0xFFD3D3D3), DocumentWindow::allButtons, true)
 {
     setUsingNativeTitleBar (true);
-    setContentOwned (new MainContentComponent (core.getPorts(), core.getPatchLibrary(), &core.getUpdater()), true);
+    setContentOwned (new MainContentComponent (core.getSynths()), true);
     setResizable (false, false);
 
     constrainer.setMinimumSize (800, 450);

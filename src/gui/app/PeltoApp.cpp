@@ -43,7 +43,7 @@ void PeltoApp::initialise (const juce::String& commandLine)
 
     core = std::make_unique<AppCore> (options.demo ? options.demoSynthCount : 0,
                                       juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory),
-                                      UserNotice::show);
+                                      UserNotice::show, options.demo ? options.demoLatencyMs : 0);
     const bool heldKeysReportedWhole = HeldKeyReports::askForOneReleasePerHold();
     mainWindow = std::make_unique<MainWindow> (getApplicationName(), *core);
 

@@ -10,13 +10,23 @@
 
 #include <algorithm>
 
-MainContentComponent::MainContentComponent (MidiPortSystem& ports, LocalPatchManager& libraryToUse,
+MainContentComponent::MainContentComponent (SynthRoster& rosterToUse)
+    : MainContentComponent (nullptr, &rosterToUse)
+{
+}
+
+MainContentComponent::MainContentComponent (MidiPortSystem& ports, LocalPatchManager& library,
                                             FirmwareService* firmware)
-    : library (libraryToUse)
-    , manager (ports, *this, firmware)
+    : MainContentComponent (std::make_unique<SynthRoster> (ports, library, firmware), nullptr)
+{
+}
+
+MainContentComponent::MainContentComponent (std::unique_ptr<SynthRoster> owned, SynthRoster* borrowed)
+    : ownedRoster (std::move (owned))
+    , roster (ownedRoster != nullptr ? *ownedRoster : *borrowed)
     , logoButton (juce::ImageCache::getFromMemory (BinaryData::peltoIconLow_png, BinaryData::peltoIconLow_pngSize))
     , tabBar (*this)
-    , updateWizard (manager, firmware, [this] { hideUpdateWizard(); })
+    , updateWizard (roster.getManager(), roster.getManager().getFirmwareService(), [this] { hideUpdateWizard(); })
 {
     ConsoleLog::setTarget (&console);
     addChildComponent (console);
@@ -55,6 +65,11 @@ MainContentComponent::MainContentComponent (MidiPortSystem& ports, LocalPatchMan
     setSize (1092, 780);
     logoButton.addMouseListener (this, true);
     setInterceptsMouseClicks (false, true);
+
+    // Synths the core found before the window opened get their tabs at once.
+    roster.addListener (*this);
+    for (int i = 0; i < roster.size(); ++i)
+        synthAdded (*roster.getSynth (i));
 }
 
 MainContentComponent::~MainContentComponent()
@@ -63,48 +78,28 @@ MainContentComponent::~MainContentComponent()
 
     // The tabs go while the ports are still open, so that the notes a tab
     // still holds are released on its synth.
+    roster.removeListener (*this);
     tabs.clear();
     logoButton.removeMouseListener (this);
 }
 
 //==============================================================================
-void MainContentComponent::devicesRenumbered (const juce::Array<int>&) { rebindTabs(); }
-
-void MainContentComponent::deviceIdentified (const juce::Array<int>& deviceIndices, const juce::String& typeText)
+void MainContentComponent::synthAdded (ConnectedSynth& synth)
 {
-    const int index = deviceIndices.getLast();
-    const auto* device = manager.getDevice (index);
-    if (device == nullptr)
-        return;
-
-    // A synth that comes back after the device list was rebuilt finds the tab of
-    // its own ports, whichever synth answered first.
-    const auto identity = device->getIdentity();
-    if (const auto found = tabByIdentity.find (identity); found != tabByIdentity.end())
-    {
-        logToConsole ("Updating device indicies: " + juce::String ((int)positionOf (*found->second)) + " to " +
-                      juce::String (index));
-        bindTab (*found->second, index);
-        updateTabBarIndices();
-        closeWizardAfterReboot();
-        return;
-    }
-
-    logToConsole ("Adding tab new with index: " + juce::String (index));
-    tabBar.addDeviceButton (typeText, index);
-    tabBar.setDeviceDetails (index, portNameOf (index), {});
-    auto tab = std::make_unique<PeltoSynthSection> (manager, library, index);
+    logToConsole ("Adding tab for synth " + juce::String (synth.getKey()));
+    auto tab = std::make_unique<PeltoSynthSection> (synth);
     tab->onUpdateWizardRequested = [this] { showUpdateWizard(); };
-    addAndMakeVisible (tab->component);
-    tab->deviceIdentity = identity;
-    tabByIdentity[identity] = tab.get();
-    bindTab (*tab, index);
+    tab->onDetailsChanged = [this, &tab = *tab] { showTabDetails (tab); };
+    addAndMakeVisible (*tab);
+    tabBar.addDeviceButton (synth.getName(), synth.getKey());
+    showTabDetails (*tab);
+    showTabForDevice (synth.getKey());
     tabs.push_back (std::move (tab));
-    updateTabBarIndices();
     connectCaption.setVisible (false);
     resized();
-    closeWizardAfterReboot();
 }
+
+void MainContentComponent::synthIdentified (ConnectedSynth&) { closeWizardAfterReboot(); }
 
 void MainContentComponent::closeWizardAfterReboot()
 {
@@ -116,45 +111,18 @@ void MainContentComponent::closeWizardAfterReboot()
     }
 }
 
-void MainContentComponent::deviceRemoved (int deviceIndex)
+void MainContentComponent::synthRemoved (ConnectedSynth& synth)
 {
-    logToConsole ("[MainContentComponent] Removed device: Removing tab for device " + juce::String (deviceIndex));
-
-    if (auto* tab = findTabForDevice (deviceIndex))
-        removeTab (positionOf (*tab));
-}
-
-size_t MainContentComponent::positionOf (const DeviceUiTab& tab) const
-{
-    return (size_t)(std::find_if (tabs.begin(), tabs.end(), [&] (const auto& t) { return t.get() == &tab; }) -
-                    tabs.begin());
-}
-
-void MainContentComponent::bindTab (DeviceUiTab& tab, int index)
-{
-    if (juce::isPositiveAndBelow (tab.deviceIndex, (int)tabByDevice.size()) &&
-        tabByDevice[(size_t)tab.deviceIndex] == &tab)
-        tabByDevice[(size_t)tab.deviceIndex] = nullptr;
-    tab.deviceIndex = index;
-    tab.setDeviceIndex (index);
-    // What the synth sends goes straight into the tab's model from now on.
-    manager.attachModel (tab.getModel(), index);
-    if (index < 0)
+    const auto found =
+        std::find_if (tabs.begin(), tabs.end(), [&] (const auto& tab) { return &tab->getSynth() == &synth; });
+    if (found == tabs.end())
         return;
-    if ((size_t)index >= tabByDevice.size())
-        tabByDevice.resize ((size_t)index + 1, nullptr);
-    tabByDevice[(size_t)index] = &tab;
-}
 
-void MainContentComponent::removeTab (size_t position)
-{
-    auto& tab = *tabs[position];
-    bindTab (tab, -1);
-    tabByIdentity.erase (tab.deviceIdentity);
-    tabBar.removeButtonAt ((int)position);
-    logToConsole ("[MainContentComponent] Removing tab index " + juce::String ((int)position));
-    removeChildComponent (tab.component);
-    tabs.erase (tabs.begin() + (std::ptrdiff_t)position);
+    const auto position = (int)(found - tabs.begin());
+    logToConsole ("[MainContentComponent] Removing tab index " + juce::String (position));
+    tabBar.removeButtonAt (position);
+    removeChildComponent (found->get());
+    tabs.erase (found);
 
     // The tabs cover the caption; it is hidden while there is any, so that no
     // gap in a tab's pages ever shows it.
@@ -162,53 +130,18 @@ void MainContentComponent::removeTab (size_t position)
     resized();
 }
 
-void MainContentComponent::rebindTabs()
+void MainContentComponent::showTabDetails (PeltoSynthSection& tab)
 {
-    for (size_t position = 0; position < tabs.size();)
-    {
-        auto& tab = *tabs[position];
-        if (!manager.hasDeviceWithIdentity (tab.deviceIdentity))
-        {
-            // Its synth went while the list was rebuilt: nothing will answer for it.
-            removeTab (position);
-            continue;
-        }
-
-        const int index = manager.findIdentifiedDevice (tab.deviceIdentity);
-        if (index != tab.deviceIndex)
-            bindTab (tab, index);
-        ++position;
-    }
-    updateTabBarIndices();
-}
-
-void MainContentComponent::updateTabBarIndices()
-{
-    juce::Array<int> indices;
-    for (const auto& tab : tabs)
-        indices.add (tab->deviceIndex);
-    tabBar.setDeviceIndices (indices);
-}
-
-void MainContentComponent::firmwareInfo (int deviceIndex, const juce::String& deviceVersion,
-                                         const juce::String& latestVersion, bool updateAvailable)
-{
-    if (auto* tab = findTabForDevice (deviceIndex))
-        tab->deliverFirmwareInfo (deviceVersion, latestVersion, updateAvailable);
-    tabBar.setDeviceDetails (deviceIndex, portNameOf (deviceIndex), deviceVersion);
-}
-
-juce::String MainContentComponent::portNameOf (int deviceIndex) const
-{
-    const auto* device = manager.getDevice (deviceIndex);
-    return device != nullptr ? device->inputName : juce::String();
+    auto& synth = tab.getSynth();
+    tabBar.setDeviceCaption (synth.getKey(), synth.getName());
+    tabBar.setDeviceDetails (synth.getKey(), synth.getPortName(), synth.getModel().getFirmwareVersion());
 }
 
 void MainContentComponent::updateProgress (int percent) { updateWizard.setProgress (percent); }
 
 void MainContentComponent::showUpdateWizard()
 {
-    manager.enterUpdateMode();
+    roster.getManager().enterUpdateMode();
     updateWizard.setVisible (true);
     updateWizard.toFront (true);
     updateWizard.setModelAndRefresh();
@@ -222,39 +155,44 @@ void MainContentComponent::hideUpdateWizard()
     tabBar.setVisible (true);
 }
 
-DeviceUiTab* MainContentComponent::getTab (int position) const
+PeltoSynthSection* MainContentComponent::getTab (int position) const
 {
     return juce::isPositiveAndBelow (position, (int)tabs.size()) ? tabs[(size_t)position].get() : nullptr;
 }
 
-DeviceUiTab* MainContentComponent::findTabForDevice (int deviceIndex) const
+PeltoSynthSection* MainContentComponent::findTabForSynth (const ConnectedSynth& synth) const
 {
-    return juce::isPositiveAndBelow (deviceIndex, (int)tabByDevice.size()) ? tabByDevice[(size_t)deviceIndex] : nullptr;
+    for (const auto& tab : tabs)
+        if (&tab->getSynth() == &synth)
+            return tab.get();
+    return nullptr;
+}
+
+PeltoSynthSection* MainContentComponent::findTabForDevice (int deviceIndex) const
+{
+    const auto* synth = roster.findByDeviceIndex (deviceIndex);
+    return synth != nullptr && synth->getDeviceIndex() == deviceIndex ? findTabForSynth (*synth) : nullptr;
 }
 
 bool MainContentComponent::keyPressed (const juce::KeyPress& key)
 {
     for (const auto& tab : tabs)
-        if (tab->component->isVisible() && !updateWizard.isVisible())
-            return tab->component->keyPressed (key);
+        if (tab->isVisible() && !updateWizard.isVisible())
+            return tab->keyPressed (key);
     return false;
 }
 
-void MainContentComponent::tabChosen (int deviceIndex)
+void MainContentComponent::tabChosen (int synthKey)
 {
-    if (auto* tab = findTabForDevice (deviceIndex))
-        tab->getModel().sendToSynth (PeltoProtocol::tabSelected());
-    showTabForDevice (deviceIndex);
+    if (auto* synth = roster.findByKey (synthKey))
+        synth->getModel().sendToSynth (PeltoProtocol::tabSelected());
+    showTabForDevice (synthKey);
 }
 
-void MainContentComponent::showTabForDevice (int deviceIndex)
+void MainContentComponent::showTabForDevice (int synthKey)
 {
-    // A tab whose synth is being identified again has no index to be found by.
-    if (deviceIndex < 0)
-        return;
-
     for (const auto& tab : tabs)
-        tab->component->setVisible (tab->deviceIndex == deviceIndex);
+        tab->setVisible (tab->getSynth().getKey() == synthKey);
 }
 
 //==============================================================================
@@ -307,7 +245,7 @@ void MainContentComponent::resized()
     tabBar.setSize (juce::roundToInt (tabBar.getNumButtons() * 2.0 * w / divisors.logo), strip);
 
     for (const auto& tab : tabs)
-        tab->component->setBounds (0, 0, w, h);
+        tab->setBounds (0, 0, w, h);
 
     connectCaption.setBounds (0, juce::roundToInt (0.55 * h), w, juce::roundToInt (0.2 * h));
     const auto captionHeight = (float)(h / divisors.height * 0.5);

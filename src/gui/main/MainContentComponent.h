@@ -1,7 +1,5 @@
 #pragma once
 
-#include "device/DeviceEvents.h"
-#include "device/DeviceUiTab.h"
 #include "device/PeltoManager.h"
 #include "gui/console/LoggerComponent.h"
 #include "gui/main/HoverTooltips.h"
@@ -11,6 +9,7 @@
 #include "gui/ui/TabBarOwner.h"
 #include "gui/update/PeltoAppVersionCheck.h"
 #include "gui/update/PeltoUpdateSection.h"
+#include "synth/SynthRoster.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -19,41 +18,37 @@
 #include <vector>
 
 class LocalPatchManager;
+class PeltoSynthSection;
 
-// The window's one content component. It owns the device manager, whose
-// reports land here, and everything the user sees: one tab per identified
-// synth under a strip of tab buttons, the logo, the connect caption and the
-// console. A tab belongs to its synth's identity (its paired port names), so a
-// rebuilt device list gives every synth its own tab back.
+// The window's one content component: everything the user sees of the synths
+// the core's roster holds, one tab per synth under a strip of tab buttons, the
+// logo, the connect caption and the console. A tab only shows its synth's
+// object (ConnectedSynth), which lives in the core: a rebuilt device list
+// changes nothing here but what the tabs show of the link.
 class MainContentComponent final : public juce::Component,
                                    public juce::Button::Listener,
-                                   public DeviceEvents,
-                                   public TabBarOwner
+                                   public TabBarOwner,
+                                   private SynthRoster::Listener
 {
 public:
     using LoggerComponent = ::LoggerComponent;
 
-    // The ports the device manager watches (the system's, or virtual ones in demo
-    // mode and tests), the patch library the pages use and the firmware updater
-    // (null: no firmware updates). All three outlive the component.
+    // The synths of the core, which outlive the component.
+    explicit MainContentComponent (SynthRoster& roster);
+
+    // A roster of its own, on those ports, library and firmware updater (null: no
+    // firmware updates), all of which outlive the component: for tests and tools.
     MainContentComponent (MidiPortSystem& ports, LocalPatchManager& library, FirmwareService* firmware);
     ~MainContentComponent() override;
 
-    PeltoManager& getManager() { return manager; }
-    LocalPatchManager& getPatchLibrary() { return library; }
+    // The window lends the device link to the update wizard; pages and tabs never see it.
+    PeltoManager& getManager() { return roster.getManager(); }
+    SynthRoster& getRoster() { return roster; }
+    LocalPatchManager& getPatchLibrary() { return roster.getLibrary(); }
 
-    //==============================================================================
-    // DeviceEvents: the device manager's reports.
-    void devicesRenumbered (const juce::Array<int>& deviceIndices) override;
-    void deviceIdentified (const juce::Array<int>& deviceIndices, const juce::String& typeText) override;
-    void deviceRemoved (int deviceIndex) override;
-    void firmwareInfo (int deviceIndex, const juce::String& deviceVersion, const juce::String& latestVersion,
-                       bool updateAvailable) override;
-    void updateProgress (int percent) override;
-
-    // TabBarOwner
-    void showTabForDevice (int deviceIndex) override;
-    void tabChosen (int deviceIndex) override;
+    // TabBarOwner: tabs are known by their synth's key.
+    void showTabForDevice (int synthKey) override;
+    void tabChosen (int synthKey) override;
 
     // The firmware update wizard over the tabs; the manager stays in update mode while it shows.
     void showUpdateWizard();
@@ -77,8 +72,9 @@ public:
     //==============================================================================
     // What tests look at.
     int getNumTabs() const { return (int)tabs.size(); }
-    DeviceUiTab* getTab (int position) const;
-    DeviceUiTab* findTabForDevice (int deviceIndex) const;
+    PeltoSynthSection* getTab (int position) const;
+    PeltoSynthSection* findTabForDevice (int deviceIndex) const;
+    PeltoSynthSection* findTabForSynth (const ConnectedSynth& synth) const;
     LoggerComponent& getConsole() { return console; }
     PeltoButtonBar& getTabBar() { return tabBar; }
     PeltoImageButton& getLogoButton() { return logoButton; }
@@ -86,7 +82,7 @@ public:
     juce::Viewport& getTabStrip() { return tabStrip; }
 
 private:
-    juce::String portNameOf (int deviceIndex) const;
+    MainContentComponent (std::unique_ptr<SynthRoster> owned, SynthRoster* borrowed);
 
     // The application's look, the desktop's default for as long as it lives.
     struct DefaultLook final
@@ -96,26 +92,22 @@ private:
         PeltoLookAndFeel look;
     };
 
-    // Binds every tab to the index its synth has now, or to none while the
-    // synth is being identified again; a tab whose synth is gone goes.
-    void rebindTabs();
+    // SynthRoster::Listener
+    void synthAdded (ConnectedSynth& synth) override;
+    void synthRemoved (ConnectedSynth& synth) override;
+    void synthIdentified (ConnectedSynth& synth) override;
+    void updateProgress (int percent) override;
+
     void closeWizardAfterReboot();
-    void removeTab (size_t position);
-    // Every change of a tab's device index goes through here, so that a tab is found at once by its index.
-    void bindTab (DeviceUiTab& tab, int index);
-    size_t positionOf (const DeviceUiTab& tab) const;
-    void updateTabBarIndices();
+    void showTabDetails (PeltoSynthSection& tab);
 
     // Members go in the reverse of this order: the console first, then the tabs
-    // (which may still send as they go), the manager, and the look last.
+    // (which may still send as they go), the roster, and the look last.
     DefaultLook lookAndFeel;
-    LocalPatchManager& library;
-    PeltoManager manager;
+    std::unique_ptr<SynthRoster> ownedRoster;
+    SynthRoster& roster;
     juce::Label connectCaption;
-    std::vector<std::unique_ptr<DeviceUiTab>> tabs;
-    // The tabs by device index (none while a synth is identified again) and by identity.
-    std::vector<DeviceUiTab*> tabByDevice;
-    std::map<juce::String, DeviceUiTab*> tabByIdentity;
+    std::vector<std::unique_ptr<PeltoSynthSection>> tabs;
     PeltoImageButton logoButton;
     PeltoButtonBar tabBar;
     PeltoUpdateSection updateWizard;

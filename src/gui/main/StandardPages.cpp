@@ -1,7 +1,6 @@
 // The pages a synth tab is built with. They are made here, above both the
 // synth pages and the PRESET page, so that neither folder needs the other's
 // pages: the PRESET page knows the tab, and the tab knows pages only through Page.
-#include "device/PeltoManager.h"
 #include "gui/presets/PeltoSynthPresetSection.h"
 #include "gui/synth/PeltoSynthAegSection.h"
 #include "gui/synth/PeltoSynthFegSection.h"
@@ -14,7 +13,7 @@
 #include "gui/synth/PeltoSynthSection.h"
 #include "gui/synth/PeltoSynthSettingsSection.h"
 
-PeltoSynthSection::Page PeltoSynthSection::createStandardPage (Slot slot, PeltoSynthSection& tab, int deviceIndex)
+PeltoSynthSection::Page PeltoSynthSection::createStandardPage (Slot slot, PeltoSynthSection& tab)
 {
     switch (slot)
     {
@@ -31,15 +30,17 @@ PeltoSynthSection::Page PeltoSynthSection::createStandardPage (Slot slot, PeltoS
         case fxSlot:
             return Page::of (std::make_unique<PeltoSynthFxSection> (tab.getModel()));
         case settingsSlot:
+        {
+            auto& synth = tab.getSynth();
             return Page::of (std::make_unique<PeltoSynthSettingsSection> (
-                tab.getManager(), [&tab] { tab.requestUpdateWizard(); }, deviceIndex,
-                tab.getManager().getFirmwareService()));
+                synth, [&tab] { tab.requestUpdateWizard(); },
+                synth.getFirmwareService() != nullptr ? &synth : nullptr));
+        }
         case presetSlot:
         {
-            auto preset = std::make_unique<PeltoSynthPresetSection> (tab.getManager(), tab.getModel(),
-                                                                     tab.getPatchLibrary(), deviceIndex);
-            preset->onSoundHeld = [&tab] (bool held) { tab.getHistory().setBlocked (held); };
-            return Page::of (std::move (preset));
+            auto& synth = tab.getSynth();
+            return Page::of (
+                std::make_unique<PeltoSynthPresetSection> (synth.getPresets(), synth.getModel(), synth.getLibrary()));
         }
         case keybSlot:
         {

@@ -2,7 +2,6 @@
 
 #include "BinaryData.h"
 #include "console/ConsoleLog.h"
-#include "device/BankReceiveControl.h"
 #include "gui/presets/LibraryHistoryList.h"
 #include "gui/presets/SoundChangesList.h"
 #include "gui/synth/SynthPageParts.h"
@@ -11,11 +10,7 @@
 #include "gui/ui/PeltoColours.h"
 #include "gui/ui/TabGrid.h"
 #include "model/SynthParameterMap.h"
-#include "presets/BankReceiveTransfer.h"
-#include "presets/BankSendTransfer.h"
 #include "presets/LocalPatchManager.h"
-#include "presets/NameListFetch.h"
-#include "presets/PatchWriteTransfer.h"
 
 namespace
 {
@@ -32,21 +27,14 @@ juce::Rectangle<int> square (double centreX, double centreY, double side)
 
 } // namespace
 
-PeltoSynthPresetSection::PeltoSynthPresetSection (BankReceiveControl& linkToUse, SynthModel& modelToUse,
-                                                  LocalPatchManager& libraryToUse, int index)
-    : link (linkToUse)
+PeltoSynthPresetSection::PeltoSynthPresetSection (SynthPresets& presetsToUse, SynthModel& modelToUse,
+                                                  LocalPatchManager& libraryToUse)
+    : presets (presetsToUse)
     , model (modelToUse)
     , library (libraryToUse)
-    , deviceIndex (index)
     , backButton (juce::ImageCache::getFromMemory (BinaryData::synth_png, BinaryData::synth_pngSize))
     , fileActions (library, { *this, userList, bankName, userTitle, userViewport },
-                   { [this] { return browser.getShownBank(); },
-                     [this]
-                     {
-                         if (isTransferRunning())
-                             return juce::String ("WAIT UNTIL THE EXCHANGE WITH THE SYNTH HAS ENDED");
-                         return browser.isInMoveMode() ? juce::String ("LEAVE SAVE/MOVE FIRST (EXIT)") : juce::String();
-                     },
+                   { [this] { return browser.getShownBank(); }, [this] { return presets.whyNoImport(); },
                      [this] (int bank)
                      {
                          browser.showBank (bank);
@@ -109,7 +97,7 @@ PeltoSynthPresetSection::PeltoSynthPresetSection (BankReceiveControl& linkToUse,
              &octaveUpPad,    &userViewport,    &peltoViewport,  &presetDisplay })
         addChildComponent (child);
 
-    model.addListener (*this);
+    presets.addListener (*this);
 
     findButton.onClick = [this] { openSearch(); };
     searchPanel.onChoose = [this] (int bank, int patch) { chooseFoundSound (bank, patch); };
@@ -121,11 +109,8 @@ PeltoSynthPresetSection::PeltoSynthPresetSection (BankReceiveControl& linkToUse,
 
 PeltoSynthPresetSection::~PeltoSynthPresetSection()
 {
-    beingDeleted = true;
     stopTimer();
-    if (transfer != nullptr)
-        transfer->abort ("the synth's tab was closed");
-    model.removeListener (*this);
+    presets.removeListener (*this);
     testPad.removeMouseListener (this);
 }
 
@@ -140,7 +125,7 @@ void PeltoSynthPresetSection::addListener (Listener* listener)
 
 void PeltoSynthPresetSection::removeListener (Listener* listener) { listeners.removeAllInstancesOf (listener); }
 
-void PeltoSynthPresetSection::callListeners (int slot)
+void PeltoSynthPresetSection::selectedSlotChanged (int slot)
 {
     for (int i = listeners.size(); --i >= 0;)
         listeners.getUnchecked (i)->presetSlotChanged (slot);
@@ -150,215 +135,6 @@ void PeltoSynthPresetSection::stepSlot (int delta)
 {
     browser.stepSlot (delta);
     showBrowser();
-}
-
-//==============================================================================
-// The synth's side. Everything the page sends and everything the synth says
-// passes through the functions of this part.
-
-void PeltoSynthPresetSection::sendToSynth (const juce::MidiMessage& message)
-{
-    // What the synth's model holds goes through it, so that the other pages show it.
-    if (message.isController())
-        model.set (message.getControllerNumber(), message.getControllerValue(), SynthModel::fromProgram);
-    else if (message.isNoteOnOrOff())
-        model.playNote (message.getNoteNumber(), message.getVelocity(), message.isNoteOn(), SynthModel::fromProgram);
-    else
-        model.sendToSynth (message);
-}
-
-void PeltoSynthPresetSection::sendPatchToDevice (int bank, int slot)
-{
-    const auto values = library.getPatchValues (bank, slot);
-    SynthModel::PatchValues sound {};
-    for (size_t i = 0; i < values.size(); ++i)
-        sound[i] = juce::jlimit (0, 127, (int)values[i]); // the library reads values within 0..127; never sent as more
-    const SynthModel::ScopedStep step (model, "LOAD " + library.getBankName (bank) + " / " +
-                                                  library.getPatchName (bank, slot));
-    model.loadPatch (sound, true, SynthModel::fromProgram);
-}
-
-void PeltoSynthPresetSection::selectedSlotChanged (int slot) { callListeners (slot); }
-
-void PeltoSynthPresetSection::chooseSynthSlot (int slot) { sendToSynth (PeltoProtocol::programChange (slot)); }
-
-void PeltoSynthPresetSection::soundChosen() { sendToSynth (PeltoProtocol::soundChosen()); }
-
-void PeltoSynthPresetSection::initialiseSound()
-{
-    const SynthModel::ScopedStep step (model, "INIT");
-    model.loadPatch (PatchParameters::initialPatchValues, false, SynthModel::fromProgram);
-}
-
-void PeltoSynthPresetSection::compareChanged (bool on, bool restoreSound)
-{
-    if (!restoreSound)
-    {
-        // A new sound is chosen next (or the synth was identified again): nothing goes back to the synth meanwhile.
-        if (!on)
-            model.stopComparing (SynthModel::fromProgram);
-        return;
-    }
-    model.setCompareMode (on, SynthModel::fromProgram);
-}
-
-LocalPatchManager::PatchValues PeltoSynthPresetSection::currentSound() const
-{
-    LocalPatchManager::PatchValues values {};
-    const auto edited = model.getEditedPatch();
-    for (size_t i = 0; i < values.size(); ++i)
-        values[i] = (juce::uint16)edited[i];
-    return values;
-}
-
-void PeltoSynthPresetSection::writeSynthSlot (int slot, const juce::String& name)
-{
-    startTransfer (std::make_unique<PatchWriteTransfer> (transferHost(), slot, name));
-}
-
-void PeltoSynthPresetSection::sendBank (int bank)
-{
-    startTransfer (std::make_unique<BankSendTransfer> (transferHost(), bank));
-}
-
-void PeltoSynthPresetSection::receiveBank (int bank)
-{
-    startTransfer (std::make_unique<BankReceiveTransfer> (transferHost(), bank));
-}
-
-void PeltoSynthPresetSection::stepOctave (int delta)
-{
-    // On the grid the OCTAVE control shows, so that the synth and the display agree.
-    const int next = SynthParameterMap::snapOctave (octaveValue) + delta;
-    if (next < 0 || next > 127)
-        return;
-    octaveValue = SynthParameterMap::snapOctave (next);
-    octaveBinding.send (octaveValue);
-}
-
-void PeltoSynthPresetSection::synthIdentified()
-{
-    // Identified again: what was under way is over, the names are asked for anew,
-    // and the synth's new state compares nothing.
-    if (transfer != nullptr)
-        transfer->abort ("the synth was identified again");
-    nameListComplete = false;
-    browser.synthIdentifiedAgain();
-    model.stopComparing (SynthModel::fromProgram);
-    showBrowser();
-}
-
-void PeltoSynthPresetSection::patchWriteAcknowledged()
-{
-    if (transfer != nullptr && transfer->writeAcknowledged())
-        return;
-
-    // No bank send waits for it: a single write ended, also one whose wait timed out,
-    // and a synth that stored the patch late still hears that it was acknowledged.
-    logToConsole ("[PresetSection] A patch write acknowledgement came with no bank send running: "
-                  "the single write is ended");
-    sendToSynth (PeltoProtocol::singleWriteAcknowledged());
-}
-
-void PeltoSynthPresetSection::patchNameReceived (int slot, const juce::String& name)
-{
-    if (transfer != nullptr && transfer->patchNamed (slot, name))
-        return;
-
-    if (!PeltoProtocol::isValidSlot (slot))
-    {
-        logToConsole ("[PresetSection] Ignored the name of slot " + juce::String (slot) + ": slots are 0 to 15");
-        return;
-    }
-
-    browser.synthReportedPatch (slot, name);
-    showBrowser();
-
-    if (!nameListComplete && (transfer == nullptr || !transfer->isRunning()))
-        startTransfer (std::make_unique<NameListFetch> (transferHost()));
-}
-
-void PeltoSynthPresetSection::sendLibraryPatch (int bank, int slot) { sendPatchToDevice (bank, slot); }
-
-void PeltoSynthPresetSection::setBankReceiver (BankReceiver* receiver)
-{
-    // A bank receive that ends after its device was renumbered must not take another's receiver away.
-    if (receiver != nullptr || link.getBankReceiver (deviceIndex) != nullptr)
-        link.setBankReceiver (deviceIndex, receiver);
-}
-
-//==============================================================================
-// Transfers
-
-void PeltoSynthPresetSection::startTransfer (std::unique_ptr<PresetTransfer> next)
-{
-    previousTransfer = std::move (transfer);
-    transfer = std::move (next);
-    transfer->start();
-    tellWhetherSoundIsHeld();
-}
-
-void PeltoSynthPresetSection::tellWhetherSoundIsHeld()
-{
-    if (onSoundHeld)
-        onSoundHeld (transferInProgress (true).isNotEmpty());
-}
-
-juce::String PeltoSynthPresetSection::transferInProgress (bool onlyHoldingTheSound) const
-{
-    if (transfer == nullptr || !transfer->isRunning() || (onlyHoldingTheSound && !transfer->holdsTheSound()))
-        return {};
-    return transfer->getName();
-}
-
-void PeltoSynthPresetSection::transferProgress (PresetTransfer& t)
-{
-    browser.showTransferProgress (t.getStatusText());
-    logToConsole ("[PresetSection] " + t.getName() + ": " + t.getStatusText().toLowerCase());
-    showBrowser();
-}
-
-void PeltoSynthPresetSection::deviceSlotNamed (int slot, const juce::String& name)
-{
-    browser.synthSlotNamed (slot, name);
-    showBrowser();
-}
-
-void PeltoSynthPresetSection::librarySlotStored (int bank, int slot)
-{
-    browser.librarySlotStored (bank, slot);
-    showBrowser();
-}
-
-void PeltoSynthPresetSection::transferEnded (PresetTransfer& t)
-{
-    if (beingDeleted)
-        return;
-    tellWhetherSoundIsHeld();
-
-    // Quiet transfers (the name list, a single write) leave an earlier message in place unless they fail.
-    if (t.getStatusText().isNotEmpty())
-        browser.showTransferEnd (t.getStatusText());
-    const bool failed = t.getState() == PresetTransfer::State::failed;
-
-    if (dynamic_cast<NameListFetch*> (&t) != nullptr)
-    {
-        nameListComplete = !failed;
-        showBrowser();
-        return;
-    }
-
-    if (dynamic_cast<BankReceiveTransfer*> (&t) != nullptr || dynamic_cast<BankSendTransfer*> (&t) != nullptr)
-        browser.restoreSelection();
-    showBrowser();
-
-    // After a failure the synth's names may be anything: they are asked for again, once.
-    if (failed)
-    {
-        nameListComplete = false;
-        if (link.hasDevice (deviceIndex))
-            startTransfer (std::make_unique<NameListFetch> (transferHost()));
-    }
 }
 
 //==============================================================================
@@ -476,11 +252,7 @@ void PeltoSynthPresetSection::buttonClicked (juce::Button* button)
     else if (button == &initButton)
         browser.initialise();
     else if (button == &reloadButton)
-    {
-        // One step however it goes: back from COMPARE, then the stored sound again.
-        const SynthModel::ScopedStep step (model, "RELOAD");
-        browser.reload();
-    }
+        presets.reload();
     else if (button == &compareButton)
         browser.setComparing (compareButton.getToggleState());
     else if (button == &changesButton)
@@ -523,10 +295,8 @@ void PeltoSynthPresetSection::buttonClicked (juce::Button* button)
     else if (button == &backButton)
         compactChoice = CompactChoice::none;
     else if (button == &octaveUpPad || button == &octaveDownPad)
-    {
-        browser.clearEndedStatus();
-        stepOctave (button == &octaveUpPad ? SynthParameterMap::octaveInterval : -SynthParameterMap::octaveInterval);
-    }
+        presets.stepOctave (button == &octaveUpPad ? SynthParameterMap::octaveInterval
+                                                   : -SynthParameterMap::octaveInterval);
 
     if (button == &userListButton || button == &peltoListButton || button == &backButton)
         backButton.setToggleState (compactChoice == CompactChoice::none, juce::dontSendNotification);
@@ -535,17 +305,14 @@ void PeltoSynthPresetSection::buttonClicked (juce::Button* button)
 
 void PeltoSynthPresetSection::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.eventComponent != &testPad)
-        return;
-    browser.clearEndedStatus();
-    showBrowser();
-    sendToSynth (juce::MidiMessage (0x90, testNote, 127));
+    if (e.eventComponent == &testPad)
+        presets.playTestNote (true);
 }
 
 void PeltoSynthPresetSection::mouseUp (const juce::MouseEvent& e)
 {
     if (e.eventComponent == &testPad)
-        sendToSynth (juce::MidiMessage (0x80, testNote, 127));
+        presets.playTestNote (false);
 }
 
 //==============================================================================

@@ -12,6 +12,7 @@
 #include "model/SynthModel.h"
 #include "presets/PresetBrowser.h"
 #include "presets/PresetTransfer.h"
+#include "synth/SynthPresets.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -21,17 +22,15 @@
 #include <memory>
 
 class LocalPatchManager;
-class BankReceiveControl;
 
 // The "PRESET" page of a synth tab: where sounds are chosen, stored and moved
 // between the synth's 16 slots (the PELTO list) and a bank of the library (the
 // USER list). It shows the current sound in the preset display, steps, reloads,
 // initialises and compares it, saves or moves it to any slot of either list,
 // renames patches and banks, sends and receives whole banks, and plays a test
-// note. What is selected, browsed and moved is decided by its PresetBrowser;
-// the page draws that state and routes the user's actions to it. The
-// exchanges that wait for the synth are PresetTransfer objects, one at a time;
-// the page stays usable whatever the synth does.
+// note. Everything is decided by the synth's SynthPresets in the core (the
+// browser's state and the exchanges that wait for the synth); the page lays
+// out, draws that state and forwards the user's actions to it.
 class PeltoSynthPresetSection final : public juce::Component,
                                       public juce::Button::Listener,
                                       public juce::Slider::Listener,
@@ -39,9 +38,7 @@ class PeltoSynthPresetSection final : public juce::Component,
                                       public PresetSlotSelector,
                                       public PeltoSynthPresetListSection::Owner,
                                       public juce::FileDragAndDropTarget,
-                                      private PresetTransfer::Host,
-                                      private PresetBrowser::Synth,
-                                      private SynthModel::Listener,
+                                      private SynthPresets::Listener,
                                       private juce::Timer
 {
 public:
@@ -49,17 +46,8 @@ public:
     static constexpr int endedStatusShownMs = 5000;
     using Listener = PresetSlotSelector::Listener;
 
-    // Everything goes to the synth through its model; the link is asked only to
-    // divert the synth's patches while a bank is received.
-    PeltoSynthPresetSection (BankReceiveControl& link, SynthModel& model, LocalPatchManager& library, int deviceIndex);
+    PeltoSynthPresetSection (SynthPresets& presets, SynthModel& model, LocalPatchManager& library);
     ~PeltoSynthPresetSection() override;
-
-    // Told whether a transfer holds the sound (a bank send or receive, a
-    // write): the sound's history refuses undo meanwhile.
-    std::function<void (bool held)> onSoundHeld;
-
-    void setDeviceIndex (int index) { deviceIndex = index; }
-    int getDeviceIndex() const { return deviceIndex; }
 
     // PresetSlotSelector
     void addListener (Listener* listener) override;
@@ -91,12 +79,12 @@ public:
     bool isSelectionLocal() const { return browser.isSelectionLocal(); }
     const juce::String& getSelectedName() const { return browser.getSelectedName(); }
     bool isInMoveMode() const { return browser.isInMoveMode(); }
-    int getOctaveValue() const { return octaveValue; }
-    bool isNameListComplete() const { return nameListComplete; }
+    int getOctaveValue() const { return presets.getOctave(); }
+    bool isNameListComplete() const { return presets.isNameListComplete(); }
     const PresetBrowser& getBrowser() const { return browser; }
     // The running or last transfer, or nullptr.
-    const PresetTransfer* getTransfer() const { return transfer.get(); }
-    bool isTransferRunning() const { return transfer != nullptr && transfer->isRunning(); }
+    const PresetTransfer* getTransfer() const { return presets.getTransfer(); }
+    bool isTransferRunning() const { return presets.isTransferRunning(); }
     juce::String getTransferStatus() const { return browser.getTransferStatus(); }
 
     PeltoSynthPresetListSection& getUserList() { return userList; }
@@ -145,42 +133,9 @@ private:
         peltoList
     };
 
-    //==============================================================================
-    // The synth's side: what the synth says, and everything that is sent to it.
-    // SynthModel::Listener
-    void patchNameReceived (int slot, const juce::String& name) override;
-    void patchWriteAcknowledged() override;
-    void synthIdentified() override;
-    void sendToSynth (const juce::MidiMessage& message) override;
-    void sendPatchToDevice (int bank, int slot);
-    void callListeners (int slot);
-    void stepOctave (int delta);
-
-    // PresetTransfer::Host
-    void sendLibraryPatch (int bank, int slot) override;
-    LocalPatchManager& getLibrary() override { return library; }
-    void setBankReceiver (BankReceiver* receiver) override;
-    void deviceSlotNamed (int slot, const juce::String& name) override;
-    void librarySlotStored (int bank, int slot) override;
-    void transferProgress (PresetTransfer& transfer) override;
-    void transferEnded (PresetTransfer& transfer) override;
-
-    PresetTransfer::Host& transferHost() { return *this; }
-    void startTransfer (std::unique_ptr<PresetTransfer> next);
-    void tellWhetherSoundIsHeld();
-
-    // PresetBrowser::Synth
+    // SynthPresets::Listener
+    void presetsChanged() override { showBrowser(); }
     void selectedSlotChanged (int slot) override;
-    void loadLibraryPatch (int bank, int slot) override { sendPatchToDevice (bank, slot); }
-    void chooseSynthSlot (int slot) override;
-    void soundChosen() override;
-    void initialiseSound() override;
-    void compareChanged (bool on, bool restoreSound) override;
-    LocalPatchManager::PatchValues currentSound() const override;
-    void writeSynthSlot (int slot, const juce::String& name) override;
-    void sendBank (int bank) override;
-    void receiveBank (int bank) override;
-    juce::String transferInProgress (bool onlyHoldingTheSound) const override;
 
     //==============================================================================
     // Drawing the browser's state.
@@ -196,23 +151,14 @@ private:
     void placeListButtons();
     void showBeside (std::unique_ptr<juce::Component> content, juce::Component& button);
 
-    BankReceiveControl& link;
+    SynthPresets& presets;
     SynthModel& model;
     LocalPatchManager& library;
-    int deviceIndex;
+    PresetBrowser& browser { presets.getBrowser() };
 
-    PresetBrowser browser { library, *this };
-    bool nameListComplete = false;
-    int octaveValue = 0;
-    int testNote = 48;
     CompactChoice compactChoice = CompactChoice::none;
-    bool beingDeleted = false;
     PresetBrowser::Display shownDisplay;
     juce::String shownStatus;
-
-    // The exchange with the synth in progress (or the last one), and the one before it,
-    // kept until the next starts so that a transfer never goes while it is still calling out.
-    std::unique_ptr<PresetTransfer> transfer, previousTransfer;
 
     juce::Array<Listener*> listeners;
 
@@ -235,8 +181,6 @@ private:
     SoundSearchPanel searchPanel { library };
     juce::TextButton findButton { "FIND" };
     void chooseFoundSound (int bank, int patch);
-
-    ParameterBinding octaveBinding { model, SynthCC::octave, [this] (int value) { octaveValue = value; } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthPresetSection)
 };

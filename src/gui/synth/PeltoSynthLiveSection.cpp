@@ -257,9 +257,9 @@ void PeltoSynthLiveSection::bindParameters()
     destinationBinding = &bindings.add (SynthCC::modWheelAssign, [this] (int value)
                                         { destination.setValueAndLabel (Map::modWheelTargetIndex (value)); });
     bindings.add (SynthCC::liveChannel, [this] (int value) { liveChannel = value; });
-    // The synth's wheel is passed on as if moved here.
+    // Shown only: the wheel's value reached the synth already (it is the synth's own, or the model sent it).
     modulationBinding = &bindings.add (SynthCC::modulationWheel, [this] (int value)
-                                       { modulationWheel.setValue (value, juce::sendNotificationAsync); });
+                                       { modulationWheel.setValue (value, juce::dontSendNotification); });
     sustainBinding = &bindings.add (SynthCC::sustainPedal, [this] (int value)
                                     { sustain.setToggleState (value > 0, juce::dontSendNotification); });
 }
@@ -303,8 +303,8 @@ void PeltoSynthLiveSection::modeReported (int mode)
 
 void PeltoSynthLiveSection::pitchBendChanged (int value)
 {
-    // Shown, and passed on as if moved here.
-    pitchBend.setValue (value - pitchBendCentre, juce::sendNotificationAsync);
+    // Shown only: sending it again would echo the synth's own bend back to it.
+    pitchBend.setValue (value - pitchBendCentre, juce::dontSendNotification);
 }
 
 void PeltoSynthLiveSection::showWaveOnKnob1 (bool osc2)

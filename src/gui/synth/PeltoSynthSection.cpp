@@ -2,7 +2,6 @@
 #include "gui/ui/PageLabels.h"
 
 #include "BinaryData.h"
-#include "device/PeltoManager.h"
 #include "gui/synth/SynthPageParts.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
 #include "gui/ui/PeltoColours.h"
@@ -32,17 +31,13 @@ using SynthPageParts::area;
 } // namespace
 
 //==============================================================================
-PeltoSynthSection::PeltoSynthSection (PeltoManager& managerToUse, LocalPatchManager& libraryToUse, int index,
-                                      const PageFactory& createPage)
-    : DeviceUiTab (index)
-    , manager (managerToUse)
-    , library (libraryToUse)
+PeltoSynthSection::PeltoSynthSection (ConnectedSynth& synthToShow, const PageFactory& createPage)
+    : synth (synthToShow)
     , liveButton (juce::ImageCache::getFromMemory (BinaryData::keyb_png, BinaryData::keyb_pngSize))
     , setupButton (juce::ImageCache::getFromMemory (BinaryData::setup_png, BinaryData::setup_pngSize))
 {
-    component = this;
-    model.setLink (this);
     model.addListener (*this);
+    synth.addListener (*this);
 
     // Creation order is stacking order: KEYB lies at the back.
     for (auto s : { keybSlot, oscSlot, lfoSlot, filterSlot, fegSlot, aegSlot, fxSlot })
@@ -94,21 +89,26 @@ PeltoSynthSection::PeltoSynthSection (PeltoManager& managerToUse, LocalPatchMana
 
     // In the strip's free end, above every page (the PRESET page lies over the whole tab).
     addAndMakeVisible (undoRedo);
+
+    // What the synth said before the tab was made.
+    channelReported (model.getChannel());
+    if (synth.getLatestFirmwareVersion().isNotEmpty() || synth.isUpdateAvailable())
+        firmwareInfoChanged();
 }
 
 PeltoSynthSection::~PeltoSynthSection()
 {
     // The pages may still send while they go (the notes the LIVE page holds end), and reach only pages still here.
+    synth.removeListener (*this);
     model.removeListener (*this);
     for (auto it = pages.rbegin(); it != pages.rend(); ++it)
         it->component = nullptr;
-    model.setLink (nullptr);
 }
 
 void PeltoSynthSection::addPage (Slot s, const PageFactory& createPage, bool visible)
 {
     auto& page = slot (s);
-    page = createPage (s, *this, deviceIndex);
+    page = createPage (s, *this);
     if (page.component == nullptr)
         return;
     if (visible)
@@ -118,31 +118,24 @@ void PeltoSynthSection::addPage (Slot s, const PageFactory& createPage, bool vis
 }
 
 //==============================================================================
-void PeltoSynthSection::setFirmwareInfo (juce::String deviceVersion, juce::String latestVersion, bool updateAvailable)
+void PeltoSynthSection::firmwareInfoChanged()
 {
-    model.setFirmwareVersion (deviceVersion);
-    if (updateAvailable)
+    if (synth.isUpdateAvailable())
     {
         setupButton.showMarker();
         setupButton.repaint();
     }
     if (auto* settings = slot (settingsSlot).settings)
-        settings->setFirmwareInfo (deviceVersion, latestVersion, updateAvailable);
+        settings->setFirmwareInfo (model.getFirmwareVersion(), synth.getLatestFirmwareVersion(),
+                                   synth.isUpdateAvailable());
+    if (onDetailsChanged)
+        onDetailsChanged();
 }
 
-void PeltoSynthSection::setDeviceIndex (int index)
+void PeltoSynthSection::synthRenamed()
 {
-    deviceIndex = index;
-    for (auto& page : pages)
-        if (page.setDeviceIndex)
-            page.setDeviceIndex (index);
-}
-
-void PeltoSynthSection::sendToSynth (const juce::MidiMessage& message)
-{
-    if (deviceIndex < 0)
-        return;
-    manager.sendToDevice (deviceIndex, message);
+    if (onDetailsChanged)
+        onDetailsChanged();
 }
 
 void PeltoSynthSection::channelReported (int channel)
@@ -249,7 +242,7 @@ void PeltoSynthSection::resized()
     undoRedo.toFront (false);
 }
 
-bool PeltoSynthSection::keyPressed (const juce::KeyPress& key) { return UndoRedoControls::handleKey (key, history); }
+bool PeltoSynthSection::keyPressed (const juce::KeyPress& key) { return UndoRedoControls::handleKey (key, getHistory()); }
 
 void PeltoSynthSection::placePage (Slot s, juce::Rectangle<int> bounds)
 {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "device/DeviceUiTab.h"
 #include "gui/synth/ParameterBinding.h"
 #include "gui/synth/UndoRedoControls.h"
 #include "gui/ui/PeltoBoxSlider.h"
 #include "gui/ui/PeltoImageButton.h"
 #include "model/SoundHistory.h"
 #include "model/SynthModel.h"
+#include "synth/ConnectedSynth.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,17 +17,15 @@
 #include <type_traits>
 
 class LocalPatchManager;
-class PeltoManager;
 
-// The tab of one synthesiser. It owns the synth's model, the pages, the
-// tab-wide volume and the page switching. Pages read and change the model,
-// never MIDI: the model sends each change to the synth through the tab and
-// tells every other page that shows it, so pages never talk to the device or
-// to each other.
+// The tab of one synthesiser: the pages, the tab-wide volume and the page
+// switching, drawing the synth's object (ConnectedSynth), which the core owns.
+// Pages read and change the synth's model, never MIDI: the model sends each
+// change to the synth and tells every other page that shows it, so pages never
+// talk to the device or to each other.
 class PeltoSynthSection final : public juce::Component,
                                 public juce::Button::Listener,
-                                public DeviceUiTab,
-                                private SynthModel::Link,
+                                private ConnectedSynth::Listener,
                                 private SynthModel::Listener
 {
 public:
@@ -68,13 +66,11 @@ public:
     };
 
     // What a slot holds: the page's component and the ways the tab reaches it.
-    // Only pages that talk to the device manager need its device index.
     struct Page final
     {
         std::unique_ptr<juce::Component> component;
         LiveKeyboard* keyboard = nullptr;
         SettingsFeed* settings = nullptr;
-        std::function<void (int)> setDeviceIndex;
 
         template <typename PageType> static Page of (std::unique_ptr<PageType> page)
         {
@@ -84,43 +80,30 @@ public:
                 made.keyboard = raw;
             if constexpr (std::is_base_of_v<SettingsFeed, PageType>)
                 made.settings = raw;
-            if constexpr (takesDeviceIndex<PageType>::value)
-                made.setDeviceIndex = [raw] (int index) { raw->setDeviceIndex (index); };
             made.component = std::move (page);
             return made;
         }
-
-    private:
-        template <typename T, typename = void> struct takesDeviceIndex : std::false_type
-        {
-        };
-        template <typename T>
-        struct takesDeviceIndex<T, std::void_t<decltype (std::declval<T&>().setDeviceIndex (0))>> : std::true_type
-        {
-        };
     };
 
     // Builds the page of a slot; an empty Page leaves the slot empty, and the
     // layout passes over it.
-    using PageFactory = std::function<Page (Slot slot, PeltoSynthSection& tab, int deviceIndex)>;
+    using PageFactory = std::function<Page (Slot slot, PeltoSynthSection& tab)>;
 
     // The program's pages.
-    static Page createStandardPage (Slot slot, PeltoSynthSection& tab, int deviceIndex);
+    static Page createStandardPage (Slot slot, PeltoSynthSection& tab);
 
-    PeltoSynthSection (PeltoManager& manager, LocalPatchManager& library, int deviceIndex,
-                       const PageFactory& createPage = createStandardPage);
+    explicit PeltoSynthSection (ConnectedSynth& synth, const PageFactory& createPage = createStandardPage);
     ~PeltoSynthSection() override;
 
-    //==============================================================================
-    // DeviceUiTab
-    void setFirmwareInfo (juce::String deviceVersion, juce::String latestVersion, bool updateAvailable) override;
-    void setDeviceIndex (int index) override;
-
+    ConnectedSynth& getSynth() { return synth; }
     // The synth's sound and state, which every page of the tab shows; the
     // device link writes what the synth sends into it.
-    SynthModel& getModel() override { return model; }
-    // Undo and redo of that sound, for as long as the tab lives.
-    SoundHistory& getHistory() { return history; }
+    SynthModel& getModel() { return synth.getModel(); }
+    // Undo and redo of that sound, for as long as the synth is there.
+    SoundHistory& getHistory() { return synth.getHistory(); }
+
+    // The tab bar shows the synth's name, port and firmware: told when they change.
+    std::function<void()> onDetailsChanged;
     UndoRedoControls& getUndoRedoControls() { return undoRedo; }
 
     // The KEYB page's pads play on the LIVE page's keyboard, which sends the
@@ -146,9 +129,7 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
 
     //==============================================================================
-    PeltoManager& getManager() { return manager; }
-    LocalPatchManager& getPatchLibrary() { return library; }
-    int getDeviceIndex() const { return deviceIndex; }
+    LocalPatchManager& getPatchLibrary() { return synth.getLibrary(); }
 
     // The page in a slot, or nullptr while the slot is empty.
     juce::Component* getPageComponent (Slot slot) const { return pages[(size_t)slot].component.get(); }
@@ -168,8 +149,9 @@ public:
     juce::TextButton& getPageButton (Slot slot) { return pageButtons[(size_t)slot]; }
 
 private:
-    // SynthModel::Link: the model's messages go to this tab's synth.
-    void sendToSynth (const juce::MidiMessage& message) override;
+    // ConnectedSynth::Listener
+    void firmwareInfoChanged() override;
+    void synthRenamed() override;
     // SynthModel::Listener
     void channelReported (int channel) override;
 
@@ -180,13 +162,9 @@ private:
     void layOutSmall (int w, int h);
     void placePage (Slot s, juce::Rectangle<int> bounds);
 
-    PeltoManager& manager;
-    LocalPatchManager& library;
-
-    // Before the pages, which use it while they go.
-    SynthModel model;
-    SoundHistory history { model };
-    UndoRedoControls undoRedo { history };
+    ConnectedSynth& synth;
+    SynthModel& model { synth.getModel() };
+    UndoRedoControls undoRedo { synth.getHistory() };
 
     std::array<Page, slotCount> pages;
 

@@ -3,7 +3,7 @@
 
 #include "console/ConsoleLog.h"
 #include "device/DeviceChannelControl.h"
-#include "device/FirmwareService.h"
+#include "synth/SynthFirmwareCheck.h"
 #include "device/PeltoProtocol.h"
 #include "gui/synth/SynthPageParts.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
@@ -21,12 +21,11 @@ const juce::String unreachableText ("UNABLE TO CONNECT TO KESTO SERVER");
 } // namespace
 
 PeltoSynthSettingsSection::PeltoSynthSettingsSection (DeviceChannelControl& channelsToUse,
-                                                      std::function<void()> openUpdateWizardToUse, int index,
-                                                      FirmwareService* firmwareToUse)
+                                                      std::function<void()> openUpdateWizardToUse,
+                                                      SynthFirmwareCheck* firmwareToUse)
     : channels (channelsToUse)
     , firmware (firmwareToUse)
     , openUpdateWizard (std::move (openUpdateWizardToUse))
-    , deviceIndex (index)
 {
     PageLabels::setUpCaption (title, "SETTINGS", PeltoColours::darkest);
     PageLabels::setUpCaption (versionCaption, "CURRENT VERSION", PeltoColours::panel);
@@ -58,8 +57,8 @@ void PeltoSynthSettingsSection::setChannelFromDevice (int channel)
 {
     if (!PeltoProtocol::isValidChannel (channel))
     {
-        logToConsole ("[Settings] Ignored MIDI channel report " + juce::String (channel) + " from synth " +
-                      juce::String (deviceIndex) + ": channels are 1 to 16");
+        logToConsole ("[Settings] Ignored MIDI channel report " + juce::String (channel) +
+                      ": channels are 1 to 16");
         return;
     }
     getChannelButton (channel).setToggleState (true, juce::dontSendNotification);
@@ -116,8 +115,7 @@ void PeltoSynthSettingsSection::buttonClicked (juce::Button* button)
 
 void PeltoSynthSettingsSection::chooseChannel (int channel)
 {
-    logToConsole ("Setting synth " + juce::String (deviceIndex) + " MIDI Channel: " + juce::String (channel));
-    channels.changeDeviceChannel (deviceIndex, channel);
+    channels.changeDeviceChannel (channel);
 }
 
 void PeltoSynthSettingsSection::updateButtonClicked()
@@ -134,7 +132,7 @@ void PeltoSynthSettingsSection::updateButtonClicked()
         return;
 
     tickCount = 0;
-    if (firmware != nullptr && firmware->isServerReachable())
+    if (firmware != nullptr && firmware->isFirmwareServerReachable())
     {
         firmwareCheckRequested = true;
         updateButton.setButtonText (checkingText);
@@ -149,7 +147,7 @@ void PeltoSynthSettingsSection::updateButtonClicked()
     // Asked even when the last check found no server: it may be back, and a late
     // answer still shows the version here.
     if (firmware != nullptr)
-        firmware->requestFirmwareInfo (deviceIndex, currentVersion);
+        firmware->requestFirmwareInfo();
 }
 
 void PeltoSynthSettingsSection::showStatus (const juce::String& text)

@@ -10,7 +10,7 @@
 #include <array>
 
 class DeviceChannelControl;
-class FirmwareService;
+class SynthFirmwareCheck;
 
 // The overlay that the tab's SETUP button opens: the synth's MIDI receive
 // channel, its firmware version, and the check for a newer firmware that leads
@@ -31,12 +31,10 @@ public:
     // openUpdateWizard shows the wizard when an update is offered; empty (a tab on
     // its own), the update button only checks. Without a firmware service there
     // is no server to ask.
-    PeltoSynthSettingsSection (DeviceChannelControl& channels, std::function<void()> openUpdateWizard, int deviceIndex,
-                               FirmwareService* firmware = nullptr);
+    PeltoSynthSettingsSection (DeviceChannelControl& channels, std::function<void()> openUpdateWizard,
+                               SynthFirmwareCheck* firmware = nullptr);
     ~PeltoSynthSettingsSection() override;
 
-    void setDeviceIndex (int index) { deviceIndex = index; }
-    int getDeviceIndex() const { return deviceIndex; }
 
     // SettingsFeed
     void setChannelFromDevice (int channel) override;
@@ -69,9 +67,8 @@ private:
     void layOut (int w, int h, bool small);
 
     DeviceChannelControl& channels;
-    FirmwareService* const firmware;
+    SynthFirmwareCheck* const firmware;
     std::function<void()> openUpdateWizard;
-    int deviceIndex;
 
     juce::Label title;
     juce::Label versionCaption;

@@ -61,6 +61,13 @@ void PeltoButtonBar::setDeviceDetails (int deviceIndex, const juce::String& port
     buttons[(size_t)position]->setTooltip (text);
 }
 
+void PeltoButtonBar::setDeviceCaption (int deviceIndex, const juce::String& caption)
+{
+    const int position = deviceIndices.indexOf (deviceIndex);
+    if (position >= 0 && buttons[(size_t)position]->getCaption() != caption)
+        buttons[(size_t)position]->setCaption (caption);
+}
+
 void PeltoButtonBar::removeDeviceButton (int deviceIndex) { removeButtonAt (deviceIndices.indexOf (deviceIndex)); }
 
 void PeltoButtonBar::removeButtonAt (int position)

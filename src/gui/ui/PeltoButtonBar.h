@@ -27,6 +27,9 @@ public:
     // button names its MIDI port and, once known, its firmware version.
     void setDeviceDetails (int deviceIndex, const juce::String& portName, const juce::String& firmwareVersion);
 
+    // The caption of that device's button (the synth's name).
+    void setDeviceCaption (int deviceIndex, const juce::String& caption);
+
     // Lights the button(s) of that device and darkens every other one.
     void selectDevice (int deviceIndex);
 

@@ -1,0 +1,152 @@
+#include "synth/SynthRoster.h"
+
+#include "console/ConsoleLog.h"
+
+#include <algorithm>
+
+SynthRoster::SynthRoster (MidiPortSystem& ports, LocalPatchManager& libraryToUse, FirmwareService* firmwareToUse,
+                          juce::PropertiesFile* settingsToUse)
+    : library (libraryToUse)
+    , firmware (firmwareToUse)
+    , settings (settingsToUse)
+    , manager (ports, *this, firmwareToUse)
+{
+}
+
+SynthRoster::~SynthRoster()
+{
+    // The link goes first (the member order sees to it); the synths are told nothing more.
+    listeners.clear();
+}
+
+ConnectedSynth* SynthRoster::getSynth (int position) const
+{
+    return juce::isPositiveAndBelow (position, size()) ? synths[(size_t)position].get() : nullptr;
+}
+
+ConnectedSynth* SynthRoster::findByKey (int key) const
+{
+    for (const auto& synth : synths)
+        if (synth->getKey() == key)
+            return synth.get();
+    return nullptr;
+}
+
+ConnectedSynth* SynthRoster::findByIdentity (const juce::String& identity) const
+{
+    const auto found = byIdentity.find (identity);
+    return found != byIdentity.end() ? found->second : nullptr;
+}
+
+ConnectedSynth* SynthRoster::findByDeviceIndex (int deviceIndex) const
+{
+    const auto* device = manager.getDevice (deviceIndex);
+    return device != nullptr ? findByIdentity (device->getIdentity()) : nullptr;
+}
+
+//==============================================================================
+void SynthRoster::deviceIdentified (const juce::Array<int>& deviceIndices, const juce::String&)
+{
+    const int index = deviceIndices.getLast();
+    auto* device = manager.getDevice (index);
+    if (device == nullptr)
+        return;
+
+    const auto identity = device->getIdentity();
+    auto* synth = findByIdentity (identity);
+    const bool isNew = synth == nullptr;
+    if (isNew)
+    {
+        auto made = std::make_unique<ConnectedSynth> (nextKey++, identity, library, firmware);
+        synth = made.get();
+        if (settings != nullptr)
+        {
+            synth->setUserName (settings->getValue (nameKey (identity)));
+            synth->onUserNameChanged = [this, identity] (const juce::String& name)
+            {
+                if (name.isEmpty())
+                    settings->removeValue (nameKey (identity));
+                else
+                    settings->setValue (nameKey (identity), name);
+                settings->saveIfNeeded();
+            };
+        }
+        byIdentity[identity] = synth;
+        synths.push_back (std::move (made));
+        renumberDefaultNames();
+        logToConsole ("Synth " + juce::String (synth->getKey()) + " identified on device " + juce::String (index) +
+                      ": " + device->inputName);
+    }
+    else
+    {
+        logToConsole ("Synth " + juce::String (synth->getKey()) + " identified again on device " +
+                      juce::String (index));
+    }
+
+    synth->bind (*device, index);
+    manager.bindSynth (*synth, index);
+    if (isNew)
+        listeners.call ([synth] (Listener& l) { l.synthAdded (*synth); });
+    listeners.call ([synth] (Listener& l) { l.synthIdentified (*synth); });
+}
+
+void SynthRoster::devicesRenumbered (const juce::Array<int>&) { rebind(); }
+
+void SynthRoster::rebind()
+{
+    for (size_t position = 0; position < synths.size();)
+    {
+        auto& synth = *synths[position];
+        if (!manager.hasDeviceWithIdentity (synth.getIdentity()))
+        {
+            // Its ports went while the list was rebuilt: nothing will answer for it.
+            remove (synth);
+            continue;
+        }
+
+        const int index = manager.findIdentifiedDevice (synth.getIdentity());
+        if (index < 0)
+            synth.unbind();
+        else if (index != synth.getDeviceIndex())
+        {
+            synth.bind (*manager.getDevice (index), index);
+            manager.bindSynth (synth, index);
+        }
+        ++position;
+    }
+}
+
+void SynthRoster::deviceRemoved (int deviceIndex)
+{
+    if (auto* synth = findByDeviceIndex (deviceIndex))
+        remove (*synth);
+}
+
+void SynthRoster::remove (ConnectedSynth& synth)
+{
+    logToConsole ("Synth " + juce::String (synth.getKey()) + " is gone: " + synth.getPortName());
+    synth.gone();
+    listeners.call ([&synth] (Listener& l) { l.synthRemoved (synth); });
+    byIdentity.erase (synth.getIdentity());
+    synths.erase (std::find_if (synths.begin(), synths.end(), [&] (const auto& s) { return s.get() == &synth; }));
+    renumberDefaultNames();
+}
+
+void SynthRoster::renumberDefaultNames()
+{
+    // "SYNTH" alone, or numbered when there is more than one.
+    for (size_t i = 0; i < synths.size(); ++i)
+        synths[i]->setDefaultName (synths.size() > 1 && i > 0 ? "SYNTH " + juce::String ((int)i + 1) : "SYNTH");
+}
+
+void SynthRoster::firmwareInfo (const juce::String& synthIdentity, const juce::String& deviceVersion,
+                                const juce::String& latestVersion, bool updateAvailable)
+{
+    if (auto* synth = findByIdentity (synthIdentity))
+        synth->firmwareInfo (deviceVersion, latestVersion, updateAvailable);
+}
+
+void SynthRoster::updateProgress (int percent)
+{
+    listeners.call ([percent] (Listener& l) { l.updateProgress (percent); });
+}

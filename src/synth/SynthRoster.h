@@ -1,0 +1,84 @@
+#pragma once
+
+#include "device/DeviceEvents.h"
+#include "device/PeltoManager.h"
+#include "synth/ConnectedSynth.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class LocalPatchManager;
+
+// The synths the program talks to: one ConnectedSynth per synth identity,
+// made when the synth is first identified and kept until its ports are gone,
+// and the device link that finds them. Every report of the link is turned
+// into something about a synth, addressed by identity, never by position:
+// a synth identified again is bound to its own object, whichever record it
+// now has. Whoever shows the synths (the window) listens; nothing here needs it.
+//
+// Message thread only.
+class SynthRoster final : private DeviceEvents
+{
+public:
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        // A synth was identified for the first time.
+        virtual void synthAdded (ConnectedSynth& synth) = 0;
+        // A synth's ports are gone; it is deleted when this returns.
+        virtual void synthRemoved (ConnectedSynth& synth) = 0;
+        // A synth answered its handshake, new or again (after an update it is the rebooted one).
+        virtual void synthIdentified (ConnectedSynth&) {}
+        // Firmware transfer progress, 1 to 100 each at most once, or -1 when it failed.
+        virtual void updateProgress (int) {}
+    };
+
+    // settings (may be null) keeps the synths' names by identity. Everything given must outlive the roster.
+    SynthRoster (MidiPortSystem& ports, LocalPatchManager& library, FirmwareService* firmware,
+                 juce::PropertiesFile* settings = nullptr);
+    ~SynthRoster() override;
+
+    void addListener (Listener& l) { listeners.add (&l); }
+    void removeListener (Listener& l) { listeners.remove (&l); }
+
+    PeltoManager& getManager() { return manager; }
+    LocalPatchManager& getLibrary() { return library; }
+
+    // The synths in the order they were first identified.
+    int size() const { return (int)synths.size(); }
+    ConnectedSynth* getSynth (int position) const;
+    ConnectedSynth* findByKey (int key) const;
+    ConnectedSynth* findByIdentity (const juce::String& identity) const;
+    ConnectedSynth* findByDeviceIndex (int deviceIndex) const;
+
+private:
+    // DeviceEvents
+    void devicesRenumbered (const juce::Array<int>& deviceIndices) override;
+    void deviceIdentified (const juce::Array<int>& deviceIndices, const juce::String& typeText) override;
+    void deviceRemoved (int deviceIndex) override;
+    void firmwareInfo (const juce::String& synthIdentity, const juce::String& deviceVersion,
+                       const juce::String& latestVersion, bool updateAvailable) override;
+    void updateProgress (int percent) override;
+
+    void rebind();
+    void remove (ConnectedSynth& synth);
+    void renumberDefaultNames();
+    static juce::String nameKey (const juce::String& identity) { return "synthName." + identity; }
+
+    LocalPatchManager& library;
+    FirmwareService* const firmware;
+    juce::PropertiesFile* const settings;
+    int nextKey = 1;
+
+    // The synths outlive the link: no record can reach one that went.
+    std::vector<std::unique_ptr<ConnectedSynth>> synths;
+    std::map<juce::String, ConnectedSynth*> byIdentity;
+    juce::ListenerList<Listener> listeners;
+    PeltoManager manager;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthRoster)
+};
