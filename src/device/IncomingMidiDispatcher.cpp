@@ -240,21 +240,25 @@ void IncomingMidiDispatcher::handleChannelMessage (int deviceIndex, const juce::
 
 void IncomingMidiDispatcher::passThroughForeignMessage (const juce::MidiMessage& message)
 {
-    // Through each synth's model, like a change made on a page: the synth gets
-    // it once on its own channel, and every page shows it.
     for (int i = 0; i < records.getNumDevices(); ++i)
     {
         auto& device = *records.getDevice (i);
-        auto* synth = device.foreign ? nullptr : device.synth.get();
-        if (synth == nullptr)
+        if (device.foreign || device.output == nullptr)
             continue;
-        auto& model = synth->getModel();
-        if (message.isController())
-            model.set (message.getControllerNumber(), message.getControllerValue(), SynthModel::fromProgram);
-        else if (message.isNoteOnOrOff())
-            model.playNote (message.getNoteNumber(), message.getVelocity(), message.isNoteOn(), SynthModel::fromProgram);
-        else
-            model.setPitchBend (message.getPitchWheelValue(), SynthModel::fromProgram);
+        // Each synth's pages show what it is played, as if it came from its own
+        // panel: they only show it, and the message goes out once, unchanged.
+        if (auto* synth = device.synth.get())
+        {
+            auto& model = synth->getModel();
+            if (message.isController())
+                model.set (message.getControllerNumber(), message.getControllerValue(), SynthModel::fromKeyboard);
+            else if (message.isNoteOnOrOff())
+                model.playNote (message.getNoteNumber(), message.getVelocity(), message.isNoteOn(),
+                                SynthModel::fromKeyboard);
+            else
+                model.setPitchBend (message.getPitchWheelValue(), SynthModel::fromKeyboard);
+        }
+        device.output->sendMessageNow (message); // checked for well-formedness on arrival
     }
 }
 

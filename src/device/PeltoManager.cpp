@@ -19,7 +19,6 @@ PeltoManager::PeltoManager (MidiPortSystem& ports, DeviceEvents& eventsToUse, Fi
     if (firmware != nullptr)
         firmware->setListener (this);
     startTimer (tickMilliseconds);
-    timerCallback();
 }
 
 PeltoManager::~PeltoManager()

@@ -38,8 +38,7 @@ public:
     PeltoManager (MidiPortSystem& ports, DeviceEvents& events, FirmwareService* firmware);
     ~PeltoManager() override;
 
-    // The 500 ms tick: port scan, handshakes, firmware version reports. The
-    // first runs as the manager is made, so that synths already there are asked at once.
+    // The 500 ms tick: port scan, handshakes, firmware version reports.
     void timerCallback() override;
 
     // The firmware service the manager was given (may be null).

@@ -4,6 +4,7 @@ namespace
 {
 // Stands for the synth as the origin of its own changes; it is never told anything.
 const SynthModel::Listener synthTag;
+const SynthModel::Listener keyboardTag;
 
 // Channel messages are built on channel nibble 0; the link puts the synth's channel in.
 constexpr int buildChannel = 1;
@@ -14,6 +15,7 @@ SynthModel::Listener* excluded (SynthModel::Origin origin) { return const_cast<S
 } // namespace
 
 const SynthModel::Origin SynthModel::fromSynth = &synthTag;
+const SynthModel::Origin SynthModel::fromKeyboard = &keyboardTag;
 
 SynthModel::SynthModel()
 {
@@ -56,7 +58,7 @@ void SynthModel::tellDifferencesChanged()
 
 void SynthModel::send (const juce::MidiMessage& message, Origin origin)
 {
-    if (origin != fromSynth && link != nullptr)
+    if (origin != fromSynth && origin != fromKeyboard && link != nullptr)
         link->sendToSynth (message);
 }
 

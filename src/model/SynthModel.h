@@ -62,6 +62,10 @@ public:
     // never told of changes they made themselves.
     using Origin = const Listener*;
     static const Origin fromSynth;
+    // Another device played the synth (a keyboard, a controller): it is shown,
+    // and the link passes the message on as it was played. Unlike the synth's
+    // own messages, nothing in it is a request of the synth's (a volume of 0 is a volume).
+    static const Origin fromKeyboard;
     static constexpr Origin fromProgram = nullptr;
 
     using PatchValues = std::array<int, PatchParameters::count>;

@@ -64,7 +64,7 @@ void ConnectedSynth::changeDeviceChannel (int channel)
         logToConsole ("Ignored MIDI channel " + juce::String (channel) + " for " + getName() + ": channels are 1 to 16");
         return;
     }
-    logToConsole ("Setting " + getName() + " MIDI Channel: " + juce::String (channel));
+    logToConsole ("Setting synth " + juce::String (getDeviceIndex()) + " MIDI Channel: " + juce::String (channel));
     model.setChannel (channel);
     send ({ PeltoProtocol::setChannel (channel), channel });
 }
@@ -146,9 +146,11 @@ void ConnectedSynth::bind (MidiDevice& device, int index)
 
 void ConnectedSynth::unbind()
 {
-    if (record == nullptr)
+    // The record may be gone already (its weak reference cleared): the link was still lost.
+    if (deviceIndex < 0)
         return;
     record = nullptr;
+    deviceIndex = -1;
     presets.linkLost();
     startTimer (reidentificationTimeoutMs);
     listeners.call ([] (Listener& l) { l.linkChanged(); });
@@ -169,6 +171,7 @@ void ConnectedSynth::gone()
 {
     stopTimer();
     record = nullptr;
+    deviceIndex = -1;
     waiting.clear();
     presets.synthGone ("the synth was unplugged");
 }
@@ -208,6 +211,6 @@ void ConnectedSynth::identificationCompleted()
     reportPending = false;
     if (first)
         history.startHere();
-    presets.linkRestored();
     model.synthIdentified();
+    presets.linkRestored();
 }

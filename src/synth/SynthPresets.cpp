@@ -132,6 +132,13 @@ void SynthPresets::compareModeChanged (bool on)
     changed();
 }
 
+void SynthPresets::synthIdentified()
+{
+    // The synth may hold other names now (after an update, say): they are asked for again.
+    if (!isTransferRunning())
+        nameListComplete = false;
+}
+
 LocalPatchManager::PatchValues SynthPresets::currentSound() const
 {
     LocalPatchManager::PatchValues values {};
@@ -201,6 +208,12 @@ void SynthPresets::startTransfer (std::unique_ptr<PresetTransfer> next)
 {
     previousTransfer = std::move (transfer);
     transfer = std::move (next);
+    // Held before the first patch goes through the sound: the whole exchange is one step.
+    if (transfer->holdsTheSound())
+    {
+        heldBy = transfer->getName().toUpperCase();
+        history.setBlocked (true, heldBy);
+    }
     transfer->start();
     holdTheSoundWhileItRuns();
     if (paused)

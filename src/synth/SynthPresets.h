@@ -81,6 +81,7 @@ private:
     void patchNameReceived (int slot, const juce::String& name) override;
     void patchWriteAcknowledged() override;
     void compareModeChanged (bool on) override;
+    void synthIdentified() override;
 
     // PresetTransfer::Host
     void sendToSynth (const juce::MidiMessage& message) override;

@@ -11,6 +11,9 @@ SynthRoster::SynthRoster (MidiPortSystem& ports, LocalPatchManager& libraryToUse
     , settings (settingsToUse)
     , manager (ports, *this, firmwareToUse)
 {
+    // Synths already there are asked at once, not at the first tick: their tabs
+    // come as the window opens.
+    manager.timerCallback();
 }
 
 SynthRoster::~SynthRoster()
@@ -79,8 +82,10 @@ void SynthRoster::deviceIdentified (const juce::Array<int>& deviceIndices, const
     }
     else
     {
-        logToConsole ("Synth " + juce::String (synth->getKey()) + " identified again on device " +
-                      juce::String (index));
+        const auto position = std::find_if (synths.begin(), synths.end(),
+                                            [synth] (const auto& s) { return s.get() == synth; }) -
+                              synths.begin();
+        logToConsole ("Updating device indicies: " + juce::String ((int)position) + " to " + juce::String (index));
     }
 
     synth->bind (*device, index);
@@ -125,8 +130,8 @@ void SynthRoster::deviceRemoved (int deviceIndex)
 void SynthRoster::remove (ConnectedSynth& synth)
 {
     logToConsole ("Synth " + juce::String (synth.getKey()) + " is gone: " + synth.getPortName());
-    synth.gone();
     listeners.call ([&synth] (Listener& l) { l.synthRemoved (synth); });
+    synth.gone();
     byIdentity.erase (synth.getIdentity());
     synths.erase (std::find_if (synths.begin(), synths.end(), [&] (const auto& s) { return s.get() == &synth; }));
     renumberDefaultNames();

@@ -12,8 +12,7 @@ TEST_F (ContentFixture, EachTabButtonsTooltipNamesItsPortAndFirmware)
 
     auto& bar = content->getTabBar();
     ASSERT_EQ (bar.getNumButtons(), 2);
-    const auto portOf = [this] (int position)
-    { return content->getManager().getDevice (content->getTabBar().getDeviceIndexAt (position))->inputName; };
+    const auto portOf = [this] (int position) { return tab (position).getSynth().getPortName(); };
     EXPECT_EQ (bar.getButton (0)->getButtonText(), bar.getButton (1)->getButtonText());
     for (int k = 0; k < 2; ++k)
         EXPECT_TRUE (bar.getButton (k)->getTooltip().startsWith ("PORT: " + portOf (k)));

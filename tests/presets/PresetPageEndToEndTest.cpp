@@ -468,7 +468,7 @@ TEST_F (PresetPage, ASynthUnpluggedMidBankSendEndsTheSendWithoutAHang)
     settle();
     EXPECT_EQ (content->getNumTabs(), 0);
     EXPECT_TRUE (
-        consoleText().contains ("[PresetSection] Bank send failed: the synth's tab was closed; last slot done: 2"));
+        consoleText().contains ("[PresetSection] Bank send failed: the synth was unplugged; last slot done: 2"));
     EXPECT_EQ (library().getFile().loadFileAsString(), libraryBefore) << "a bank send changes no library patch";
 }
 
@@ -504,8 +504,8 @@ struct SynthGoneWhileAwaited : PresetPage
         content->getManager().timerCallback(); // the scan finds it gone: its tab goes
         settle();
         EXPECT_EQ (content->getNumTabs(), 1);
-        const auto expected = duringPatchWrite ? "[PresetSection] Patch write failed: the synth's tab was closed"
-                                               : "[PresetSection] Name list failed: the synth's tab was closed";
+        const auto expected = duringPatchWrite ? "[PresetSection] Patch write failed: the synth was unplugged"
+                                               : "[PresetSection] Name list failed: the synth was unplugged";
         EXPECT_TRUE (consoleText().contains (expected)) << consoleText();
         EXPECT_EQ (leaving.getSlot (5).name, "SIM PATCH 6") << "nothing was written into the slot";
         EXPECT_EQ (library().getFile().loadFileAsString(), libraryBefore);
@@ -547,7 +547,7 @@ TEST_F (PresetPage, ASynthUnpluggedMidBankReceiveKeepsTheCompletedSlotsAndABacku
     settle();
     EXPECT_EQ (content->getNumTabs(), 0);
     EXPECT_TRUE (
-        consoleText().contains ("[PresetSection] Bank receive failed: the synth's tab was closed; last slot done: 5"));
+        consoleText().contains ("[PresetSection] Bank receive failed: the synth was unplugged; last slot done: 5"));
 
     const LocalPatchManager reread (folder);
     for (int i = 0; i < 16; ++i)

@@ -160,15 +160,13 @@ TEST_F (LivePageTest, PitchBendSpringsBackAndTheWheelSends)
     page->getModulationWheel().setValue (90, juce::sendNotificationSync);
     EXPECT_EQ (wire.takeAll(), (std::vector<Sent> { sentCC (1, 90) }));
 
-    // From the synth: shown, and passed on as if moved.
+    // From the synth (its own wheel, or a keyboard's passed on): shown, never echoed back to it.
     model.setPitchBend (8192 + 100, SynthModel::fromSynth);
     receive (SynthCC::modulationWheel, 20);
     EXPECT_EQ (bend.getValue(), 100.0);
     EXPECT_EQ (page->getModulationWheel().getValue(), 20.0);
-    ASSERT_TRUE (testing_support::pumpUntil ([&] { return wire.messages.size() >= 2; }));
-    auto sent = wire.takeAll();
-    std::sort (sent.begin(), sent.end(), [] (auto& a, auto& b) { return a.bytes < b.bytes; });
-    EXPECT_EQ (sent, (std::vector<Sent> { sentCC (1, 20), sentBytes ({ 0xE0, 100, 0x40 }) }));
+    testing_support::pumpFor (50);
+    EXPECT_TRUE (wire.takeAll().empty());
 }
 
 TEST_F (LivePageTest, KeyboardNotesAreSentAndSustainOffReleasesTheHeldOnes)

@@ -91,7 +91,8 @@ TEST_F (TabRouting, WhatTheSynthReportsReachesEveryPageOnceAndNothingGoesBack)
         EXPECT_TRUE (wire.takeAll().empty()) << c.what << ": nothing from the synth goes back";
     }
     EXPECT_EQ (tab->getModel().getChannel(), 5);
-    EXPECT_EQ (page (PeltoSynthSection::settingsSlot).channels, std::vector<int> { 5 });
+    // The channel the synth had when the tab was made, then the one it reported.
+    EXPECT_EQ (page (PeltoSynthSection::settingsSlot).channels, (std::vector<int> { 1, 5 }));
 }
 
 TEST_F (TabRouting, VolumeFromTheDeviceMovesBothControlsAndZeroAsksForTheEditorsVolume)

@@ -86,7 +86,7 @@ MainContentComponent::~MainContentComponent()
 //==============================================================================
 void MainContentComponent::synthAdded (ConnectedSynth& synth)
 {
-    logToConsole ("Adding tab for synth " + juce::String (synth.getKey()));
+    logToConsole ("Adding tab new with index: " + juce::String (synth.getDeviceIndex()));
     auto tab = std::make_unique<PeltoSynthSection> (synth);
     tab->onUpdateWizardRequested = [this] { showUpdateWizard(); };
     tab->onDetailsChanged = [this, &tab = *tab] { showTabDetails (tab); };
@@ -119,6 +119,8 @@ void MainContentComponent::synthRemoved (ConnectedSynth& synth)
         return;
 
     const auto position = (int)(found - tabs.begin());
+    logToConsole ("[MainContentComponent] Removed device: Removing tab for device " +
+                  juce::String (synth.getDeviceIndex()));
     logToConsole ("[MainContentComponent] Removing tab index " + juce::String (position));
     tabBar.removeButtonAt (position);
     removeChildComponent (found->get());
