@@ -68,7 +68,7 @@ private:
 
     SynthModel& model;
     juce::UndoManager undoManager;
-    std::array<int, SynthParameterMap::controllerCount> shown {}; // what the model held, as last seen
+    std::array<int, SynthParameterMap::controllerCount> shown {};      // what the model held, as last seen
     std::array<int, SynthParameterMap::controllerCount> beforeHold {}; // what it held when a hold began
 
     bool applying = false; // undo or redo is being carried out: nothing of it is recorded

@@ -61,7 +61,8 @@ void ConnectedSynth::changeDeviceChannel (int channel)
 {
     if (!PeltoProtocol::isValidChannel (channel))
     {
-        logToConsole ("Ignored MIDI channel " + juce::String (channel) + " for " + getName() + ": channels are 1 to 16");
+        logToConsole ("Ignored MIDI channel " + juce::String (channel) + " for " + getName() +
+                      ": channels are 1 to 16");
         return;
     }
     logToConsole ("Setting synth " + juce::String (getDeviceIndex()) + " MIDI Channel: " + juce::String (channel));
@@ -69,8 +70,7 @@ void ConnectedSynth::changeDeviceChannel (int channel)
     send ({ PeltoProtocol::setChannel (channel), channel });
 }
 
-void ConnectedSynth::firmwareInfo (const juce::String& deviceVersion, const juce::String& latestVersion,
-                                   bool available)
+void ConnectedSynth::firmwareInfo (const juce::String& deviceVersion, const juce::String& latestVersion, bool available)
 {
     model.setFirmwareVersion (deviceVersion);
     latestFirmware = latestVersion;
@@ -161,8 +161,7 @@ void ConnectedSynth::timerCallback()
     stopTimer();
     if (record != nullptr)
         return;
-    logToConsole (getName() + " did not answer again within " + juce::String (reidentificationTimeoutMs / 1000) +
-                  " s");
+    logToConsole (getName() + " did not answer again within " + juce::String (reidentificationTimeoutMs / 1000) + " s");
     presets.synthGone ("the synth did not answer again within " + juce::String (reidentificationTimeoutMs / 1000) +
                        " s");
 }

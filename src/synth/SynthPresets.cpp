@@ -155,7 +155,10 @@ void SynthPresets::writeSynthSlot (int slot, const juce::String& name)
 
 void SynthPresets::sendBank (int bank) { startTransfer (std::make_unique<BankSendTransfer> (transferHost(), bank)); }
 
-void SynthPresets::receiveBank (int bank) { startTransfer (std::make_unique<BankReceiveTransfer> (transferHost(), bank)); }
+void SynthPresets::receiveBank (int bank)
+{
+    startTransfer (std::make_unique<BankReceiveTransfer> (transferHost(), bank));
+}
 
 void SynthPresets::patchWriteAcknowledged()
 {

@@ -82,9 +82,9 @@ void SynthRoster::deviceIdentified (const juce::Array<int>& deviceIndices, const
     }
     else
     {
-        const auto position = std::find_if (synths.begin(), synths.end(),
-                                            [synth] (const auto& s) { return s.get() == synth; }) -
-                              synths.begin();
+        const auto position =
+            std::find_if (synths.begin(), synths.end(), [synth] (const auto& s) { return s.get() == synth; }) -
+            synths.begin();
         logToConsole ("Updating device indicies: " + juce::String ((int)position) + " to " + juce::String (index));
     }
 

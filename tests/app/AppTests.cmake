@@ -26,6 +26,13 @@ if(PELTO_XVFB_RUN)
               ${CMAKE_BINARY_DIR}/test-home/hostile-library-${kind} ${kind})
     set_tests_properties(PeltoApp.HostileLibraryFile.${kind} PROPERTIES TIMEOUT 120)
   endforeach()
+
+  # A bank send started with clicks goes on to its end, each slot written and
+  # the end sent once, while a second synth is plugged in beside it.
+  add_test(NAME PeltoApp.BankSendWhileASynthIsPlugged
+    COMMAND ${PELTO_XVFB_RUN} -a bash ${CMAKE_CURRENT_LIST_DIR}/bank_send_replug_test.sh $<TARGET_FILE:PeltoApp>
+            ${CMAKE_BINARY_DIR}/test-home/bank-send-replug)
+  set_tests_properties(PeltoApp.BankSendWhileASynthIsPlugged PROPERTIES TIMEOUT 180)
 endif()
 
 # The LIVE page played from the computer keyboard through the X server, with

@@ -66,6 +66,12 @@ struct TabOnPort : ::testing::Test
 TEST_F (TabRouting, WhatTheSynthReportsReachesEveryPageOnceAndNothingGoesBack)
 {
     auto& model = tab->getModel();
+    // The synth's first patch name asks for its name list (the synth's PRESET
+    // state in the core does that, page or not): that exchange is not an echo.
+    model.patchNameReceived (0, "FIRST");
+    for (int slot = 0; slot < 16; ++slot)
+        model.patchNameReceived (slot, "SLOT");
+    wire.takeAll();
     struct Case
     {
         const char* what;

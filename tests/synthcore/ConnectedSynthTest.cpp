@@ -187,8 +187,8 @@ TEST_F (Synths, AnExchangeGoesOnAndEditsArriveWhileAnotherDeviceIsPlugged)
         two.getModel().set (cutoff, 77, SynthModel::fromProgram);
 
         const int count = c.thirdSynth ? 3 : 2;
-        ASSERT_TRUE (settleUntil ([&] { return allIdentified (count) && !one.getPresets().isTransferRunning(); },
-                                  30000));
+        ASSERT_TRUE (
+            settleUntil ([&] { return allIdentified (count) && !one.getPresets().isTransferRunning(); }, 30000));
         const auto* transfer = one.getPresets().getTransfer();
         EXPECT_EQ (transfer->getState(), PresetTransfer::State::done) << transfer->getStatusText();
 
@@ -388,4 +388,36 @@ TEST_F (Synths, IdentificationStartsTheHistoryAndAnotherKeepsIt)
     EXPECT_TRUE (synth.getModel().isComparing());
     EXPECT_EQ (synth.getModel().getStoredPatch(), stored);
     EXPECT_EQ (synth.getHistory().getUndoDescription(), "COMPARE ON");
+}
+
+// Two synths of one kind are told apart by their names: the program numbers
+// them, and a name the user gives is kept by the synth's identity.
+TEST_F (Synths, SynthsAreNamedAndAUserNameIsKeptByIdentity)
+{
+    auto& a = addSynth (1, 0);
+    auto& b = addSynth (2, 0);
+    juce::PropertiesFile::Options options;
+    const auto settingsFile = folder.getChildFile ("names.settings");
+    {
+        juce::PropertiesFile settings (settingsFile, options);
+        SynthRoster named (ports, library, nullptr, &settings);
+        named.getManager().stopTimer();
+        ASSERT_TRUE (settleUntil ([&] { return named.size() == 2 && named.getSynth (1)->hasBeenIdentified(); }));
+        EXPECT_EQ (named.getSynth (0)->getName(), "SYNTH");
+        EXPECT_EQ (named.getSynth (1)->getName(), "SYNTH 2");
+
+        named.getSynth (1)->setUserName ("  bass\trig  ");
+        EXPECT_EQ (named.getSynth (1)->getName(), "BASS RIG") << "printable, upper case, trimmed";
+    }
+    juce::PropertiesFile settings (settingsFile, options);
+    SynthRoster again (ports, library, nullptr, &settings);
+    again.getManager().stopTimer();
+    ASSERT_TRUE (settleUntil ([&] { return again.size() == 2 && again.getSynth (1)->hasBeenIdentified(); }));
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto* synth = again.getSynth (i);
+        const bool isB = synth->getPortName() == b.getPortNames().input;
+        EXPECT_EQ (synth->getName(), isB ? "BASS RIG" : juce::String (i == 0 ? "SYNTH" : "SYNTH 2"))
+            << a.getPortNames().input;
+    }
 }

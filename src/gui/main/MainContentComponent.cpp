@@ -191,6 +191,30 @@ void MainContentComponent::tabChosen (int synthKey)
     showTabForDevice (synthKey);
 }
 
+void MainContentComponent::tabRenameRequested (int synthKey)
+{
+    auto* synth = roster.findByKey (synthKey);
+    if (synth == nullptr)
+        return;
+    auto* dialog = new juce::AlertWindow ("NAME THIS SYNTH", "PORT: " + synth->getPortName(),
+                                          juce::MessageBoxIconType::NoIcon, this);
+    dialog->addTextEditor ("name", synth->getUserName());
+    dialog->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    juce::Component::SafePointer<MainContentComponent> self (this);
+    dialog->enterModalState (true,
+                             juce::ModalCallbackFunction::create (
+                                 [self, synthKey, dialog] (int result)
+                                 {
+                                     if (result != 1 || self == nullptr)
+                                         return;
+                                     // The synth may have gone while the question was open.
+                                     if (auto* named = self->roster.findByKey (synthKey))
+                                         named->setUserName (dialog->getTextEditorContents ("name"));
+                                 }),
+                             true);
+}
+
 void MainContentComponent::showTabForDevice (int synthKey)
 {
     for (const auto& tab : tabs)

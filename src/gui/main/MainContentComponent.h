@@ -49,6 +49,8 @@ public:
     // TabBarOwner: tabs are known by their synth's key.
     void showTabForDevice (int synthKey) override;
     void tabChosen (int synthKey) override;
+    // Asks for the synth's name; an empty one gives it the program's caption back.
+    void tabRenameRequested (int synthKey) override;
 
     // The firmware update wizard over the tabs; the manager stays in update mode while it shows.
     void showUpdateWizard();

@@ -242,7 +242,10 @@ void PeltoSynthSection::resized()
     undoRedo.toFront (false);
 }
 
-bool PeltoSynthSection::keyPressed (const juce::KeyPress& key) { return UndoRedoControls::handleKey (key, getHistory()); }
+bool PeltoSynthSection::keyPressed (const juce::KeyPress& key)
+{
+    return UndoRedoControls::handleKey (key, getHistory());
+}
 
 void PeltoSynthSection::placePage (Slot s, juce::Rectangle<int> bounds)
 {

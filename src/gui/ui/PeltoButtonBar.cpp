@@ -38,6 +38,7 @@ void PeltoButtonBar::addDeviceButton (const juce::String& captionText, int devic
     auto& button = *buttons.back();
     addAndMakeVisible (button);
     button.addListener (this);
+    button.addMouseListener (this, true);
     button.setColours (tabButtonColours);
 
     selectDevice (deviceIndex);
@@ -118,6 +119,13 @@ void PeltoButtonBar::buttonClicked (juce::Button* button)
     selectDevice (deviceIndex);
     selectedPosition = position;
     owner.tabChosen (deviceIndex);
+}
+
+void PeltoButtonBar::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    for (size_t k = 0; k < buttons.size(); ++k)
+        if (e.eventComponent == buttons[k].get() || buttons[k]->isParentOf (e.eventComponent))
+            owner.tabRenameRequested (deviceIndices[(int)k]);
 }
 
 void PeltoButtonBar::resized()

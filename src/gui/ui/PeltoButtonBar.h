@@ -39,6 +39,8 @@ public:
     int getSelectedPosition() const noexcept { return selectedPosition; }
 
     void buttonClicked (juce::Button* button) override;
+    // A double-click on a button asks the owner to name its synth.
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
     void paint (juce::Graphics&) override {}
     void resized() override;
 

@@ -11,4 +11,7 @@ public:
 
     // The user chose that device's tab: its synth is told, and the tab shown.
     virtual void tabChosen (int deviceIndex) = 0;
+
+    // The user double-clicked that device's tab button to name its synth.
+    virtual void tabRenameRequested (int) {}
 };
