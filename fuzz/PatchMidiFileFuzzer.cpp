@@ -6,8 +6,8 @@
 // last bytes.
 //
 // Invariants: a refused file comes with a message; an accepted one is a patch
-// or a bank of 16, values 0..127, names printable ASCII within the name bound; a patch or bank
-// written again as a Standard MIDI File reads back the same.
+// or a bank of 16, values 0..127, names printable ASCII within the name bound;
+// a patch or bank written again as a Standard MIDI File reads back the same.
 
 #include "FuzzSupport.h"
 
