@@ -67,7 +67,7 @@ constexpr juce::uint8 trackNameMeta = 3;
 juce::String nameFromText (const StandardMidiFileReader::Event& event)
 {
     constexpr size_t longestName = SoundName::maxLength * 4; // characters of up to 4 UTF-8 bytes
-    return SoundName::cut (Utf8Text::decode (event.bytes, juce::jmin (event.size, longestName)));
+    return SoundName::cut (Utf8Text::decode (event.bytes, juce::jmin ((size_t)event.size, longestName)));
 }
 
 // A name in a patch write or a patch name message: bytes up to the first zero
@@ -137,6 +137,11 @@ SoundFileImport PatchMidiFile::read (const void* data, size_t size, const juce::
     if (file.problem.isNotEmpty())
         return SoundFileImport::refuse (file.problem);
 
+    // Where each Control Change goes in a patch (-1: not a sound's), looked up once per number, not per event.
+    std::array<int, 128> positions {};
+    for (int controller = 0; controller < 128; ++controller)
+        positions[(size_t)controller] = PatchParameters::positionOf (controller);
+
     std::optional<juce::String> trackName;
     PatchContent::ValueArray sound {};
     std::array<bool, PatchParameters::count> controlled {};
@@ -155,7 +160,7 @@ SoundFileImport PatchMidiFile::read (const void* data, size_t size, const juce::
         // The reader has checked that data bytes are 0..127.
         if ((event.status & 0xF0) == 0xB0)
         {
-            const int position = PatchParameters::positionOf (event.data1);
+            const int position = positions[event.data1];
             if (position < 0)
                 continue;
             sound[(size_t)position] = event.data2;

@@ -121,7 +121,7 @@ private:
                     if (auto bad = sysExProblem (at, length); bad.isNotEmpty())
                         return bad;
                 event.bytes = data + at;
-                event.size = status == 0xF0 ? length - 1 : length;
+                event.size = (juce::uint32) (status == 0xF0 ? length - 1 : length);
                 at += length;
                 events.push_back (event);
                 if (status == 0xFF && event.metaType == 0x2F)
@@ -156,6 +156,8 @@ private:
 StandardMidiFileReader::Result StandardMidiFileReader::read (const void* data, size_t size)
 {
     Result result;
+    // Three bytes make the shortest event that is kept: one allocation for the largest file.
+    result.events.reserve (size / 3 + 1);
     result.problem = Walker (static_cast<const juce::uint8*> (data), size).walk (result.events);
     if (result.problem.isNotEmpty())
     {
@@ -163,7 +165,9 @@ StandardMidiFileReader::Result StandardMidiFileReader::read (const void* data, s
         return result;
     }
     // Each track is in time order already; a stable sort keeps earlier tracks first at equal times.
-    std::stable_sort (result.events.begin(), result.events.end(),
-                      [] (const Event& a, const Event& b) { return a.tick < b.tick; });
+    if (!std::is_sorted (result.events.begin(), result.events.end(),
+                         [] (const Event& a, const Event& b) { return a.tick < b.tick; }))
+        std::stable_sort (result.events.begin(), result.events.end(),
+                          [] (const Event& a, const Event& b) { return a.tick < b.tick; });
     return result;
 }

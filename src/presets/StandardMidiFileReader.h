@@ -31,7 +31,7 @@ public:
         // System Exclusive: the data bytes between F0 and F7; meta event: its
         // data. They point into the bytes given to read().
         const juce::uint8* bytes = nullptr;
-        size_t size = 0;
+        juce::uint32 size = 0; // within one chunk, whose length has 32 bits
     };
 
     struct Result
