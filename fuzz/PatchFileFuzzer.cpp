@@ -6,10 +6,12 @@
 // Invariants: a refused file comes with a message and leaves the library file
 // as it was, byte for byte; an accepted one holds what its kind holds (one
 // patch, 16 patches, 32 banks of 16), every value 0..127 and every name
-// printable ASCII, and once imported it exports and reads back the same.
+// printable ASCII of at most SoundName::maxLength characters, and once
+// imported it exports and reads back the same.
 
 #include "FuzzSupport.h"
 
+#include "common/SoundName.h"
 #include "presets/LibraryImport.h"
 #include "presets/LocalPatchManager.h"
 #include "presets/PatchFile.h"
@@ -20,6 +22,7 @@ namespace
 void checkContent (const PatchContent& patch)
 {
     FUZZ_CHECK (SoundFileImport::firstUnprintable (patch.name).isEmpty());
+    FUZZ_CHECK (patch.name.length() <= SoundName::maxLength);
     for (auto value : patch.values)
         FUZZ_CHECK (value <= 127);
 }
@@ -27,6 +30,7 @@ void checkContent (const PatchContent& patch)
 void checkContent (const BankContent& bank)
 {
     FUZZ_CHECK (SoundFileImport::firstUnprintable (bank.name).isEmpty());
+    FUZZ_CHECK (bank.name.length() <= SoundName::maxLength);
     FUZZ_CHECK (bank.patches.size() == 16);
     for (const auto& patch : bank.patches)
         checkContent (patch);

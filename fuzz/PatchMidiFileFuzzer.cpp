@@ -6,11 +6,12 @@
 // last bytes.
 //
 // Invariants: a refused file comes with a message; an accepted one is a patch
-// or a bank of 16, values 0..127, names printable ASCII; a patch or bank
-// written again as a Standard MIDI File reads back the same.
+// or a bank of 16, values 0..127, names printable ASCII within the name bound;
+// a patch or bank written again as a Standard MIDI File reads back the same.
 
 #include "FuzzSupport.h"
 
+#include "common/SoundName.h"
 #include "presets/LocalPatchManager.h"
 #include "presets/PatchMidiFile.h"
 #include "presets/PresetTransfer.h"
@@ -50,6 +51,7 @@ struct Harness
         {
             FUZZ_CHECK (sounds.getBank().patches.size() == 16);
             FUZZ_CHECK (SoundFileImport::firstUnprintable (sounds.getBank().name).isEmpty());
+            FUZZ_CHECK (sounds.getBank().name.length() <= SoundName::maxLength);
             FUZZ_CHECK (library.importBank (5, sounds.getBank()));
             const auto bytes = PatchMidiFile::toBytes (PatchMidiFile::exportBank (library, 5));
             const auto again = PatchMidiFile::read (bytes.getData(), bytes.getSize(), {});
@@ -58,6 +60,7 @@ struct Harness
             {
                 const auto& patch = sounds.getBank().patches[p];
                 FUZZ_CHECK (SoundFileImport::firstUnprintable (patch.name).isEmpty());
+                FUZZ_CHECK (patch.name.length() <= SoundName::maxLength);
                 for (auto value : patch.values)
                     FUZZ_CHECK (value <= 127);
                 FUZZ_CHECK (again.getBank().patches[p].values == patch.values);

@@ -17,6 +17,8 @@ seeds['framing-running-status']=raw(0,[0xB0,0x10,0x00,0x12,0x07,0xF8,0x1E,0x0E,0
 # a SysEx in pieces with a clock byte in it, then one cut by a status byte
 seeds['framing-sysex-in-pieces']=raw(0,[0xF0,0x00,0x2B,0x45,0x64,0x03,0x00,0x41])+raw(0,[0x42,0xF8,0x43,0xF7])+raw(0,[0xF0,0x00,0x2B,0x45,0x64,0x02,0x00,0x10,0xB0,0x22,0x05])
 seeds['patch-change']=dump(0,5,0)+sx(0,[0x04,0x01])+name(0,5,'BRASS LEAD')+sx(0,[0x09,0x03])+sx(0,[0x07,0x05])
+# names the synth reports past the name bound and with control characters, as the current patch and in a bank receive
+seeds['long-and-control-names']=name(0,5,'LONG NAME '*20)+sx(0,[0x03,6,0x41,0x07,0x09,0x0A,0x42])+[RECV,0]+sum([dump(0,s,s)+name(0,s,'R%d '%s*40) for s in range(16)],[])
 seeds['long-sysex']=[LONG,0,12]+[0x02,0x00]+list(range(10))+[LONG,3,4,0x01,0x02,0x03,0x04]
 # messages queued when the synth goes: the tick drops them with the record
 # (SysEx messages live on the heap: a dropped one that is not freed is a leak the sanitizer reports)

@@ -37,6 +37,9 @@ xml = {
         # Two values a patch (the others read as 0), so the fuzzer's inputs stay small.
         bank_xml('bank_%d' % b, 'BANK %d' % b, 17 if b == 2 else 16, b, CCS[2:]) for b in range(32)),
     'doctype': '<!DOCTYPE patch [<!ENTITY a "aaaaaaaa">]><patch name="&a;"/>',
+    # Names far over the bound, which the reader cuts.
+    'patch-long-name': patch_xml('patch', 'LONG NAME ' * 300, 6),
+    'bank-long-name': bank_xml('bank', 'LONG BANK ' * 300),
 }
 
 
@@ -97,6 +100,29 @@ midi['patch-missing-ccs'] = smf(patch_events(0, 1)[:20])
 midi['notes-only'] = smf([(0, b'\x90\x3c\x64'), (100, b'\x80\x3c\x00')])
 midi['dump-cut-short'] = smf([(0, sysex(HEADER + [0x02, 0, 1, 2, 3]))])
 midi['bank-cut'] = midi['bank'][:700]
+# Hostile shapes: names far over the bound in each place a name can be, System
+# Exclusive lengths that disagree with the F7 both ways, running status after a
+# System Exclusive message, a header chunk longer than 6 bytes, a chunk of
+# another kind between the header and the track.
+midi['patch-long-track-name'] = smf([(0, meta_name('LONG NAME ' * 300))] + patch_events(0, 2))
+long_bank = []
+for s in range(16):
+    name = 'LONG WRITE ' * 300 if s == 0 else 'SOUND %d' % s
+    long_bank += patch_events(s * 40, s) + [(s * 40 + 32, sysex(HEADER + [0x08, 0x01, s] + [ord(c) for c in name]))]
+midi['bank-long-write-name'] = smf(long_bank)
+long_dump = []
+for s in range(16):
+    name = 'LONG DUMP ' * 300 if s == 3 else 'SIM PATCH %d' % (s + 1)
+    long_dump += [(s * 20, sysex(HEADER + [0x02, s] + values(s))),
+                  (s * 20 + 10, sysex(HEADER + [0x03, s] + [ord(c) for c in name]))]
+midi['dump-long-name'] = smf(long_dump, 96)
+patch_then = patch_events(0, 3)
+midi['sysex-length-past-f7'] = smf(patch_then + [(40, b'\xf0\x06\x7d\x01\xf7\xb0\x22\x7f\xf7')])
+midi['sysex-f7-past-length'] = smf(patch_then + [(40, b'\xf0\x02\x7d\x01\x22\x7f\xf7')])
+midi['running-status-after-sysex'] = smf(patch_then + [(40, b'\xf0\x02\x7d\xf7'), (41, b'\x22\x7f')])
+header10 = midi['patch']
+midi['long-header-chunk'] = header10[:4] + struct.pack('>I', 10) + header10[8:14] + b'\0\0\0\0' + header10[14:]
+midi['other-chunk-before-track'] = header10[:14] + b'XTRA' + struct.pack('>I', 3) + b'abc' + header10[14:]
 
 for name, folder, files in (('patch_file', 'patch_file', xml), ('patch_midi_file', 'patch_midi_file', midi)):
     os.makedirs(os.path.join(out, folder), exist_ok=True)

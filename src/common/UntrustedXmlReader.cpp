@@ -129,17 +129,6 @@ UntrustedXmlReader::UntrustedXmlReader (int maxDepthToUse, int maxAttributesToUs
 {
 }
 
-std::unique_ptr<juce::XmlElement> UntrustedXmlReader::read (const juce::File& file)
-{
-    juce::MemoryBlock contents;
-    if (!file.loadFileAsData (contents))
-    {
-        lastError = "the file could not be read: " + file.getFullPathName();
-        return nullptr;
-    }
-    return read (contents.getData(), contents.getSize());
-}
-
 std::unique_ptr<juce::XmlElement> UntrustedXmlReader::read (const void* data, size_t size)
 {
     lastError.clear();

@@ -25,8 +25,8 @@ public:
     explicit UntrustedXmlReader (int maxDepth = defaultMaxDepth, int maxAttributes = defaultMaxAttributes);
 
     // The document's root element, or nullptr with getLastError() saying what is wrong and where.
+    // Files come in through BoundedFileReader, which says what may be read whole.
     std::unique_ptr<juce::XmlElement> read (const void* data, size_t size);
-    std::unique_ptr<juce::XmlElement> read (const juce::File& file);
 
     // Empty after a successful read; otherwise a text such as
     // "line 1, column 10: a DOCTYPE is not accepted".

@@ -1,5 +1,7 @@
 #include "common/Utf8Text.h"
 
+#include <string>
+
 namespace Utf8Text
 {
 namespace
@@ -73,10 +75,22 @@ juce::String decode (const void* data, size_t size)
     if (findInvalidUtf8 (bytes, size) < 0)
         return juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), (int)size);
 
-    juce::String text;
-    text.preallocateBytes (size * 2);
+    // Each byte is its own character: rewritten as UTF-8 and made a String once,
+    // since appending to a String one character at a time takes quadratic time.
+    std::string latin1;
+    latin1.reserve (size * 2);
     for (size_t i = 0; i < size; ++i)
-        text += juce::String::charToString ((juce::juce_wchar)bytes[i]);
-    return text;
+    {
+        if (bytes[i] == 0)
+            continue; // it would end the text
+        if (bytes[i] < 0x80)
+        {
+            latin1.push_back ((char)bytes[i]);
+            continue;
+        }
+        latin1.push_back ((char)(0xC0 | (bytes[i] >> 6)));
+        latin1.push_back ((char)(0x80 | (bytes[i] & 0x3F)));
+    }
+    return juce::String::fromUTF8 (latin1.data(), (int)latin1.size());
 }
 } // namespace Utf8Text

@@ -1,5 +1,6 @@
 #include "device/PeltoProtocol.h"
 
+#include "common/SoundName.h"
 #include "common/VersionNumber.h"
 
 namespace PeltoProtocol
@@ -130,8 +131,7 @@ std::optional<PatchNameReport> readPatchName (const DeviceSysEx& m)
     PatchNameReport report;
     report.patch = m.payload[0];
     // Names are padded with zero bytes: the name ends at the first one.
-    for (size_t i = 1; i < m.payload.size() && m.payload[i] != 0; ++i)
-        report.name += juce::String::charToString ((juce::juce_wchar)m.payload[i]);
+    report.name = SoundName::fromBytes (m.payload.data() + 1, m.payload.size() - 1);
     return report;
 }
 

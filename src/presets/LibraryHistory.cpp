@@ -1,5 +1,9 @@
 #include "presets/LibraryHistory.h"
 
+#include "common/BoundedFileReader.h"
+#include "common/SoundName.h"
+#include "common/Utf8Text.h"
+
 namespace
 {
 // The index is read back from disk and may be anything: long lines and
@@ -7,13 +11,7 @@ namespace
 constexpr int maxIndexBytes = 64 * 1024;
 constexpr int maxChangeLength = 120;
 
-juce::String cleaned (const juce::String& text)
-{
-    juce::String out;
-    for (auto c : text)
-        out += (c >= 32 && c < 127 ? c : (juce::juce_wchar) ' ');
-    return out.substring (0, maxChangeLength).trim();
-}
+juce::String cleaned (const juce::String& text) { return SoundName::toAscii (text, maxChangeLength, ' ').trim(); }
 } // namespace
 
 LibraryHistory::LibraryHistory (const juce::File& libraryFile, LoadCheck loadCheck)
@@ -26,10 +24,11 @@ LibraryHistory::LibraryHistory (const juce::File& libraryFile, LoadCheck loadChe
 std::vector<LibraryHistory::Line> LibraryHistory::readIndex() const
 {
     std::vector<Line> lines;
-    if (!index.existsAsFile() || index.getSize() > maxIndexBytes)
+    const auto contents = BoundedFileReader::read (index, maxIndexBytes);
+    if (contents.outcome != BoundedFileReader::Outcome::read)
         return lines;
     juce::StringArray rows;
-    rows.addLines (index.loadFileAsString());
+    rows.addLines (Utf8Text::decode (contents.data.getData(), contents.data.getSize()));
     for (const auto& row : rows)
     {
         const auto name = row.upToFirstOccurrenceOf ("\t", false, false).trim();

@@ -1,5 +1,7 @@
 #include "presets/LocalPatchManager.h"
 
+#include "common/BoundedFileReader.h"
+#include "common/SoundName.h"
 #include "common/UntrustedXmlReader.h"
 #include "console/ConsoleLog.h"
 
@@ -60,10 +62,15 @@ int readValue (const juce::String& text)
     return (int)std::clamp<long> (value, INT_MIN, INT_MAX);
 }
 
-bool isXmlCharacter (juce::juce_wchar c)
+// What a file of ours may be, read whole: a library (or a backup of one) and
+// never more than the limit, whatever sits at its path.
+std::unique_ptr<juce::XmlElement> readLibraryFile (const juce::File& file)
 {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
+    auto contents = BoundedFileReader::read (file, LocalPatchManager::maxFileSize);
+    if (contents.outcome != BoundedFileReader::Outcome::read)
+        return nullptr;
+    UntrustedXmlReader reader;
+    return reader.read (contents.data.getData(), contents.data.getSize());
 }
 
 // Writes a temporary file beside target and renames it over target only when every
@@ -114,9 +121,8 @@ void LocalPatchManager::openOrCreateLibrary()
     history = std::make_unique<LibraryHistory> (file,
                                                 [] (const juce::File& backup)
                                                 {
-                                                    juce::MemoryBlock contents;
-                                                    return backup.loadFileAsData (contents) &&
-                                                           readLibrary (contents) != nullptr;
+                                                    auto element = readLibraryFile (backup);
+                                                    return element != nullptr && hasLibraryShape (*element);
                                                 });
 
     if (path.isEmpty() || !file.exists())
@@ -136,6 +142,7 @@ void LocalPatchManager::openOrCreateLibrary()
     if (hasLibraryShape (*root))
     {
         log ("XML contents good.");
+        keepNamesByTheRule (*root);
         return;
     }
     rebuildBrokenLibrary();
@@ -143,15 +150,29 @@ void LocalPatchManager::openOrCreateLibrary()
 
 bool LocalPatchManager::loadFromDisk()
 {
-    juce::MemoryBlock contents;
-    if (!file.loadFileAsData (contents))
+    auto contents = BoundedFileReader::read (file, maxFileSize);
+    switch (contents.outcome)
     {
-        log ("ERROR: the local patch file could not be read: " + path);
-        return false;
+        case BoundedFileReader::Outcome::read:
+            break;
+        case BoundedFileReader::Outcome::notAFile:
+            unreadableAsFile = true;
+            log ("ERROR: the local patch file is not a file but a folder, a device or a pipe, and is not read: " +
+                 path);
+            return false;
+        case BoundedFileReader::Outcome::tooBig:
+            unreadableAsFile = true;
+            log ("ERROR: the local patch file is over " + juce::String (maxFileSize / (1024 * 1024)) +
+                 " MB, far more than any library, and is not read: " + path);
+            return false;
+        case BoundedFileReader::Outcome::missing:
+        case BoundedFileReader::Outcome::unreadable:
+            log ("ERROR: the local patch file could not be read: " + path);
+            return false;
     }
 
     UntrustedXmlReader reader;
-    auto element = reader.read (contents.getData(), contents.getSize());
+    auto element = reader.read (contents.data.getData(), contents.data.getSize());
     if (element == nullptr)
     {
         log ("ERROR: XML from localPatchFile was null: " + reader.getLastError());
@@ -231,16 +252,23 @@ void LocalPatchManager::rebuildBrokenLibrary()
 
 bool LocalPatchManager::keepCopyOfBrokenFile()
 {
-    juce::MemoryBlock contents;
-    if (!file.loadFileAsData (contents))
-        return false;
-
     const auto stamp = juce::Time::getCurrentTime().formatted ("%Y-%m-%d-%H%M%S");
     const auto copy =
         file.getSiblingFile (file.getFileNameWithoutExtension() + ".broken-" + stamp + file.getFileExtension())
             .getNonexistentSibling();
 
-    if (!replaceFileSafely (copy, contents.getData(), contents.getSize()))
+    // What cannot be read whole (too big, or no file at all) is moved aside as it is, never read.
+    if (unreadableAsFile)
+    {
+        if (!file.moveFileTo (copy))
+            return false;
+        keptCopy = copy;
+        return true;
+    }
+
+    auto contents = BoundedFileReader::read (file, maxFileSize);
+    if (contents.outcome != BoundedFileReader::Outcome::read ||
+        !replaceFileSafely (copy, contents.data.getData(), contents.data.getSize()))
         return false;
 
     keptCopy = copy;
@@ -376,9 +404,10 @@ juce::Array<juce::File> LocalPatchManager::getBackups() const
 
 void LocalPatchManager::keepBackup (const juce::String& change)
 {
-    juce::MemoryBlock contents;
-    if (!file.existsAsFile() || !file.loadFileAsData (contents))
+    auto read = BoundedFileReader::read (file, maxFileSize);
+    if (read.outcome != BoundedFileReader::Outcome::read)
         return;
+    const auto& contents = read.data;
 
     auto time = juce::Time::getCurrentTime();
     auto backupAt = [this] (juce::Time t)
@@ -416,8 +445,15 @@ bool LocalPatchManager::restore (const LibraryHistory::Entry& entry)
 {
     juce::MemoryBlock contents;
     std::unique_ptr<juce::XmlElement> restored;
-    if (!entry.damaged && entry.backup.loadFileAsData (contents))
-        restored = readLibrary (contents);
+    if (!entry.damaged)
+    {
+        auto read = BoundedFileReader::read (entry.backup, maxFileSize);
+        if (read.outcome == BoundedFileReader::Outcome::read)
+        {
+            contents = std::move (read.data);
+            restored = readLibrary (contents);
+        }
+    }
     if (restored == nullptr || leaveFileUntouched)
     {
         log ("Not restored: the backup " + entry.backup.getFullPathName() + " does not load as a library");
@@ -432,6 +468,7 @@ bool LocalPatchManager::restore (const LibraryHistory::Entry& entry)
         return false;
     }
     root = std::move (restored);
+    keepNamesByTheRule (*root);
     log ("Restored the library from the backup: " + entry.backup.getFullPathName());
     return true;
 }
@@ -590,16 +627,27 @@ void LocalPatchManager::setBankName (int bank, const juce::String& name)
 
 juce::String LocalPatchManager::toStorableName (const juce::String& name)
 {
-    juce::String storable;
-    storable.preallocateBytes (name.getNumBytesAsUTF8());
-
-    for (auto c = name.getCharPointer(); !c.isEmpty();)
-    {
-        const auto character = c.getAndAdvance();
-        storable += isXmlCharacter (character) ? character : (juce::juce_wchar)'?';
-    }
-
+    const auto storable = SoundName::clean (name);
     return storable == nameCheckDefault ? storable.toUpperCase() : storable;
+}
+
+void LocalPatchManager::keepNamesByTheRule (juce::XmlElement& library)
+{
+    // Only names that break the rule are touched (a file from before the rule, or
+    // edited by hand): they change in memory and reach the file with the next save.
+    auto keep = [] (juce::XmlElement& element)
+    {
+        const auto name = element.getStringAttribute (nameAttribute);
+        if (const auto storable = toStorableName (name); storable != name)
+            element.setAttribute (nameAttribute, storable);
+    };
+    for (auto* bank : library.getChildIterator())
+    {
+        keep (*bank);
+        for (int p = 0; p < patchesPerBank; ++p)
+            if (auto* patch = bank->getChildElement (p))
+                keep (*patch);
+    }
 }
 
 std::unique_ptr<juce::XmlElement> LocalPatchManager::makeImportedPatch (int patch, const PatchContent& content)

@@ -39,6 +39,11 @@ public:
 
     static constexpr int backupsKept = 10;
 
+    // A library file is some hundred kilobytes, and the largest one the program
+    // can write about half a megabyte: a file above this is damage or an attack,
+    // and is moved aside unread like any other broken library.
+    static constexpr juce::int64 maxFileSize = 8 * 1024 * 1024;
+
     juce::StringArray getPatchNames (int bank) const;
     juce::String getBankName (int bank) const;
     juce::String getPatchName (int bank, int patch) const;
@@ -136,8 +141,9 @@ public:
     // Where a broken library file was kept at start, or File() when none was kept.
     const juce::File& getKeptCopy() const noexcept { return keptCopy; }
 
-    // A name as the library stores it: the file must stay well-formed XML 1.0 and
-    // the start-up check must not mistake the name for a missing one.
+    // A name as the library stores it, by the one name rule (SoundName): at most
+    // SoundName::maxLength printable characters, so the file stays well-formed XML 1.0;
+    // and the start-up check must not mistake the name for a missing one.
     static juce::String toStorableName (const juce::String& name);
 
     static void logNotice (const juce::String& title, const juce::String& text);
@@ -155,6 +161,7 @@ private:
     bool keepCopyOfBrokenFile();
     void keepBackup (const juce::String& change);
     static std::unique_ptr<juce::XmlElement> readLibrary (const juce::MemoryBlock& contents);
+    static void keepNamesByTheRule (juce::XmlElement& library);
     juce::String backupPrefix() const;
     void dropOldBackups();
     bool writeLibraryFile();
@@ -185,6 +192,8 @@ private:
 
     // Set when a broken file could not be kept: it is then never overwritten in this run.
     bool leaveFileUntouched = false;
+    // Set when the file was too big or no regular file: it is moved aside, never read.
+    bool unreadableAsFile = false;
 
     std::vector<ChangeSet*> openSets; // oldest first; each set takes itself out when it ends
 

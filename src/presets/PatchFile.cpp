@@ -1,5 +1,6 @@
 #include "presets/PatchFile.h"
 
+#include "common/SoundName.h"
 #include "common/UntrustedXmlReader.h"
 #include "presets/LocalPatchManager.h"
 
@@ -53,7 +54,8 @@ juce::String readNamed (const juce::XmlElement& element, const juce::String& whe
 {
     if (!element.hasAttribute (nameAttribute))
         return where + " has no name";
-    name = element.getStringAttribute (nameAttribute);
+    // Longer names are cut to what the library keeps before anything looks at them.
+    name = SoundName::cut (element.getStringAttribute (nameAttribute));
     if (const auto bad = SoundFileImport::firstUnprintable (name); bad.isNotEmpty())
         return "the name of " + where + " holds the character " + bad + ", outside printable ASCII";
     return {};

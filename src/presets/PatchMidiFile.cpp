@@ -1,8 +1,11 @@
 #include "presets/PatchMidiFile.h"
 
+#include "common/SoundName.h"
+#include "common/Utf8Text.h"
 #include "device/PeltoProtocol.h"
 #include "presets/LocalPatchManager.h"
 #include "presets/PresetTransfer.h"
+#include "presets/StandardMidiFileReader.h"
 
 #include <cstring>
 #include <optional>
@@ -57,12 +60,24 @@ struct SlotSeen
     std::optional<juce::String> name;
 };
 
+constexpr juce::uint8 trackNameMeta = 3;
+
+// The track's name by the name rule: decoded from at most the bytes the longest
+// name can take, so a name of a megabyte costs no more than a short one.
+juce::String nameFromText (const StandardMidiFileReader::Event& event)
+{
+    constexpr size_t longestName = SoundName::maxLength * 4; // characters of up to 4 UTF-8 bytes
+    return SoundName::cut (Utf8Text::decode (event.bytes, juce::jmin ((size_t)event.size, longestName)));
+}
+
+// A name in a patch write or a patch name message: bytes up to the first zero
+// byte, at most the longest name; 0..127, as the reader checked.
 juce::String nameFromBytes (const std::vector<juce::uint8>& payload, size_t from)
 {
-    juce::String name;
-    for (size_t i = from; i < payload.size() && payload[i] != 0; ++i)
-        name += juce::String::charToString ((juce::juce_wchar)payload[i]);
-    return name;
+    size_t end = from;
+    while (end < payload.size() && payload[end] != 0 && end - from < (size_t)SoundName::maxLength)
+        ++end;
+    return juce::String (reinterpret_cast<const char*> (payload.data() + from), end - from);
 }
 
 bool isPrintableName (const juce::String& name) { return SoundFileImport::firstUnprintable (name).isEmpty(); }
@@ -73,129 +88,6 @@ juce::String unprintable (const juce::String& name, const juce::String& where)
            ", outside printable ASCII";
 }
 
-// JUCE's MidiFile reader trusts the bytes of a track (it asserts on a data byte
-// with no status before it, and reads on past an event's end), so a file from
-// outside is walked here first and refused unless every chunk and every event
-// is whole and well-formed. An empty text when it is.
-class TrackWalker
-{
-public:
-    TrackWalker (const juce::uint8* d, size_t n)
-        : data (d)
-        , size (n)
-    {
-    }
-
-    juce::String problem()
-    {
-        if (size < 14 || std::memcmp (data, "MThd", 4) != 0 || readBigEndian (4) < 6)
-            return "not a Standard MIDI File, or one cut short";
-        const auto headerSize = readBigEndian (4);
-        const auto tracks = (int)((data[10] << 8) | data[11]);
-        if (headerSize > size - 8)
-            return "the Standard MIDI File is cut short";
-        position = 8 + headerSize;
-
-        for (int t = 0; t < tracks; ++t)
-        {
-            if (size - position < 8)
-                return "the Standard MIDI File is cut short (track " + juce::String (t) + " is missing)";
-            const bool isTrack = std::memcmp (data + position, "MTrk", 4) == 0;
-            const auto length = readBigEndian (position + 4);
-            position += 8;
-            if (length > size - position)
-                return "the Standard MIDI File is cut short (in track " + juce::String (t) + ")";
-            if (isTrack)
-                if (auto bad = trackProblem (position, position + length); bad.isNotEmpty())
-                    return "track " + juce::String (t) + " of the Standard MIDI File " + bad;
-            position += length;
-        }
-        if (position != size)
-            return "the Standard MIDI File has bytes after its last track";
-        return {};
-    }
-
-private:
-    size_t readBigEndian (size_t at) const
-    {
-        return ((size_t)data[at] << 24) | ((size_t)data[at + 1] << 16) | ((size_t)data[at + 2] << 8) | data[at + 3];
-    }
-
-    // A variable-length number of at most four bytes, ending before `end`.
-    bool readLength (size_t& at, size_t end, size_t& value) const
-    {
-        value = 0;
-        for (int i = 0; i < 4; ++i)
-        {
-            if (at >= end)
-                return false;
-            const auto byte = data[at++];
-            value = (value << 7) | (byte & 0x7F);
-            if ((byte & 0x80) == 0)
-                return true;
-        }
-        return false;
-    }
-
-    bool isWholeSysEx (size_t at, size_t length) const
-    {
-        if (length == 0 || data[at + length - 1] != 0xF7)
-            return false;
-        for (size_t i = 0; i + 1 < length; ++i)
-            if (data[at + i] >= 0x80)
-                return false;
-        return true;
-    }
-
-    juce::String trackProblem (size_t at, size_t end) const
-    {
-        int runningStatus = 0;
-        while (at < end)
-        {
-            size_t delta = 0;
-            if (!readLength (at, end, delta) || at >= end)
-                return "is cut short";
-
-            int status = data[at];
-            if (status >= 0x80)
-                ++at;
-            else if (runningStatus == 0)
-                return "holds a data byte without a status byte";
-            else
-                status = runningStatus;
-
-            if (status == 0xFF || status == 0xF0)
-            {
-                if (status == 0xFF && at++ >= end)
-                    return "is cut short";
-                size_t length = 0;
-                if (!readLength (at, end, length) || length > end - at)
-                    return "is cut short";
-                // JUCE finds a System Exclusive message's end by its 0xF7, not by its length.
-                if (status == 0xF0 && !isWholeSysEx (at, length))
-                    return "holds a System Exclusive message that is not whole";
-                at += length;
-                continue;
-            }
-            if (status > 0xF0)
-                return "holds a system message that this program does not read";
-
-            runningStatus = status;
-            const size_t dataBytes = (status & 0xE0) == 0xC0 ? 1 : 2;
-            if (dataBytes > end - at)
-                return "is cut short";
-            for (size_t i = 0; i < dataBytes; ++i)
-                if (data[at + i] >= 0x80)
-                    return "holds a value outside 0..127";
-            at += dataBytes;
-        }
-        return {};
-    }
-
-    const juce::uint8* data;
-    size_t size;
-    size_t position = 0;
-};
 } // namespace
 
 juce::MidiFile PatchMidiFile::exportPatch (const LocalPatchManager& library, int bank, int patch)
@@ -241,18 +133,14 @@ SoundFileImport PatchMidiFile::read (const void* data, size_t size, const juce::
     if ((juce::int64)size > SoundFileImport::maxFileSize)
         return SoundFileImport::refuse ("the file is over 1 MB, too big for a patch or bank");
 
-    if (const auto problem = TrackWalker (static_cast<const juce::uint8*> (data), size).problem(); problem.isNotEmpty())
-        return SoundFileImport::refuse (problem);
+    const auto file = StandardMidiFileReader::read (data, size);
+    if (file.problem.isNotEmpty())
+        return SoundFileImport::refuse (file.problem);
 
-    juce::MemoryInputStream in (data, size, false);
-    juce::MidiFile file;
-    if (!file.readFrom (in, false))
-        return SoundFileImport::refuse ("not a Standard MIDI File, or one cut short");
-
-    juce::MidiMessageSequence all;
-    for (int t = 0; t < file.getNumTracks(); ++t)
-        all.addSequence (*file.getTrack (t), 0);
-    all.sort();
+    // Where each Control Change goes in a patch (-1: not a sound's), looked up once per number, not per event.
+    std::array<int, 128> positions {};
+    for (int controller = 0; controller < 128; ++controller)
+        positions[(size_t)controller] = PatchParameters::positionOf (controller);
 
     std::optional<juce::String> trackName;
     PatchContent::ValueArray sound {};
@@ -260,39 +148,31 @@ SoundFileImport PatchMidiFile::read (const void* data, size_t size, const juce::
     std::array<SlotSeen, PeltoProtocol::slotCount> slots;
     bool anySlot = false;
 
-    for (const auto* event : all)
+    for (const auto& event : file.events)
     {
-        const auto& message = event->message;
-
-        if (message.isTrackNameEvent())
+        if (event.status == 0xFF && event.metaType == trackNameMeta)
         {
             if (!trackName)
-                trackName = message.getTextFromTextMetaEvent();
+                trackName = nameFromText (event);
             continue;
         }
 
-        if (message.isController())
+        // The reader has checked that data bytes are 0..127.
+        if ((event.status & 0xF0) == 0xB0)
         {
-            const int position = PatchParameters::positionOf (message.getControllerNumber());
+            const int position = positions[event.data1];
             if (position < 0)
                 continue;
-            const int value = message.getControllerValue();
-            if (value > 127)
-                return SoundFileImport::refuse ("value " + juce::String (value) + " of Control Change " +
-                                                juce::String (message.getControllerNumber()) + " is outside 0..127");
-            sound[(size_t)position] = (juce::uint16)value;
+            sound[(size_t)position] = event.data2;
             controlled[(size_t)position] = true;
             continue;
         }
 
-        const auto parsed = PeltoProtocol::parse (message);
+        if (event.status != 0xF0)
+            continue;
+        const auto parsed = PeltoProtocol::parse (juce::MidiMessage::createSysExMessage (event.bytes, (int)event.size));
         if (!parsed)
             continue;
-
-        for (auto byte : parsed->payload)
-            if (byte > 127)
-                return SoundFileImport::refuse ("a System Exclusive message holds the byte " + juce::String (byte) +
-                                                ", outside 0..127");
 
         const int slot = parsed->payloadByte (parsed->command == PeltoProtocol::patchWrite ? 1 : 0);
 
@@ -330,7 +210,7 @@ SoundFileImport PatchMidiFile::read (const void* data, size_t size, const juce::
         }
     }
 
-    const auto soundName = trackName ? *trackName : SoundFileImport::printableName (fallbackName.substring (0, 64));
+    const auto soundName = trackName ? *trackName : SoundFileImport::printableName (fallbackName);
     if (!isPrintableName (soundName))
         return SoundFileImport::refuse (unprintable (soundName, "the track"));
 

@@ -1,5 +1,7 @@
 #include "presets/SoundFileImport.h"
 
+#include "common/SoundName.h"
+
 SoundFileImport SoundFileImport::refuse (const juce::String& problem)
 {
     SoundFileImport result;
@@ -61,26 +63,9 @@ juce::String SoundFileImport::describeKind() const
     return "file";
 }
 
-namespace
-{
-bool isPrintable (juce::juce_wchar c) { return c >= 0x20 && c <= 0x7E; }
-} // namespace
-
 juce::String SoundFileImport::firstUnprintable (const juce::String& name)
 {
-    for (auto c = name.getCharPointer(); !c.isEmpty();)
-        if (const auto character = c.getAndAdvance(); !isPrintable (character))
-            return "0x" + juce::String::toHexString ((int)character).toUpperCase();
-    return {};
+    return SoundName::firstOutsideAscii (name);
 }
 
-juce::String SoundFileImport::printableName (const juce::String& name)
-{
-    juce::String printable;
-    for (auto c = name.getCharPointer(); !c.isEmpty();)
-    {
-        const auto character = c.getAndAdvance();
-        printable += isPrintable (character) ? character : (juce::juce_wchar)'?';
-    }
-    return printable;
-}
+juce::String SoundFileImport::printableName (const juce::String& name) { return SoundName::toAscii (name); }

@@ -41,7 +41,8 @@ public:
     // Names in files are printable ASCII, as the synth shows them; the first
     // character outside it, for the message, or an empty text.
     static juce::String firstUnprintable (const juce::String& name);
-    // What a file of ours writes for a library name: each other character becomes '?'.
+    // What a file of ours writes for a library name: each other character
+    // becomes '?', and it is no longer than any name the library keeps.
     static juce::String printableName (const juce::String& name);
 
 private:

@@ -1,19 +1,27 @@
 #include "presets/SoundFileReader.h"
 
+#include "common/BoundedFileReader.h"
+
 #include "presets/PatchFile.h"
 #include "presets/PatchMidiFile.h"
 
 SoundFileImport SoundFileReader::read (const juce::File& file)
 {
-    if (!file.existsAsFile())
-        return SoundFileImport::refuse ("there is no file " + file.getFullPathName());
-    if (file.getSize() > SoundFileImport::maxFileSize)
-        return SoundFileImport::refuse ("the file is over 1 MB, too big for a patch, bank or library file");
-
-    juce::MemoryBlock contents;
-    if (!file.loadFileAsData (contents))
-        return SoundFileImport::refuse ("the file cannot be read");
-    return read (contents.getData(), contents.getSize(), file.getFileNameWithoutExtension());
+    auto contents = BoundedFileReader::read (file, SoundFileImport::maxFileSize);
+    switch (contents.outcome)
+    {
+        case BoundedFileReader::Outcome::read:
+            break;
+        case BoundedFileReader::Outcome::missing:
+            return SoundFileImport::refuse ("there is no file " + file.getFullPathName());
+        case BoundedFileReader::Outcome::notAFile:
+            return SoundFileImport::refuse ("it is not a file but a folder, a device or a pipe");
+        case BoundedFileReader::Outcome::tooBig:
+            return SoundFileImport::refuse ("the file is over 1 MB, too big for a patch, bank or library file");
+        case BoundedFileReader::Outcome::unreadable:
+            return SoundFileImport::refuse ("the file cannot be read");
+    }
+    return read (contents.data.getData(), contents.data.getSize(), file.getFileNameWithoutExtension());
 }
 
 SoundFileImport SoundFileReader::read (const void* data, size_t size, const juce::String& fallbackName)

@@ -20,7 +20,7 @@ if(PELTO_XVFB_RUN)
   set_tests_properties(PeltoApp.SecondStartAndLogFile PROPERTIES TIMEOUT 120)
 
   # A hostile library file is kept as a broken one; the app starts normally.
-  foreach(kind self-naming-entity deep-nesting)
+  foreach(kind self-naming-entity deep-nesting pipe too-big)
     add_test(NAME PeltoApp.HostileLibraryFile.${kind}
       COMMAND ${PELTO_XVFB_RUN} -a bash ${CMAKE_CURRENT_LIST_DIR}/hostile_library_test.sh $<TARGET_FILE:PeltoApp>
               ${CMAKE_BINARY_DIR}/test-home/hostile-library-${kind} ${kind})

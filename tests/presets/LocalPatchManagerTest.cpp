@@ -9,6 +9,10 @@
 #include <BinaryData.h>
 #include <gtest/gtest.h>
 
+#if JUCE_LINUX || JUCE_MAC
+#include <sys/stat.h>
+#endif
+
 #include <climits>
 #include <functional>
 #include <set>
@@ -387,6 +391,79 @@ TEST_F (LibraryFixture, ABrokenLibraryIsKeptBesideItAndRebuilt)
     }
 }
 
+TEST_F (LibraryFixture, AFileThatCannotBeReadWholeIsMovedAsideUnreadAndTheLibraryRebuilt)
+{
+    struct Unreadable
+    {
+        const char* what;
+        std::function<void (const juce::File&)> make;
+    };
+    const std::vector<Unreadable> cases
+    {
+        { "a file over the limit",
+          [] (const juce::File& f)
+          {
+              // Sparse: the size is what counts, not the bytes.
+              juce::FileOutputStream out (f);
+              ASSERT_TRUE (out.setPosition (LocalPatchManager::maxFileSize));
+              out.writeByte ('x');
+          } },
+            { "a folder", [] (const juce::File& f) { ASSERT_TRUE (f.createDirectory()); } },
+#if JUCE_LINUX || JUCE_MAC
+            { "a pipe nobody writes to",
+              [] (const juce::File& f) { ASSERT_EQ (::mkfifo (f.getFullPathName().toRawUTF8(), 0600), 0); } },
+#endif
+    };
+
+    for (const auto& unreadable : cases)
+    {
+        SCOPED_TRACE (unreadable.what);
+        folder.deleteRecursively();
+        libraryFile().getParentDirectory().createDirectory();
+        notices.clear();
+        clearLog();
+        unreadable.make (libraryFile());
+        const bool wasAFile = libraryFile().existsAsFile();
+        const auto size = libraryFile().getSize();
+
+        auto library = open();
+        EXPECT_TRUE (logged ("and is not read: " + libraryFile().getFullPathName())) << log();
+        auto onDisk = parseLibraryFile();
+        ASSERT_NE (onDisk, nullptr);
+        expectRebuiltLibrary (*library, *onDisk);
+
+        const auto kept = library->getKeptCopy();
+        ASSERT_TRUE (kept.exists());
+        EXPECT_TRUE (kept.getFileName().startsWith ("localSynthPatches.broken-")) << kept.getFileName();
+        EXPECT_EQ (kept.existsAsFile(), wasAFile);
+        EXPECT_EQ (kept.getSize(), size);
+
+        library->timerCallback();
+        ASSERT_EQ (notices.size(), 1u);
+        EXPECT_TRUE (notices[0].text.endsWith ("The previous file was kept as: " + kept.getFullPathName()));
+    }
+}
+
+TEST_F (LibraryFixture, NamesInTheFileAreKeptByTheNameRule)
+{
+    const auto huge = juce::String::repeatedString ("VERY LONG ", 50000);
+    writeLibrary (libraryText (
+        [&huge] (auto& root)
+        {
+            root.getChildElement (5)->setAttribute ("name", huge);
+            root.getChildElement (6)->getChildElement (7)->setAttribute ("name", "TWO\nLINES");
+        }));
+
+    auto library = open();
+    EXPECT_TRUE (logged ("XML contents good."));
+    EXPECT_EQ (library->getBankName (5), huge.substring (0, 32));
+    EXPECT_EQ (library->getPatchName (6, 7), "TWO?LINES");
+    EXPECT_EQ (library->getPatchName (6, 8), "SOUND 6.8");
+
+    library->setPatchName (0, 0, "ANY CHANGE");
+    EXPECT_LT (libraryFile().getSize(), 300000) << "the next save writes the names as kept";
+}
+
 TEST_F (LibraryFixture, AFileThatDoesNotParseLogsTheParseError)
 {
     writeLibrary ("<localPatches><bank_0 name=\"A\">");
@@ -637,13 +714,16 @@ TEST_F (LibraryFixture, NamesFromTheDeviceKeepTheFileWellFormedAndLoadBack)
     const std::vector<Case> cases {
         { chars ({ 'A', 1, 'B' }), "A?B" },
         { chars ({ 0x1f, 'X', 0x0b, 0x0c, 0x1b }), "?X???" },
-        { chars ({ 'T', 9, 'A', 0x0a, 'B', 0x0d }), chars ({ 'T', 9, 'A', 0x0a, 'B', 0x0d }) },
-        { chars ({ 'D', 0x7f }), chars ({ 'D', 0x7f }) },
+        // Names are one line of printable characters: a list row or a history line shows them.
+        { chars ({ 'T', 9, 'A', 0x0a, 'B', 0x0d }), "T?A?B?" },
+        { chars ({ 'D', 0x7f, 0x85 }), "D??" },
         { chars ({ 'U', 0xfffe, 0xffff }), "U??" },
         { chars ({ 0xe9, 0x263a, 0x1f3b9 }), chars ({ 0xe9, 0x263a, 0x1f3b9 }) },
         { "<&\"'>", "<&\"'>" },
         { "error", "ERROR" },
         { "", "" },
+        { juce::String::repeatedString ("0123456789", 30000),
+          juce::String::repeatedString ("0123456789", 4).substring (0, 32) },
     };
 
     {

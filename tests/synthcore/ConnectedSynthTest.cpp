@@ -390,6 +390,14 @@ TEST_F (Synths, IdentificationStartsTheHistoryAndAnotherKeepsIt)
     EXPECT_EQ (synth.getHistory().getUndoDescription(), "COMPARE ON");
 }
 
+juce::String identityOfPortsOf (const SynthRoster& roster, const PeltoSynthSimulator& sim)
+{
+    for (int i = 0; i < roster.size(); ++i)
+        if (roster.getSynth (i)->getPortName() == sim.getPortNames().input)
+            return roster.getSynth (i)->getIdentity();
+    return {};
+}
+
 // Two synths of one kind are told apart by their names: the program numbers
 // them, and a name the user gives is kept by the synth's identity.
 TEST_F (Synths, SynthsAreNamedAndAUserNameIsKeptByIdentity)
@@ -406,8 +414,10 @@ TEST_F (Synths, SynthsAreNamedAndAUserNameIsKeptByIdentity)
         EXPECT_EQ (named.getSynth (0)->getName(), "SYNTH");
         EXPECT_EQ (named.getSynth (1)->getName(), "SYNTH 2");
 
-        named.getSynth (1)->setUserName ("  bass\trig  ");
-        EXPECT_EQ (named.getSynth (1)->getName(), "BASS RIG") << "printable, upper case, trimmed";
+        auto* synthB = named.findByIdentity (identityOfPortsOf (named, b));
+        ASSERT_NE (synthB, nullptr);
+        synthB->setUserName ("  bass\trig  ");
+        EXPECT_EQ (synthB->getName(), "BASS RIG") << "printable, upper case, trimmed";
     }
     juce::PropertiesFile settings (settingsFile, options);
     SynthRoster again (ports, library, nullptr, &settings);
@@ -417,6 +427,7 @@ TEST_F (Synths, SynthsAreNamedAndAUserNameIsKeptByIdentity)
     {
         const auto* synth = again.getSynth (i);
         const bool isB = synth->getPortName() == b.getPortNames().input;
+        // The other keeps the program's caption for its place, whichever answered first.
         EXPECT_EQ (synth->getName(), isB ? "BASS RIG" : juce::String (i == 0 ? "SYNTH" : "SYNTH 2"))
             << a.getPortNames().input;
     }

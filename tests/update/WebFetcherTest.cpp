@@ -146,6 +146,8 @@ TEST (WebFetcherText, ABodyIsReadAsStrictUtf8OrOneCharacterPerByte)
         { "v\xC3\xA9", juce::String::fromUTF8 ("v\xC3\xA9"), "UTF-8" },
         { "1\xFF", juce::String ("1") + juce::String::charToString ((juce::juce_wchar)0xFF),
           "a byte that is not UTF-8" },
+        { std::string ("1\x00\xFF", 3), juce::String ("1") + juce::String::charToString ((juce::juce_wchar)0xFF),
+          "a zero byte, which would end the text, beside a byte that is not UTF-8" },
         { "\xEF\xBB",
           juce::String::charToString ((juce::juce_wchar)0xEF) + juce::String::charToString ((juce::juce_wchar)0xBB),
           "a byte order mark cut short" },
