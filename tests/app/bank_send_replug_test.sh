@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs under Xvfb (no window manager) with a scratch home: a bank send started
 # with real clicks on one synth goes on to its end while another synth is
-# plugged in beside it. Two demo synths answer 50 ms late; synth 2 is unplugged
+# plugged in beside it. Two demo synths answer 200 ms late; synth 2 is unplugged
 # on the demo panel, so only synth 1 has a tab. There, the library view's
 # SAVE/MOVE, BANK >> and SAVE send the shown bank; after the first slot writes
 # reached synth 1, synth 2 is plugged in again. Synth 1 must then have received
@@ -16,12 +16,14 @@ source "$(dirname "$0")/app_under_x.sh"
 
 patch_write='[SIM 1] received F0 00 2B 45 64 08 01'
 bank_write_finished='[SIM 1] received F0 00 2B 45 64 06 08 64 F7'
+count_in_log() { grep -cF "$1" "$log"; }
+sim2_handshakes() { count_in_log '[SIM 2] received F0 00 2B 45 64 01 01 F7'; }
 
 # Two demo synths that answer late, as hardware does: waits until both were
 # identified, and sets main, demo, width and height as start_app does.
 start_two_synths() {
     log=$home/bank-send.err
-    "$app" --demo 2 --demo-latency 50 --log-stderr 2>"$log" &
+    "$app" --demo 2 --demo-latency 200 --log-stderr 2>"$log" &
     app_pid=$!
     for _ in $(seq 150); do
         [[ $(grep -c "Handshake Complete" "$log") -ge 2 ]] && break
@@ -39,10 +41,9 @@ start_two_synths() {
 # 4 pixel margin; from the right, PLUG IN (UPDATE MODE) 180, PLUG IN 100 and
 # UNPLUG 100 pixels wide, 4 apart.
 demo_row_y() { echo $((4 + 30 + 36 * ($1 - 1) + 18)); }
-# The pointer rests a moment before the click: the window must have seen it enter.
-click_demo() { xdotool mousemove --window "$demo" "$1" "$(demo_row_y "$2")" sleep 0.2 click 1; }
-unplug_synth() { click_demo 298 "$1"; }
-plug_in_synth() { click_demo 402 "$1"; }
+# The pointer rests a moment before a click there: the window must have seen it enter.
+point_at_unplug() { xdotool mousemove --window "$demo" 298 "$(demo_row_y "$1")" sleep 0.2; }
+point_at_plug_in() { xdotool mousemove --window "$demo" 402 "$(demo_row_y "$1")" sleep 0.2; }
 
 # On the landscape grid (u = W/11, v = H/33) the PRESET page's display spans
 # 4.5u-6.5u, 15v-22v. In the library view its actions column (same width) has
@@ -55,10 +56,8 @@ click_save() { click_at 5 11 109 264; }
 
 start_two_synths || { stop_app; exit 1; }
 
-count_in_log() { grep -cF "$1" "$log"; }
-sim2_handshakes() { count_in_log '[SIM 2] received F0 00 2B 45 64 01 01 F7'; }
-
-unplug_synth 2
+point_at_unplug 2
+xdotool click 1
 for _ in $(seq 50); do
     grep -q "Synth [0-9]* is gone" "$log" && break
     sleep 0.1
@@ -74,9 +73,15 @@ click_bank_send
 sleep 0.5
 click_save
 
-for _ in $(seq 100); do
+# The program looks for new ports every 500 ms and a slot takes one answer's
+# delay: at 50 ms the whole bank is often sent before synth 2 is seen, hence
+# 200 ms. The pointer waits on PLUG IN and clicks as soon as two slots were
+# written.
+point_at_plug_in 2
+handshakes_before=$(sim2_handshakes)
+for _ in $(seq 500); do
     [[ $(count_in_log "$patch_write") -ge 2 ]] && break
-    sleep 0.1
+    sleep 0.01
 done
 writes_before=$(count_in_log "$patch_write")
 if [[ $writes_before -lt 2 ]]; then
@@ -86,11 +91,10 @@ if [[ $writes_before -lt 2 ]]; then
 fi
 [[ $writes_before -lt 16 ]] || fail "the bank send was over before synth 2 could be plugged in"
 
-handshakes_before=$(sim2_handshakes)
-plug_in_synth 2
-for _ in $(seq 50); do
+xdotool click 1
+for _ in $(seq 250); do
     [[ $(sim2_handshakes) -gt $handshakes_before ]] && break
-    sleep 0.1
+    sleep 0.02
 done
 [[ $(sim2_handshakes) -gt $handshakes_before ]] || fail "synth 2 was plugged in again but never asked who it is"
 [[ $(count_in_log "$bank_write_finished") -eq 0 ]] || fail "the bank send ended before synth 2 came back: nothing was checked"
