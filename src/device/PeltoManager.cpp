@@ -59,10 +59,12 @@ void PeltoManager::sendToDevice (int deviceIndex, const juce::MidiMessage& messa
     if (device->output == nullptr)
         return;
 
-    if (device->model == PeltoProtocol::modelSynth && device->state != nullptr)
-        device->output->sendMessageNow (PeltoProtocol::withChannel (message, device->channel));
-    else
-        device->output->sendMessageNow (message);
+    const bool isSynth = device->model == PeltoProtocol::modelSynth && device->state != nullptr;
+    const auto sent = isSynth ? PeltoProtocol::withChannel (message, device->channel) : message;
+    device->output->sendMessageNow (sent);
+    if (trafficTap != nullptr)
+        trafficTap->midiTraffic (MidiTrafficTap::Direction::out, device->outputName,
+                                 device->foreign ? juce::String() : device->getIdentity(), sent);
 }
 
 void PeltoManager::changeDeviceChannel (int deviceIndex, int channel)
