@@ -1,13 +1,13 @@
-#include "gui/PeltoJuceHeaders.h"
 #include "device/IncomingMidiQueue.h"
+#include "gui/PeltoJuceHeaders.h"
 #include "gui/main/MainContentComponent.h"
+#include "gui/synth/PeltoSynthFilterSection.h"
+#include "gui/synth/PeltoSynthSection.h"
+#include "gui/ui/PeltoAppLayoutHelper.h"
 #include "monitor/MidiMonitor.h"
 #include "presets/LocalPatchManager.h"
 #include "sim/PeltoSynthSimulator.h"
 #include "sim/VirtualMidiPorts.h"
-#include "gui/synth/PeltoSynthFilterSection.h"
-#include "gui/synth/PeltoSynthSection.h"
-#include "gui/ui/PeltoAppLayoutHelper.h"
 
 #include <benchmark/benchmark.h>
 

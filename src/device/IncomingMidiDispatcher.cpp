@@ -268,7 +268,8 @@ void IncomingMidiDispatcher::passThroughForeignMessage (const juce::MidiMessage&
 void IncomingMidiDispatcher::showTraffic (MidiTrafficTap::Direction direction, const MidiDevice& device,
                                           const juce::MidiMessage& message)
 {
-    trafficTap->midiTraffic (direction, direction == MidiTrafficTap::Direction::in ? device.inputName : device.outputName,
+    trafficTap->midiTraffic (direction,
+                             direction == MidiTrafficTap::Direction::in ? device.inputName : device.outputName,
                              device.foreign ? juce::String() : device.getIdentity(), message);
 }
 

@@ -102,9 +102,9 @@ TEST_F (MonitorOnScreen, CtrlMTypedHandshakeAndReturnShowTheSynthsAnswerDecoded)
     {
         monitor.refresh();
         auto image = monitor.createComponentSnapshot (monitor.getLocalBounds());
-        juce::FileOutputStream out (juce::File (shot));
-        out.setPosition (0);
-        out.truncate();
+        juce::File target (shot);
+        target.deleteFile();
+        juce::FileOutputStream out (target);
         juce::PNGImageFormat().writeImageToStream (image, out);
     }
 }

@@ -25,7 +25,7 @@ TEST (MidiLearnMapping, ScalesAControllersValueToTheParametersRangeAndZones)
         { "switch below the middle is off", 32, Mode::absolute, 63, 127, 0 },
         { "switch from the middle up is on", 32, Mode::absolute, 64, 0, 127 },
         { "octave holds only its steps", 40, Mode::absolute, 127, 0, 127 },
-        { "octave, lower middle", 40, Mode::absolute, 40, 0, 22 },
+        { "octave: seven equal zones, 40 is the third", 40, Mode::absolute, 40, 0, 44 },
         { "sync takes only its four codes", 86, Mode::absolute, 100, 20, 110 },
         { "two's complement up", 34, Mode::relativeTwosComplement, 3, 60, 63 },
         { "two's complement down", 34, Mode::relativeTwosComplement, 125, 60, 57 },

@@ -54,15 +54,17 @@ MainContentComponent::MainContentComponent (MidiPortSystem& ports, LocalPatchMan
     versionCheck = std::make_unique<PeltoAppVersionCheck>();
 
     settings = std::make_unique<ProgramSettings> (library.getFile().getParentDirectory());
-    midiLearn = std::make_unique<MidiLearn> ([this] (const juce::String& identity) -> SynthModel* {
-        const auto found = tabByIdentity.find (identity);
-        return found != tabByIdentity.end() && found->second->deviceIndex >= 0 ? &found->second->getModel() : nullptr;
-    });
+    midiLearn = std::make_unique<MidiLearn> (
+        [this] (const juce::String& identity) -> SynthModel*
+        {
+            const auto found = tabByIdentity.find (identity);
+            return found != tabByIdentity.end() && found->second->deviceIndex >= 0 ? &found->second->getModel()
+                                                                                   : nullptr;
+        });
     midiLearn->setMappings (settings->getMappings());
     midiLearn->onChange = [this] { settings->setMappings (midiLearn->getMappings()); };
-    midiLearn->setMoveQuestion ([this] (const auto& existing, const auto& wanted, auto answer) {
-        askToMoveMapping (existing, wanted, std::move (answer));
-    });
+    midiLearn->setMoveQuestion ([this] (const auto& existing, const auto& wanted, auto answer)
+                                { askToMoveMapping (existing, wanted, std::move (answer)); });
     manager.setForeignControlListener (midiLearn.get());
     ParameterMenu::setHandler (this);
 
@@ -300,10 +302,12 @@ void MainContentComponent::mouseUp (const juce::MouseEvent& e)
     if (e.mods.isPopupMenu())
     {
         juce::PopupMenu menu;
-        menu.addItem ("MIDI MONITOR (CTRL+M)", [safe = juce::Component::SafePointer<MainContentComponent> (this)] {
-            if (safe != nullptr)
-                safe->showMidiMonitor();
-        });
+        menu.addItem ("MIDI MONITOR (CTRL+M)",
+                      [safe = juce::Component::SafePointer<MainContentComponent> (this)]
+                      {
+                          if (safe != nullptr)
+                              safe->showMidiMonitor();
+                      });
         menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&logoButton));
         return;
     }
@@ -323,21 +327,23 @@ void MainContentComponent::showMidiMonitor()
     if (monitorWindow == nullptr)
     {
         MidiMonitorComponent::Services services;
-        services.synths = [this] {
+        services.synths = [this]
+        {
             std::vector<MidiMonitorComponent::Synth> synths;
             for (size_t i = 0; i < tabs.size(); ++i)
                 synths.push_back ({ "SYNTH " + juce::String ((int)i + 1), tabs[i]->deviceIdentity });
             return synths;
         };
-        services.send = [this] (const juce::String& identity, const juce::MidiMessage& message) {
+        services.send = [this] (const juce::String& identity, const juce::MidiMessage& message)
+        {
             const int index = manager.findIdentifiedDevice (identity);
             if (index < 0)
                 return false;
             manager.sendToDevice (index, message);
             return true;
         };
-        monitorWindow = std::make_unique<MidiMonitorWindow> (*midiMonitor, std::move (services),
-                                                             [this] { midiMonitorClosed(); });
+        monitorWindow =
+            std::make_unique<MidiMonitorWindow> (*midiMonitor, std::move (services), [this] { midiMonitorClosed(); });
     }
     manager.setTrafficTap (midiMonitor.get());
     monitorWindow->setVisible (true);
@@ -402,8 +408,8 @@ void MainContentComponent::parameterMenuRequested (SynthModel& model, int contro
     juce::PopupMenu menu;
     const auto name = SynthParameterMap::displayName (controller);
     menu.addSectionHeader (name + (mapping != nullptr ? " <- CC " + juce::String (mapping->controller) + " OF " +
-                                                           mapping->port.toUpperCase()
-                                                     : juce::String()));
+                                                            mapping->port.toUpperCase()
+                                                      : juce::String()));
     menu.addItem ("LEARN", [this, identity, controller] { midiLearn->startLearning (identity, controller); });
     menu.addItem ("FORGET", mapping != nullptr, false,
                   [this, identity, controller] { midiLearn->forget (identity, controller); });
@@ -424,7 +430,7 @@ void MainContentComponent::askToMoveMapping (const MidiLearnMapping& existing, c
     const auto text = "CC " + juce::String (existing.controller) + " OF " + existing.port.toUpperCase() +
                       " ALREADY DRIVES " + SynthParameterMap::displayName (existing.parameter) + ". MOVE IT TO " +
                       SynthParameterMap::displayName (wanted.parameter) + "?";
-    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "MIDI LEARN", text, "MOVE", "KEEP",
-                                        nullptr,
-                                        juce::ModalCallbackFunction::create ([answer] (int result) { answer (result != 0); }));
+    juce::AlertWindow::showOkCancelBox (
+        juce::MessageBoxIconType::QuestionIcon, "MIDI LEARN", text, "MOVE", "KEEP", nullptr,
+        juce::ModalCallbackFunction::create ([answer] (int result) { answer (result != 0); }));
 }

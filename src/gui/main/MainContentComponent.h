@@ -7,14 +7,14 @@
 #include "gui/main/HoverTooltips.h"
 #include "gui/monitor/MidiMonitorWindow.h"
 #include "gui/synth/ParameterMenu.h"
-#include "midilearn/MidiLearn.h"
-#include "settings/ProgramSettings.h"
 #include "gui/ui/PeltoButtonBar.h"
 #include "gui/ui/PeltoImageButton.h"
 #include "gui/ui/PeltoLookAndFeel.h"
 #include "gui/ui/TabBarOwner.h"
 #include "gui/update/PeltoAppVersionCheck.h"
 #include "gui/update/PeltoUpdateSection.h"
+#include "midilearn/MidiLearn.h"
+#include "settings/ProgramSettings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
