@@ -1,12 +1,13 @@
-#include "gui/PeltoJuceHeaders.h"
 #include "device/IncomingMidiQueue.h"
+#include "gui/PeltoJuceHeaders.h"
 #include "gui/main/MainContentComponent.h"
-#include "presets/LocalPatchManager.h"
-#include "sim/PeltoSynthSimulator.h"
-#include "sim/VirtualMidiPorts.h"
 #include "gui/synth/PeltoSynthFilterSection.h"
 #include "gui/synth/PeltoSynthSection.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
+#include "monitor/MidiMonitor.h"
+#include "presets/LocalPatchManager.h"
+#include "sim/PeltoSynthSimulator.h"
+#include "sim/VirtualMidiPorts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,7 +90,8 @@ static void BM_BareQueue (benchmark::State& state)
 }
 BENCHMARK (BM_BareQueue)->Unit (benchmark::kMillisecond)->UseRealTime();
 
-static void BM_PanelKnobToPageControl (benchmark::State& state)
+// With monitor set, the link shows it every message, as while the MIDI monitor's window is open.
+static void panelKnobToPageControl (benchmark::State& state, MidiMonitor* monitor)
 {
     keepOffTheNetwork();
     PeltoAppLayoutHelper::setDisplaySizeForTesting (juce::Rectangle<int> (1920, 1080));
@@ -102,6 +104,7 @@ static void BM_PanelKnobToPageControl (benchmark::State& state)
     auto content = std::make_unique<MainContentComponent> (ports, library, nullptr);
     auto& manager = content->getManager();
     manager.stopTimer();
+    manager.setTrafficTap (monitor);
 
     // Identification: one tick sends the handshake, the rest is the synth's answers.
     manager.timerCallback();
@@ -143,4 +146,12 @@ static void BM_PanelKnobToPageControl (benchmark::State& state)
     PeltoAppLayoutHelper::deleteInstance();
     PeltoAppLayoutHelper::setDisplaySizeForTesting (std::nullopt);
 }
+static void BM_PanelKnobToPageControl (benchmark::State& state) { panelKnobToPageControl (state, nullptr); }
 BENCHMARK (BM_PanelKnobToPageControl)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+static void BM_PanelKnobToPageControlMonitorOpen (benchmark::State& state)
+{
+    MidiMonitor monitor;
+    panelKnobToPageControl (state, &monitor);
+}
+BENCHMARK (BM_PanelKnobToPageControlMonitorOpen)->Unit (benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/MidiPorts.h"
+#include "device/MidiTrafficTap.h"
 
 #include <juce_core/juce_core.h>
 
@@ -43,6 +44,10 @@ public:
     virtual void startFirmwareUpdate (MidiOutputPort& output) = 0;
 
     // Called before a port is closed: once it returns the port is never touched again.
+    // The firmware blocks it sends are shown to tap from now on (null: to nobody);
+    // a block being sent is waited for.
+    virtual void setTrafficTap (MidiTrafficTap*) {}
+
     virtual void forgetOutput (const MidiOutputPort& output) = 0;
 
     // "" until the server was read. Any thread.

@@ -64,6 +64,8 @@ void IncomingMidiDispatcher::handleAsyncUpdate()
             continue;
         }
 
+        if (trafficTap != nullptr)
+            showTraffic (MidiTrafficTap::Direction::in, *records.getDevice (index), entry.message);
         handleMessage (index, entry.message);
     }
 
@@ -223,6 +225,9 @@ void IncomingMidiDispatcher::handleChannelMessage (int deviceIndex, const juce::
 {
     if (records.getDevice (deviceIndex)->foreign)
     {
+        if (message.isController() && foreignControls != nullptr &&
+            foreignControls->foreignControlChange (records.getDevice (deviceIndex)->inputName, message))
+            return;
         // An ordinary keyboard or controller plays every synth.
         if (message.isNoteOnOrOff() || message.isController() || message.isPitchWheel())
             passThroughForeignMessage (message);
@@ -259,7 +264,17 @@ void IncomingMidiDispatcher::passThroughForeignMessage (const juce::MidiMessage&
                 model.setPitchBend (message.getPitchWheelValue(), SynthModel::fromKeyboard);
         }
         device.output->sendMessageNow (message); // checked for well-formedness on arrival
+        if (trafficTap != nullptr)
+            showTraffic (MidiTrafficTap::Direction::out, device, message);
     }
+}
+
+void IncomingMidiDispatcher::showTraffic (MidiTrafficTap::Direction direction, const MidiDevice& device,
+                                          const juce::MidiMessage& message)
+{
+    trafficTap->midiTraffic (direction,
+                             direction == MidiTrafficTap::Direction::in ? device.inputName : device.outputName,
+                             device.foreign ? juce::String() : device.getIdentity(), message);
 }
 
 SynthModel* IncomingMidiDispatcher::modelOf (int deviceIndex) const

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "device/DeviceSendPath.h"
+#include "device/ForeignControlListener.h"
 #include "device/IncomingMidiQueue.h"
+#include "device/MidiTrafficTap.h"
 #include "device/PortPairing.h"
 #include "device/SynthIdentification.h"
 
@@ -36,6 +38,12 @@ public:
     // Messages that arrived for a record that was gone by the time they were handled.
     int getDroppedMessageCount() const { return droppedMessages; }
 
+    // Shown every message taken from the queue and every one passed through (null: nobody).
+    void setTrafficTap (MidiTrafficTap* tap) { trafficTap = tap; }
+
+    // Offered a controller's Control Changes before they are passed through (null: nobody).
+    void setForeignControlListener (ForeignControlListener* listener) { foreignControls = listener; }
+
 private:
     void handleAsyncUpdate() override;
 
@@ -45,6 +53,7 @@ private:
     void handlePatchName (int deviceIndex, const juce::MidiMessage& message);
     void handleChannelMessage (int deviceIndex, const juce::MidiMessage& message);
     void passThroughForeignMessage (const juce::MidiMessage& message);
+    void showTraffic (MidiTrafficTap::Direction direction, const MidiDevice& device, const juce::MidiMessage& message);
     SynthModel* modelOf (int deviceIndex) const;
     SynthEndpoint* synthOf (int deviceIndex) const;
 
@@ -55,6 +64,8 @@ private:
 
     std::vector<IncomingMidiQueue::Entry> batch;
     int droppedMessages = 0;
+    MidiTrafficTap* trafficTap = nullptr;
+    ForeignControlListener* foreignControls = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IncomingMidiDispatcher)
 };

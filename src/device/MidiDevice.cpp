@@ -50,8 +50,10 @@ void MidiDevice::send (const juce::MidiMessage& message, int deviceIndex)
     if (output == nullptr)
         return;
 
-    if (model == PeltoProtocol::modelSynth && state != nullptr)
-        output->sendMessageNow (PeltoProtocol::withChannel (message, channel));
-    else
-        output->sendMessageNow (message);
+    const bool isSynth = model == PeltoProtocol::modelSynth && state != nullptr;
+    const auto sent = isSynth ? PeltoProtocol::withChannel (message, channel) : message;
+    output->sendMessageNow (sent);
+    if (trafficTap != nullptr && *trafficTap != nullptr)
+        (*trafficTap)->midiTraffic (MidiTrafficTap::Direction::out, outputName, foreign ? juce::String() : getIdentity(),
+                                    sent);
 }

@@ -3,6 +3,7 @@
 #include "device/DeviceState.h"
 #include "device/IncomingMidiQueue.h"
 #include "device/MidiPorts.h"
+#include "device/MidiTrafficTap.h"
 #include "device/SynthEndpoint.h"
 
 #include <juce_core/juce_core.h>
@@ -55,6 +56,7 @@ public:
     std::unique_ptr<MidiOutputPort> output;
     std::unique_ptr<DeviceState> state;
     juce::WeakReference<SynthEndpoint> synth; // none: what the synth sends of its sound goes nowhere
+    MidiTrafficTap* const* trafficTap = nullptr; // the link's tap (null while nobody watches), shown what is sent
     int channel = 1;
 
     // Unique for the life of the manager: queued messages name their record by it.

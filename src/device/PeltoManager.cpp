@@ -12,7 +12,7 @@ PeltoManager::PeltoManager (MidiPortSystem& ports, DeviceEvents& eventsToUse, Fi
     : events (eventsToUse)
     , firmware (firmwareToUse)
     , incoming ([this] { dispatcher.messagesQueued(); })
-    , pairing (ports, incoming, events, *this)
+    , pairing (ports, incoming, events, *this, &trafficTap)
     , identification (pairing, events, *this, firmware)
     , dispatcher (incoming, pairing, identification, *this)
 {

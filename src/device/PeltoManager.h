@@ -7,6 +7,7 @@
 #include "device/IncomingMidiQueue.h"
 #include "device/MidiDevice.h"
 #include "device/MidiPorts.h"
+#include "device/MidiTrafficTap.h"
 #include "device/PortPairing.h"
 #include "device/SynthIdentification.h"
 #include "device/UpdateModeControl.h"
@@ -50,10 +51,25 @@ public:
     // The one send path: puts the synth's channel into channel messages.
     void sendToDevice (int deviceIndex, const juce::MidiMessage& message) override;
 
+    // Every message sent or received from now on is shown to tap (null: to nobody).
+    void setTrafficTap (MidiTrafficTap* tap)
+    {
+        trafficTap = tap;
+        dispatcher.setTrafficTap (tap);
+        if (firmware != nullptr)
+            firmware->setTrafficTap (tap);
+    }
+
     // What the synth at deviceIndex sends of its sound and of itself goes to
     // synth from now on, and that of no other record (-1: of none). A record
     // forgets a synth that goes.
     void bindSynth (SynthEndpoint& synth, int deviceIndex);
+
+    // A controller's Control Changes are offered to listener (MIDI learn) before they are passed through.
+    void setForeignControlListener (ForeignControlListener* listener)
+    {
+        dispatcher.setForeignControlListener (listener);
+    }
 
     // A channel outside 1..16 is logged and ignored.
     void setDeviceChannel (int deviceIndex, int channel) { pairing.setChannel (deviceIndex, channel); }
@@ -128,6 +144,7 @@ private:
 
     DeviceEvents& events;
     FirmwareService* const firmware;
+    MidiTrafficTap* trafficTap = nullptr;
 
     // Declared in the order they need each other; the port threads reach only the queue.
     IncomingMidiQueue incoming;

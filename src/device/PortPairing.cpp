@@ -40,11 +40,12 @@ bool ofOneDevice (const MidiPortInfo& input, const MidiPortInfo& output)
 } // namespace
 
 PortPairing::PortPairing (MidiPortSystem& portsToUse, IncomingMidiQueue& queueToUse, DeviceEvents& eventsToUse,
-                          Listener& listenerToUse)
+                          Listener& listenerToUse, MidiTrafficTap* const* trafficTapToUse)
     : ports (portsToUse)
     , queue (queueToUse)
     , events (eventsToUse)
     , listener (listenerToUse)
+    , trafficTap (trafficTapToUse)
 {
 }
 
@@ -348,6 +349,7 @@ int PortPairing::indexOf (const MidiDevice& device) const
 MidiDevice& PortPairing::addDevice (const juce::String& inputName, const juce::String& outputName)
 {
     devices.push_back (std::make_unique<MidiDevice> (queue, inputName, outputName, nextSerial++));
+    devices.back()->trafficTap = trafficTap;
     return *devices.back();
 }
 

@@ -38,8 +38,10 @@ public:
         virtual void recordsCleared() = 0;
     };
 
-    // Messages the records' inputs receive go into queue. Everything given must outlive this.
-    PortPairing (MidiPortSystem& ports, IncomingMidiQueue& queue, DeviceEvents& events, Listener& listener);
+    // Messages the records' inputs receive go into queue; what they send is shown to the
+    // tap trafficTap points at, if any. Everything given must outlive this.
+    PortPairing (MidiPortSystem& ports, IncomingMidiQueue& queue, DeviceEvents& events, Listener& listener,
+                 MidiTrafficTap* const* trafficTap = nullptr);
     ~PortPairing();
 
     // Step one of the tick: compares the port lists with the records and
@@ -107,6 +109,7 @@ private:
     IncomingMidiQueue& queue;
     DeviceEvents& events;
     Listener& listener;
+    MidiTrafficTap* const* const trafficTap;
     std::vector<std::unique_ptr<MidiDevice>> devices;
     juce::uint64 nextSerial = 1;
     int droppedMessages = 0;

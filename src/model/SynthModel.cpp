@@ -216,12 +216,12 @@ void SynthModel::patchNameReceived (int slot, const juce::String& name)
 {
     if (slot == patchSlot)
         patchName = name;
-    tellAllBut (fromSynth, [&] (Listener& l) { l.patchNameReceived (slot, name); });
+    reportListeners.call ([&] (ReportListener& l) { l.patchNameReceived (slot, name); });
 }
 
 void SynthModel::modeReported (int mode)
 {
-    tellAllBut (fromSynth, [=] (Listener& l) { l.modeReported (mode); });
+    reportListeners.call ([=] (ReportListener& l) { l.modeReported (mode); });
 }
 
 void SynthModel::setChannel (int newChannel)
@@ -229,27 +229,27 @@ void SynthModel::setChannel (int newChannel)
     if (newChannel < 1 || newChannel > 16)
         return;
     channel = newChannel;
-    tellAllBut (fromSynth, [=] (Listener& l) { l.channelReported (newChannel); });
+    reportListeners.call ([=] (ReportListener& l) { l.channelReported (newChannel); });
 }
 
 void SynthModel::setPatchSlot (int slot, Origin origin)
 {
     patchSlot = slot;
-    tellAllBut (origin, [=] (Listener& l) { l.patchSlotChanged (slot); });
+    reportListeners.call ([=] (ReportListener& l) { l.patchSlotChanged (slot); });
 }
 
 void SynthModel::setFirmwareVersion (const juce::String& version)
 {
     firmwareVersion = version;
-    tellAllBut (fromSynth, [&] (Listener& l) { l.firmwareVersionChanged (version); });
+    reportListeners.call ([&] (ReportListener& l) { l.firmwareVersionChanged (version); });
 }
 
 void SynthModel::patchWriteAcknowledged()
 {
-    tellAllBut (fromSynth, [] (Listener& l) { l.patchWriteAcknowledged(); });
+    reportListeners.call ([] (ReportListener& l) { l.patchWriteAcknowledged(); });
 }
 
 void SynthModel::synthIdentified()
 {
-    tellAllBut (fromSynth, [] (Listener& l) { l.synthIdentified(); });
+    reportListeners.call ([] (ReportListener& l) { l.synthIdentified(); });
 }

@@ -27,7 +27,7 @@ public:
         virtual void sendToSynth (const juce::MidiMessage& message) = 0;
     };
 
-    // Everything is optional: a listener overrides what it shows.
+    // Changes of the sound. Everything is optional: a listener overrides what it shows.
     class Listener
     {
     public:
@@ -35,17 +35,7 @@ public:
         virtual void parameterChanged (int controller, int value) {}
         virtual void noteChanged (int note, int velocity, bool on) {}
         virtual void pitchBendChanged (int value) {}
-        virtual void patchNameReceived (int slot, const juce::String& name) {}
-        virtual void modeReported (int mode) {}
-        virtual void channelReported (int channel) {}
-        virtual void patchSlotChanged (int slot) {}
-        virtual void firmwareVersionChanged (const juce::String& version) {}
         virtual void compareModeChanged (bool on) {}
-        // The synth stored a written patch (bank sends and single writes wait for this).
-        virtual void patchWriteAcknowledged() {}
-        // The synth answered its handshake: first, or again after an update;
-        // whatever was asked of it before is over.
-        virtual void synthIdentified() {}
         // What differs from the stored sound, or whether it is shown, may have
         // changed: the stored sound was replaced, COMPARE switched, or the
         // differences were asked for. Parameter listeners hear it too.
@@ -55,6 +45,23 @@ public:
         // loaded, an envelope preset) or a gesture (a drag, press to release).
         virtual void stepBegan (const juce::String& name) {}
         virtual void stepEnded() {}
+    };
+
+    // What the synth reports of itself, apart from its sound: names, mode,
+    // channel, slot, firmware, acknowledgements, identification. Everything is optional.
+    class ReportListener
+    {
+    public:
+        virtual ~ReportListener() = default;
+        virtual void patchNameReceived (int slot, const juce::String& name) {}
+        virtual void modeReported (int mode) {}
+        virtual void channelReported (int channel) {}
+        virtual void patchSlotChanged (int slot) {}
+        virtual void firmwareVersionChanged (const juce::String& version) {}
+        // The synth stored a written patch (bank sends and single writes wait for this).
+        virtual void patchWriteAcknowledged() {}
+        // The synth answered everything its identification asked: first, or again.
+        virtual void synthIdentified() {}
     };
 
     // Who made a change: the listener that made it (a page, a binding), the
@@ -81,6 +88,8 @@ public:
     void addListener (Listener& listener);
     void removeListener (Listener& listener);
     void addParameterListener (int controller, Listener& listener);
+    void addReportListener (ReportListener& listener) { reportListeners.add (&listener); }
+    void removeReportListener (ReportListener& listener) { reportListeners.remove (&listener); }
     void removeParameterListener (int controller, Listener& listener);
 
     //==============================================================================
@@ -191,6 +200,7 @@ private:
     juce::String firmwareVersion { "1.0" };
 
     juce::ListenerList<Listener> listeners;
+    juce::ListenerList<ReportListener> reportListeners;
     std::array<juce::ListenerList<Listener>, SynthParameterMap::controllerCount> parameterListeners;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SynthModel)

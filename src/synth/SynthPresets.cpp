@@ -14,6 +14,7 @@ SynthPresets::SynthPresets (SynthModel& modelToUse, SoundHistory& historyToUse, 
     , library (libraryToUse)
 {
     model.addListener (*this);
+    model.addReportListener (*this);
 }
 
 SynthPresets::~SynthPresets()
@@ -21,6 +22,7 @@ SynthPresets::~SynthPresets()
     goingAway = true;
     if (transfer != nullptr)
         transfer->abort ("the synth's object went");
+    model.removeReportListener (*this);
     model.removeListener (*this);
 }
 

@@ -20,7 +20,10 @@ class LocalPatchManager;
 // The page draws this state and forwards the user's clicks here.
 //
 // Message thread only.
-class SynthPresets final : private PresetTransfer::Host, private PresetBrowser::Synth, private SynthModel::Listener
+class SynthPresets final : private PresetTransfer::Host,
+                           private PresetBrowser::Synth,
+                           private SynthModel::Listener,
+                           private SynthModel::ReportListener
 {
 public:
     // What the page hears: something it draws changed, or the selected slot did.
@@ -77,7 +80,7 @@ public:
     static constexpr int testNote = 48;
 
 private:
-    // SynthModel::Listener
+    // SynthModel::ReportListener and Listener
     void patchNameReceived (int slot, const juce::String& name) override;
     void patchWriteAcknowledged() override;
     void compareModeChanged (bool on) override;

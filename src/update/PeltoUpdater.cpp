@@ -350,5 +350,13 @@ bool PeltoUpdater::sendToBorrowedOutput (const juce::MidiMessage& message)
     if (output == nullptr)
         return false;
     output->sendMessageNow (message);
+    if (trafficTap != nullptr)
+        trafficTap->midiTraffic (MidiTrafficTap::Direction::out, output->getName(), {}, message);
     return true;
+}
+
+void PeltoUpdater::setTrafficTap (MidiTrafficTap* tap)
+{
+    const juce::ScopedLock sl (outputLock);
+    trafficTap = tap;
 }

@@ -38,6 +38,7 @@ public:
     // Once it returns the updater never touches that port again (a send in
     // progress is waited for); a transfer that still needs the port ends with progress -1.
     void forgetOutput (const MidiOutputPort& output) override;
+    void setTrafficTap (MidiTrafficTap* tap) override;
 
     juce::String getLatestFirmwareVersion() const override;
     bool isFirmwareUpdateAvailable (const juce::String& deviceVersion) const override;
@@ -109,6 +110,7 @@ private:
     // Held while sending on the borrowed port and while the owner revokes it, so a
     // port is never used after forgetOutput returns.
     juce::CriticalSection outputLock;
+    MidiTrafficTap* trafficTap = nullptr; // guarded by outputLock
     MidiOutputPort* output = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoUpdater)

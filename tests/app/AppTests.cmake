@@ -79,3 +79,23 @@ if(PELTO_XVFB_RUN)
   set_tests_properties(PeltoApp.PresetFilesAndSearchThroughX PROPERTIES
     ENVIRONMENT "PELTO_PRESET_FILES_TEST=1" TIMEOUT 120)
 endif()
+
+# The MIDI monitor in a real window: Ctrl+M, a line typed into its send box and
+# Return, through the X server with xdotool.
+if(PELTO_XVFB_RUN)
+  add_test(NAME PeltoApp.MidiMonitorThroughX
+    COMMAND ${PELTO_XVFB_RUN} -a -s "-screen 0 1366x768x24"
+            $<TARGET_FILE:tests_app> --gtest_filter=MonitorOnScreen.*)
+  set_tests_properties(PeltoApp.MidiMonitorThroughX PROPERTIES
+    ENVIRONMENT "PELTO_MONITOR_TEST=1" TIMEOUT 120)
+endif()
+
+# MIDI learn in a real window: a right-click on CUTOFF and LEARN chosen with the
+# keys through the X server, then a simulated controller's knob.
+if(PELTO_XVFB_RUN)
+  add_test(NAME PeltoApp.MidiLearnThroughX
+    COMMAND ${PELTO_XVFB_RUN} -a -s "-screen 0 1366x768x24"
+            $<TARGET_FILE:tests_app> --gtest_filter=MidiLearnOnScreen.*)
+  set_tests_properties(PeltoApp.MidiLearnThroughX PROPERTIES
+    ENVIRONMENT "PELTO_MIDI_LEARN_TEST=1" TIMEOUT 120)
+endif()

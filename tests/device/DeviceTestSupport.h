@@ -101,7 +101,10 @@ public:
 
     // A synth's model, what it was told ("CC 34 77", "NOTE 60 100 ON", "NAME 3 BASS",
     // "MODE 1", "CHANNEL 5", "BEND 8192", "WRITTEN", "IDENTIFIED"), and its way to the synth.
-    class Sound final : public SynthEndpoint, private SynthModel::Listener, private SynthModel::Link
+    class Sound final : public SynthEndpoint,
+                        private SynthModel::Listener,
+                        private SynthModel::ReportListener,
+                        private SynthModel::Link
     {
     public:
         Sound (RecordingManager& o, const juce::String& id)
@@ -110,9 +113,11 @@ public:
         {
             model.setLink (this);
             model.addListener (*this);
+            model.addReportListener (*this);
         }
         ~Sound() override
         {
+            model.removeReportListener (*this);
             model.removeListener (*this);
             model.setLink (nullptr);
         }

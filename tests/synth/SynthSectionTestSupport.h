@@ -46,6 +46,7 @@ class RecordingPage final : public juce::Component,
                             public PeltoSynthSection::LiveKeyboard,
                             public PeltoSynthSection::SettingsFeed,
                             private SynthModel::Listener,
+                            private SynthModel::ReportListener,
                             private juce::MidiKeyboardStateListener
 {
 public:
@@ -54,10 +55,12 @@ public:
     {
         keyboardState.addListener (this);
         model.addListener (*this);
+        model.addReportListener (*this);
     }
 
     ~RecordingPage() override
     {
+        model.removeReportListener (*this);
         model.removeListener (*this);
         keyboardState.removeListener (this);
     }

@@ -7,6 +7,7 @@
 #include "gui/ui/PeltoAppLayoutHelper.h"
 #include "gui/ui/PeltoColours.h"
 #include "gui/ui/TabGrid.h"
+#include "presets/LocalPatchManager.h"
 
 #include <algorithm>
 
@@ -62,6 +63,21 @@ MainContentComponent::MainContentComponent (std::unique_ptr<SynthRoster> owned, 
 
     versionCheck = std::make_unique<PeltoAppVersionCheck>();
 
+    settings = std::make_unique<ProgramSettings> (roster.getLibrary().getFile().getParentDirectory());
+    midiLearn = std::make_unique<MidiLearn> (
+        [this] (const juce::String& identity) -> SynthModel*
+        {
+            // While the synth is identified again, what is learnt waits for it in its object.
+            auto* synth = roster.findByIdentity (identity);
+            return synth != nullptr ? &synth->getModel() : nullptr;
+        });
+    midiLearn->setMappings (settings->getMappings());
+    midiLearn->onChange = [this] { settings->setMappings (midiLearn->getMappings()); };
+    midiLearn->setMoveQuestion ([this] (const auto& existing, const auto& wanted, auto answer)
+                                { askToMoveMapping (existing, wanted, std::move (answer)); });
+    roster.getManager().setForeignControlListener (midiLearn.get());
+    ParameterMenu::setHandler (this);
+
     setSize (1092, 780);
     logoButton.addMouseListener (this, true);
     setInterceptsMouseClicks (false, true);
@@ -75,6 +91,10 @@ MainContentComponent::MainContentComponent (std::unique_ptr<SynthRoster> owned, 
 MainContentComponent::~MainContentComponent()
 {
     logToConsole ("~MainContentComponent");
+    roster.getManager().setTrafficTap (nullptr);
+    roster.getManager().setForeignControlListener (nullptr);
+    if (ParameterMenu::getHandler() == this)
+        ParameterMenu::setHandler (nullptr);
 
     // The tabs go while the ports are still open, so that the notes a tab
     // still holds are released on its synth.
@@ -178,6 +198,16 @@ PeltoSynthSection* MainContentComponent::findTabForDevice (int deviceIndex) cons
 
 bool MainContentComponent::keyPressed (const juce::KeyPress& key)
 {
+    if (key == juce::KeyPress ('m', juce::ModifierKeys::ctrlModifier, 0))
+    {
+        showMidiMonitor();
+        return true;
+    }
+    if (key == juce::KeyPress::escapeKey && midiLearn->isLearning())
+    {
+        midiLearn->cancelLearning();
+        return true;
+    }
     for (const auto& tab : tabs)
         if (tab->isVisible() && !updateWizard.isVisible())
             return tab->keyPressed (key);
@@ -233,6 +263,19 @@ void MainContentComponent::mouseUp (const juce::MouseEvent& e)
     if (e.eventComponent != &logoButton && !logoButton.isParentOf (e.eventComponent))
         return;
 
+    if (e.mods.isPopupMenu())
+    {
+        juce::PopupMenu menu;
+        menu.addItem ("MIDI MONITOR (CTRL+M)",
+                      [safe = juce::Component::SafePointer<MainContentComponent> (this)]
+                      {
+                          if (safe != nullptr)
+                              safe->showMidiMonitor();
+                      });
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&logoButton));
+        return;
+    }
+
     const auto held = (juce::uint32)e.eventTime.toMilliseconds() - mouseDownTime;
     logToConsole (juce::String (held));
     if (held > consoleTogglePressMs)
@@ -240,6 +283,38 @@ void MainContentComponent::mouseUp (const juce::MouseEvent& e)
 }
 
 void MainContentComponent::toggleConsole() { console.setVisible (!console.isVisible()); }
+
+void MainContentComponent::showMidiMonitor()
+{
+    if (midiMonitor == nullptr)
+        midiMonitor = std::make_unique<MidiMonitor>();
+    if (monitorWindow == nullptr)
+    {
+        MidiMonitorComponent::Services services;
+        services.synths = [this]
+        {
+            std::vector<MidiMonitorComponent::Synth> synths;
+            for (size_t i = 0; i < tabs.size(); ++i)
+                synths.push_back ({ tabs[i]->getSynth().getName(), tabs[i]->getSynth().getIdentity() });
+            return synths;
+        };
+        services.send = [this] (const juce::String& identity, const juce::MidiMessage& message)
+        {
+            auto* synth = roster.findByIdentity (identity);
+            if (synth == nullptr || !synth->isBound())
+                return false;
+            synth->getModel().sendToSynth (message);
+            return true;
+        };
+        monitorWindow =
+            std::make_unique<MidiMonitorWindow> (*midiMonitor, std::move (services), [this] { midiMonitorClosed(); });
+    }
+    roster.getManager().setTrafficTap (midiMonitor.get());
+    monitorWindow->setVisible (true);
+    monitorWindow->toFront (true);
+}
+
+void MainContentComponent::midiMonitorClosed() { roster.getManager().setTrafficTap (nullptr); }
 
 //==============================================================================
 void MainContentComponent::paint (juce::Graphics& g)
@@ -281,4 +356,43 @@ void MainContentComponent::resized()
     updateWizard.setBounds (0, 0, w, h);
 
     console.setBounds (0, (int)std::floor (0.5 * h), w, (int)std::floor (0.5 * h));
+}
+
+//==============================================================================
+void MainContentComponent::parameterMenuRequested (SynthModel& model, int controller, juce::Component& control)
+{
+    const auto tab = std::find_if (tabs.begin(), tabs.end(), [&] (const auto& t) { return &t->getModel() == &model; });
+    if (tab == tabs.end())
+        return;
+    const auto identity = (*tab)->getSynth().getIdentity();
+    const auto* mapping = midiLearn->findMapping (identity, controller);
+
+    juce::PopupMenu menu;
+    const auto name = SynthParameterMap::displayName (controller);
+    menu.addSectionHeader (name + (mapping != nullptr ? " <- CC " + juce::String (mapping->controller) + " OF " +
+                                                            mapping->port.toUpperCase()
+                                                      : juce::String()));
+    menu.addItem ("LEARN", [this, identity, controller] { midiLearn->startLearning (identity, controller); });
+    menu.addItem ("FORGET", mapping != nullptr, false,
+                  [this, identity, controller] { midiLearn->forget (identity, controller); });
+    if (mapping != nullptr)
+    {
+        menu.addSeparator();
+        for (auto mode : { MidiLearnMapping::Mode::absolute, MidiLearnMapping::Mode::relativeTwosComplement,
+                           MidiLearnMapping::Mode::relativeBinaryOffset })
+            menu.addItem (MidiLearnMapping::modeName (mode), true, mapping->mode == mode,
+                          [this, identity, controller, mode] { midiLearn->setMode (identity, controller, mode); });
+    }
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&control));
+}
+
+void MainContentComponent::askToMoveMapping (const MidiLearnMapping& existing, const MidiLearnMapping& wanted,
+                                             std::function<void (bool)> answer)
+{
+    const auto text = "CC " + juce::String (existing.controller) + " OF " + existing.port.toUpperCase() +
+                      " ALREADY DRIVES " + SynthParameterMap::displayName (existing.parameter) + ". MOVE IT TO " +
+                      SynthParameterMap::displayName (wanted.parameter) + "?";
+    juce::AlertWindow::showOkCancelBox (
+        juce::MessageBoxIconType::QuestionIcon, "MIDI LEARN", text, "MOVE", "KEEP", nullptr,
+        juce::ModalCallbackFunction::create ([answer] (int result) { answer (result != 0); }));
 }

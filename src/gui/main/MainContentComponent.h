@@ -3,12 +3,16 @@
 #include "device/PeltoManager.h"
 #include "gui/console/LoggerComponent.h"
 #include "gui/main/HoverTooltips.h"
+#include "gui/monitor/MidiMonitorWindow.h"
+#include "gui/synth/ParameterMenu.h"
 #include "gui/ui/PeltoButtonBar.h"
 #include "gui/ui/PeltoImageButton.h"
 #include "gui/ui/PeltoLookAndFeel.h"
 #include "gui/ui/TabBarOwner.h"
 #include "gui/update/PeltoAppVersionCheck.h"
 #include "gui/update/PeltoUpdateSection.h"
+#include "midilearn/MidiLearn.h"
+#include "settings/ProgramSettings.h"
 #include "synth/SynthRoster.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -28,7 +32,8 @@ class PeltoSynthSection;
 class MainContentComponent final : public juce::Component,
                                    public juce::Button::Listener,
                                    public TabBarOwner,
-                                   private SynthRoster::Listener
+                                   private SynthRoster::Listener,
+                                   private ParameterMenu::Handler
 {
 public:
     using LoggerComponent = ::LoggerComponent;
@@ -71,6 +76,17 @@ public:
 
     void toggleConsole();
 
+    // The MIDI monitor's window (Ctrl+M, or the logo's menu); made when first
+    // asked for. The link shows it its traffic only while the window is open.
+    void showMidiMonitor();
+    void midiMonitorClosed();
+    MidiMonitorWindow* getMidiMonitorWindow() const { return monitorWindow.get(); }
+
+    // MIDI learn: a controller's knobs drive the synths' parameters (the
+    // controls' right-click menu); the mappings live in the settings file.
+    MidiLearn& getMidiLearn() { return *midiLearn; }
+    ProgramSettings& getSettings() { return *settings; }
+
     //==============================================================================
     // What tests look at.
     int getNumTabs() const { return (int)tabs.size(); }
@@ -85,6 +101,9 @@ public:
 
 private:
     MainContentComponent (std::unique_ptr<SynthRoster> owned, SynthRoster* borrowed);
+    void parameterMenuRequested (SynthModel& model, int controller, juce::Component& control) override;
+    void askToMoveMapping (const MidiLearnMapping& existing, const MidiLearnMapping& wanted,
+                           std::function<void (bool)> answer);
 
     // The application's look, the desktop's default for as long as it lives.
     struct DefaultLook final
@@ -119,6 +138,10 @@ private:
     std::unique_ptr<PeltoAppVersionCheck> versionCheck;
     LoggerComponent console;
     HoverTooltips tooltips { *this };
+    std::unique_ptr<ProgramSettings> settings;
+    std::unique_ptr<MidiLearn> midiLearn;
+    std::unique_ptr<MidiMonitor> midiMonitor;
+    std::unique_ptr<MidiMonitorWindow> monitorWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
 };

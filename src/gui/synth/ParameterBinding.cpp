@@ -1,5 +1,7 @@
 #include "gui/synth/ParameterBinding.h"
 
+#include "gui/synth/ParameterMenu.h"
+
 #include "gui/ui/DifferenceMark.h"
 #include "gui/ui/PeltoBoxSlider.h"
 
@@ -18,18 +20,32 @@ ParameterBinding::~ParameterBinding()
     if (dragging)
         model.endStep();
     if (sentSlider != nullptr)
+    {
         sentSlider->removeListener (this);
+        sentSlider->removeMouseListener (this);
+    }
     model.removeParameterListener (controller, *this);
 }
 
 ParameterBinding& ParameterBinding::sendsMovesOf (juce::Slider& slider, Encode encodeToUse)
 {
     if (sentSlider != nullptr)
+    {
         sentSlider->removeListener (this);
+        sentSlider->removeMouseListener (this);
+    }
     sentSlider = &slider;
     encode = std::move (encodeToUse);
     slider.addListener (this);
+    slider.addMouseListener (this, false);
     return *this;
+}
+
+void ParameterBinding::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu() && sentSlider != nullptr)
+        if (auto* handler = ParameterMenu::getHandler())
+            handler->parameterMenuRequested (model, controller, *sentSlider);
 }
 
 ParameterBinding& ParameterBinding::marks (juce::Component& component)

@@ -18,7 +18,7 @@ class PeltoBoxSlider;
 // parameter are. A drag of the slider is one step of the sound's history, and
 // the control carries the difference mark while the value differs from the
 // stored sound and the differences are shown.
-class ParameterBinding final : private SynthModel::Listener, private juce::Slider::Listener
+class ParameterBinding final : private SynthModel::Listener, private juce::Slider::Listener, private juce::MouseListener
 {
 public:
     using Show = std::function<void (int value)>;
@@ -54,6 +54,8 @@ private:
     void sliderDragStarted (juce::Slider* slider) override;
     void sliderDragEnded (juce::Slider* slider) override;
     void updateMark();
+    // A right-click on the control opens the parameter's menu (MIDI learn).
+    void mouseDown (const juce::MouseEvent& e) override;
 
     SynthModel& model;
     const int controller;

@@ -215,6 +215,7 @@ PeltoSynthLiveSection::PeltoSynthLiveSection (SynthModel& modelToUse, PresetSlot
 
     bindParameters();
     model.addListener (*this);
+    model.addReportListener (*this);
     showView (page1View);
 }
 
@@ -269,6 +270,7 @@ PeltoSynthLiveSection::~PeltoSynthLiveSection()
     // Whatever is still held on the keyboard (a key, a pad, the computer keyboard) ends on the synth.
     keyboardState.allNotesOff (0);
     keyboardState.removeListener (this);
+    model.removeReportListener (*this);
     model.removeListener (*this);
     if (presets != nullptr)
         presets->removeListener (this);

@@ -31,7 +31,8 @@ class PeltoSynthLiveSection final : public juce::Component,
                                     public juce::MidiKeyboardStateListener,
                                     public PresetSlotSelector::Listener,
                                     public PeltoSynthSection::LiveKeyboard,
-                                    private SynthModel::Listener
+                                    private SynthModel::Listener,
+                                    private SynthModel::ReportListener
 {
 public:
     static constexpr int knobCount = SynthParameterMap::liveKnobCount;
@@ -111,7 +112,7 @@ public:
     const ParameterBindings& getBindings() const { return bindings; }
 
 private:
-    // SynthModel::Listener: what is no parameter.
+    // What is no parameter: the synth's page switch, and the bend.
     void modeReported (int mode) override;
     void pitchBendChanged (int value) override;
 

@@ -36,7 +36,7 @@ PeltoSynthSection::PeltoSynthSection (ConnectedSynth& synthToShow, const PageFac
     , liveButton (juce::ImageCache::getFromMemory (BinaryData::keyb_png, BinaryData::keyb_pngSize))
     , setupButton (juce::ImageCache::getFromMemory (BinaryData::setup_png, BinaryData::setup_pngSize))
 {
-    model.addListener (*this);
+    model.addReportListener (*this);
     synth.addListener (*this);
 
     // Creation order is stacking order: KEYB lies at the back.
@@ -100,7 +100,7 @@ PeltoSynthSection::~PeltoSynthSection()
 {
     // The pages may still send while they go (the notes the LIVE page holds end), and reach only pages still here.
     synth.removeListener (*this);
-    model.removeListener (*this);
+    model.removeReportListener (*this);
     for (auto it = pages.rbegin(); it != pages.rend(); ++it)
         it->component = nullptr;
 }

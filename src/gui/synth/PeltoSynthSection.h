@@ -26,7 +26,7 @@ class LocalPatchManager;
 class PeltoSynthSection final : public juce::Component,
                                 public juce::Button::Listener,
                                 private ConnectedSynth::Listener,
-                                private SynthModel::Listener
+                                private SynthModel::ReportListener
 {
 public:
     // Slots of the tab; the first eight are the pages with a page button.
@@ -152,7 +152,7 @@ private:
     // ConnectedSynth::Listener
     void firmwareInfoChanged() override;
     void synthRenamed() override;
-    // SynthModel::Listener
+    // SynthModel::ReportListener
     void channelReported (int channel) override;
 
     Page& slot (Slot s) { return pages[(size_t)s]; }

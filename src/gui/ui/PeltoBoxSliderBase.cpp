@@ -65,13 +65,24 @@ void PeltoBoxSliderBase::mouseExit (const MouseEvent&)
 
 void PeltoBoxSliderBase::mouseDown (const MouseEvent& e)
 {
+    // A right-click opens the parameter's menu and leaves the value alone.
+    if (e.mods.isPopupMenu())
+        return;
     active = false;
     Slider::mouseDown (e);
     repaint();
 }
 
+void PeltoBoxSliderBase::mouseDrag (const MouseEvent& e)
+{
+    if (!e.mods.isPopupMenu())
+        Slider::mouseDrag (e);
+}
+
 void PeltoBoxSliderBase::mouseUp (const MouseEvent& e)
 {
+    if (e.mods.isPopupMenu())
+        return;
     // Only a press that left the value alone is a click; after a drag the
     // release point says nothing.
     if (!active)

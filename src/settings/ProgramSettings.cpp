@@ -1,0 +1,60 @@
+#include "settings/ProgramSettings.h"
+
+namespace
+{
+juce::String pauseKey (const juce::String& identity) { return "transferPauseMs " + identity; }
+juce::String timeoutKey (const juce::String& identity) { return "answerTimeoutMs " + identity; }
+const juce::String mappingsKey { "midiLearnMappings" };
+
+juce::PropertiesFile::Options options()
+{
+    juce::PropertiesFile::Options o;
+    o.storageFormat = juce::PropertiesFile::storeAsXML;
+    o.millisecondsBeforeSaving = -1; // saved by each change itself
+    o.processLock = nullptr;
+    return o;
+}
+} // namespace
+
+ProgramSettings::ProgramSettings (const juce::File& dataFolder)
+    : file (dataFolder.getChildFile ("settings.xml"))
+    , properties (std::make_unique<juce::PropertiesFile> (file, options()))
+{
+}
+
+ProgramSettings::Transfer ProgramSettings::getTransfer (const juce::String& identity) const
+{
+    Transfer transfer;
+    transfer.pauseMs = juce::jlimit (0, Transfer::maxPauseMs, properties->getIntValue (pauseKey (identity), 0));
+    transfer.answerTimeoutMs =
+        juce::jlimit (Transfer::minTimeoutMs, Transfer::maxTimeoutMs,
+                      properties->getIntValue (timeoutKey (identity), Transfer::defaultTimeoutMs));
+    return transfer;
+}
+
+void ProgramSettings::setTransfer (const juce::String& identity, Transfer transfer)
+{
+    properties->setValue (pauseKey (identity), juce::jlimit (0, Transfer::maxPauseMs, transfer.pauseMs));
+    properties->setValue (timeoutKey (identity),
+                          juce::jlimit (Transfer::minTimeoutMs, Transfer::maxTimeoutMs, transfer.answerTimeoutMs));
+    properties->saveIfNeeded();
+}
+
+std::vector<MidiLearnMapping> ProgramSettings::getMappings() const
+{
+    std::vector<MidiLearnMapping> mappings;
+    if (const auto xml = properties->getXmlValue (mappingsKey))
+        for (auto* element : xml->getChildIterator())
+            if (const auto mapping = MidiLearnMapping::fromXml (*element))
+                mappings.push_back (*mapping);
+    return mappings;
+}
+
+void ProgramSettings::setMappings (const std::vector<MidiLearnMapping>& mappings)
+{
+    juce::XmlElement xml ("MAPPINGS");
+    for (const auto& mapping : mappings)
+        xml.addChildElement (mapping.toXml().release());
+    properties->setValue (mappingsKey, &xml);
+    properties->saveIfNeeded();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "midilearn/MidiLearnMapping.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <vector>
+
+// The program's settings file (settings.xml beside the patch library): the
+// transfer settings of each synth, by the synth's identity, and the MIDI learn
+// mappings. Every change is written at once (through a temporary file).
+class ProgramSettings final
+{
+public:
+    struct Transfer
+    {
+        static constexpr int maxPauseMs = 500;
+        static constexpr int minTimeoutMs = 1000, maxTimeoutMs = 30000, defaultTimeoutMs = 3000;
+
+        int pauseMs = 0;                        // between the messages of a transfer
+        int answerTimeoutMs = defaultTimeoutMs; // how long a transfer waits for the synth
+    };
+
+    explicit ProgramSettings (const juce::File& dataFolder);
+
+    // Values out of range are brought into it, in the file too.
+    Transfer getTransfer (const juce::String& synthIdentity) const;
+    void setTransfer (const juce::String& synthIdentity, Transfer transfer);
+
+    // Entries of the file that describe no whole mapping are left out.
+    std::vector<MidiLearnMapping> getMappings() const;
+    void setMappings (const std::vector<MidiLearnMapping>& mappings);
+
+    const juce::File& getFile() const { return file; }
+
+private:
+    juce::File file;
+    std::unique_ptr<juce::PropertiesFile> properties;
+};

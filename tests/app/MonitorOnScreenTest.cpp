@@ -1,0 +1,110 @@
+#include "main/ContentTestSupport.h"
+
+using namespace content_test;
+
+namespace
+{
+// Windows opened under Xvfb need no application object; without this, JUCE's
+// X error handler would look for one and end the program.
+const bool noApplication = []
+{
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
+    return true;
+}();
+
+// Runs xdotool while the message loop keeps running, so that what it makes the
+// X server send reaches the windows.
+juce::String xdotool (const juce::StringArray& arguments)
+{
+    juce::ChildProcess process;
+    juce::StringArray command { "xdotool" };
+    command.addArray (arguments);
+    if (!process.start (command))
+        return "xdotool is missing (scripts/setup.sh)";
+    testing_support::pumpUntil ([&] { return !process.isRunning(); }, 10000);
+    return process.readAllProcessOutput().trim();
+}
+
+void clickOn (juce::Component& component)
+{
+    const auto at = component.localPointToGlobal (component.getLocalBounds().getCentre());
+    xdotool ({ "mousemove", "--sync", juce::String (at.x), juce::String (at.y), "click", "1" });
+}
+
+struct MonitorOnScreen : ContentFixture
+{
+    void showWindowWithSynth()
+    {
+        content->setBounds (20, 20, 1092, 780);
+        content->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+        content->setVisible (true);
+        content->toFront (true);
+        addSynth (1);
+        EXPECT_TRUE (tickUntilIdentified (1));
+    }
+
+    ~MonitorOnScreen() override
+    {
+        if (content != nullptr && content->isOnDesktop())
+            content->removeFromDesktop();
+    }
+};
+
+bool onScreenTestsWanted() { return juce::SystemStats::getEnvironmentVariable ("PELTO_MONITOR_TEST", {}).isNotEmpty(); }
+} // namespace
+
+// Under Xvfb (PELTO_MONITOR_TEST set): Ctrl+M opens the monitor, a handshake
+// line typed into its send box and Return go to the demo synth, and its answer
+// shows up decoded in the list.
+TEST_F (MonitorOnScreen, CtrlMTypedHandshakeAndReturnShowTheSynthsAnswerDecoded)
+{
+    if (!onScreenTestsWanted())
+        GTEST_SKIP() << "runs under Xvfb with PELTO_MONITOR_TEST set";
+
+    showWindowWithSynth();
+    const auto window = juce::String ((juce::pointer_sized_int)content->getPeer()->getNativeHandle());
+    xdotool ({ "windowfocus", "--sync", window });
+    clickOn (content->getConnectCaption().isVisible() ? (juce::Component&)content->getConnectCaption()
+                                                      : (juce::Component&)*content);
+    xdotool ({ "key", "ctrl+m" });
+    ASSERT_TRUE (testing_support::pumpUntil (
+        [&] { return content->getMidiMonitorWindow() != nullptr && content->getMidiMonitorWindow()->isShowing(); }))
+        << "Ctrl+M opens the monitor";
+
+    auto& monitor = content->getMidiMonitorWindow()->getMonitorComponent();
+    testing_support::pumpFor (300);
+    clickOn (monitor.getSendBox());
+    ASSERT_TRUE (testing_support::pumpUntil ([&] { return monitor.getSendBox().hasKeyboardFocus (true); }));
+    xdotool ({ "type", "--delay", "20", "F0 00 2B 45 64 01 01 F7" });
+    ASSERT_TRUE (
+        testing_support::pumpUntil ([&] { return monitor.getSendBox().getText() == "F0 00 2B 45 64 01 01 F7"; }));
+    xdotool ({ "key", "Return" });
+
+    auto answerShown = [&]
+    {
+        settle();
+        monitor.refresh();
+        for (int i = 0; i < monitor.getNumShownRows(); ++i)
+            if (monitor.getMeaning (i) == "HANDSHAKE REPLY" && monitor.rowText (i).contains ("\tIN\t"))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE (testing_support::pumpUntil (answerShown)) << monitor.getSendStatus().getText();
+    EXPECT_EQ (monitor.getSendStatus().getText(), "SENT TO SYNTH 1");
+
+    // Up brings the line back for another go.
+    xdotool ({ "key", "Up" });
+    EXPECT_TRUE (
+        testing_support::pumpUntil ([&] { return monitor.getSendBox().getText() == "F0 00 2B 45 64 01 01 F7"; }));
+
+    const auto shot = juce::SystemStats::getEnvironmentVariable ("PELTO_MONITOR_SCREENSHOT", {});
+    if (shot.isNotEmpty())
+    {
+        monitor.refresh();
+        auto image = monitor.createComponentSnapshot (monitor.getLocalBounds());
+        juce::File target (shot);
+        target.deleteFile();
+        juce::FileOutputStream out (target);
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+}
