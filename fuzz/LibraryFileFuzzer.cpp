@@ -10,6 +10,7 @@
 
 #include "FuzzSupport.h"
 
+#include "common/BoundedFileReader.h"
 #include "common/UntrustedXmlReader.h"
 #include "model/SynthParameterMap.h"
 #include "presets/LocalPatchManager.h"
@@ -66,7 +67,9 @@ struct Harness
         LocalPatchManager again (folder, noNotice);
         FUZZ_CHECK (!again.isErrorDialogPending());
 
-        auto onDisk = UntrustedXmlReader().read (file);
+        const auto written = BoundedFileReader::read (file, LocalPatchManager::maxFileSize);
+        FUZZ_CHECK (written.outcome == BoundedFileReader::Outcome::read);
+        auto onDisk = UntrustedXmlReader().read (written.data.getData(), written.data.getSize());
         FUZZ_CHECK (onDisk != nullptr);
         FUZZ_CHECK (onDisk->getNumChildElements() == LocalPatchManager::numBanks);
         for (auto* b : onDisk->getChildIterator())
