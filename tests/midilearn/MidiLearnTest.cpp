@@ -203,7 +203,7 @@ struct LearnOnTheLink : content_test::ContentFixture
         settle();
     }
 
-    juce::String identity() { return content->getTab (0)->deviceIdentity; }
+    juce::String identity() { return content->getTab (0)->getSynth().getIdentity(); }
 
     VirtualMidiPorts::PlugId controller = 0;
     bool identified = false;

@@ -19,7 +19,7 @@ struct MonitorOnTheLink : content_test::ContentFixture
 
         MidiMonitorComponent::Services services;
         services.synths = [this] {
-            return std::vector<MidiMonitorComponent::Synth> { { "SYNTH 1", content->getTab (0)->deviceIdentity } };
+            return std::vector<MidiMonitorComponent::Synth> { { "SYNTH 1", content->getTab (0)->getSynth().getIdentity() } };
         };
         services.send = [this] (const juce::String& identity, const juce::MidiMessage& message)
         {
