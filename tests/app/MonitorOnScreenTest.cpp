@@ -90,7 +90,7 @@ TEST_F (MonitorOnScreen, CtrlMTypedHandshakeAndReturnShowTheSynthsAnswerDecoded)
         return false;
     };
     EXPECT_TRUE (testing_support::pumpUntil (answerShown)) << monitor.getSendStatus().getText();
-    EXPECT_EQ (monitor.getSendStatus().getText(), "SENT TO SYNTH 1");
+    EXPECT_EQ (monitor.getSendStatus().getText(), "SENT TO SYNTH"); // the synth by its tab's name
 
     // Up brings the line back for another go.
     xdotool ({ "key", "Up" });
