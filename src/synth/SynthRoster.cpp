@@ -22,6 +22,26 @@ SynthRoster::~SynthRoster()
     listeners.clear();
 }
 
+void SynthRoster::takeFirstAnswers (int maxMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)juce::jmax (0, maxMs);
+    auto waitingForAnswers = [this]
+    {
+        for (int i = 0; i < manager.getNumDevices(); ++i)
+            if (const auto* device = manager.getDevice (i); device->handshakesSent > 0 && !device->replied)
+                return true;
+        return false;
+    };
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        manager.handlePendingMessages();
+        if (!waitingForAnswers())
+            break;
+        juce::Thread::sleep (2);
+    }
+    manager.handlePendingMessages();
+}
+
 ConnectedSynth* SynthRoster::getSynth (int position) const
 {
     return juce::isPositiveAndBelow (position, size()) ? synths[(size_t)position].get() : nullptr;

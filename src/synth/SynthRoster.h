@@ -46,6 +46,12 @@ public:
     void removeListener (Listener& l) { listeners.remove (&l); }
 
     PeltoManager& getManager() { return manager; }
+
+    // At start, before anything is shown: takes the answers of the synths that
+    // are there, for at most maxMs (a device that answers no handshake, such as
+    // a keyboard, costs the whole wait). Their objects exist when this returns,
+    // so the window opens with their tabs.
+    void takeFirstAnswers (int maxMs);
     LocalPatchManager& getLibrary() { return library; }
 
     // The synths in the order they were first identified.

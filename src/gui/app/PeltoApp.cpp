@@ -12,6 +12,12 @@
 
 #include <cstdio>
 
+namespace
+{
+// How long the start waits for the synths that are there to answer their handshake.
+constexpr int firstAnswersWaitMs = 100;
+} // namespace
+
 PeltoApp::PeltoApp() = default;
 PeltoApp::~PeltoApp() = default;
 
@@ -44,6 +50,8 @@ void PeltoApp::initialise (const juce::String& commandLine)
     core = std::make_unique<AppCore> (options.demo ? options.demoSynthCount : 0,
                                       juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory),
                                       UserNotice::show, options.demo ? options.demoLatencyMs : 0);
+    // Synths that are there now answer within a few milliseconds: the window opens with their tabs.
+    core->getSynths().takeFirstAnswers (firstAnswersWaitMs);
     const bool heldKeysReportedWhole = HeldKeyReports::askForOneReleasePerHold();
     mainWindow = std::make_unique<MainWindow> (getApplicationName(), *core);
 
