@@ -20,11 +20,6 @@ const juce::Colour normalColour { PeltoColours::panel };
 
 using SynthPageParts::area;
 
-juce::Rectangle<int> square (double centreX, double centreY, double side)
-{
-    return area (centreX - side / 2, centreY - side / 2, centreX + side / 2, centreY + side / 2);
-}
-
 } // namespace
 
 PeltoSynthPresetSection::PeltoSynthPresetSection (SynthPresets& presetsToUse, SynthModel& modelToUse,
@@ -396,9 +391,9 @@ void PeltoSynthPresetSection::paint (juce::Graphics& g)
 void PeltoSynthPresetSection::resized()
 {
     if (TabGrid::isSmallScreen())
-        layOutCompact (getWidth(), getHeight());
+        PresetPageLayout::layOutCompact (layoutParts, getWidth(), getHeight());
     else
-        layOutNormal (getWidth(), getHeight());
+        PresetPageLayout::layOutNormal (layoutParts, getWidth(), getHeight());
     placeListButtons();
     findButton.setBounds (userTitle.getBounds().removeFromRight (userTitle.getHeight() * 2).reduced (2));
     searchPanel.setBounds (TabGrid::isSmallScreen() ? getLocalBounds()
@@ -470,140 +465,4 @@ void PeltoSynthPresetSection::chooseFoundSound (int bank, int patch)
     browser.showBank (bank);
     showBrowser();
     listItemSelected (patch, userList.getItemText (patch), &userList);
-}
-
-void PeltoSynthPresetSection::layOutNormal (int w, int h)
-{
-    const double W = w, H = h;
-    const bool landscape = h <= w;
-    // The page lies on the tab's grid.
-    const auto cells = TabGrid::cellsFor (w, h);
-    const double u = W / cells.columns, v = H / cells.rows;
-    const double userRight = landscape ? 4.5 * u : 3 * u;
-    const double centreLeft = userRight, centreRight = landscape ? 6.5 * u : 5 * u;
-    const double bankNameLeft = u, bankNameRight = landscape ? 4 * u : 2.5 * u;
-
-    PageLabels::place (userTitle, area (0, 4 * v, userRight, 6 * v), 0.4f);
-    bankDown.setBounds (area (0, 6 * v, 0.5 * u, 8 * v));
-    bankBox.setBounds (area (0.5 * u, 6 * v, u, 8 * v));
-    PageLabels::place (bankName, area (bankNameLeft, 6 * v, bankNameRight, 8 * v), 0.4f);
-    bankUp.setBounds (area (bankNameRight, 6 * v, userRight, 8 * v));
-    userViewport.setBounds (area (0, 8 * v, userRight, H));
-    PageLabels::place (peltoTitle, area (centreRight, 4 * v, W, 8 * v), 0.2f);
-    peltoViewport.setBounds (area (centreRight, 8 * v, W, H));
-
-    const double actionsBottom = landscape ? 15 * v : 19 * v;
-    const double row = (actionsBottom - 4 * v) / 4;
-    juce::Component* actions[] { &initButton, &reloadButton, &compareButton, &saveMoveButton };
-    for (int i = 0; i < 4; ++i)
-        actions[i]->setBounds (area (centreLeft, 4 * v + i * row, centreRight, 4 * v + (i + 1) * row));
-    bankSendButton.setBounds (area (centreLeft, 4 * v, centreRight, 6 * v));
-    bankReceiveButton.setBounds (area (centreLeft, 6 * v, centreRight, 8 * v));
-
-    if (landscape)
-    {
-        slotDown.setBounds (area (4 * u, 15 * v, 4.5 * u, 22 * v));
-        presetDisplay.setBounds (area (4.5 * u, 15 * v, 6.5 * u, 22 * v));
-        slotUp.setBounds (area (6.5 * u, 15 * v, 7 * u, 22 * v));
-    }
-    else
-    {
-        slotUp.setBounds (area (3 * u, 17 * v, 5 * u, 19 * v));
-        presetDisplay.setBounds (area (3 * u, 19 * v, 5 * u, 26 * v));
-        slotDown.setBounds (area (3 * u, 26 * v, 5 * u, 28 * v));
-    }
-
-    const double padsTop = landscape ? 22 * v : 26 * v;
-    const double padRow = (H - padsTop) / 3;
-    const double padX = landscape ? 5.5 * u : W / 2;
-    const double sides[] { landscape ? 0.8 * u : u, landscape ? 1.5 * u : 1.8 * u, landscape ? 0.8 * u : u };
-    PeltoTouchPad* pads[] { &octaveUpPad, &testPad, &octaveDownPad };
-    for (int i = 0; i < 3; ++i)
-        pads[i]->setBounds (square (padX, padsTop + (i + 0.5) * padRow, sides[i]));
-
-    const auto compareCell = compareButton.getBounds();
-    renameButton.setBounds (compareCell);
-    PageLabels::place (patchName, compareCell, 0.4f);
-    const auto saveCell = saveMoveButton.getBounds();
-    saveButton.setBounds (saveCell.withWidth (saveCell.getWidth() / 2));
-    exitButton.setBounds (saveCell.withTrimmedLeft (saveCell.getWidth() / 2));
-
-    for (auto* c : std::initializer_list<juce::Component*> { &userListButton, &peltoListButton, &backButton })
-        c->setBounds ({});
-
-    userList.setBounds (0, 0, userViewport.getWidth(), juce::roundToInt (32 * v));
-    peltoList.setBounds (0, 0, peltoViewport.getWidth(), juce::roundToInt (32 * v));
-}
-
-void PeltoSynthPresetSection::layOutCompact (int w, int h)
-{
-    const double W = w, H = h;
-    const bool landscape = h <= w;
-    double v = 0;
-
-    if (landscape)
-    {
-        const double u = W / 14.0;
-        v = H / 14.0;
-        slotDown.setBounds (area (0, 0, 4 * u, 4 * v));
-        slotUp.setBounds (area (4 * u, 0, 8 * u, 4 * v));
-        presetDisplay.setBounds (area (0, 4 * v, 8 * u, H));
-        compareButton.setBounds (area (0, 0, 7 * u, 2 * v));
-        saveMoveButton.setBounds (area (0, 2 * v, 7 * u, 4 * v));
-        initButton.setBounds (area (7 * u, 0, W, 2 * v));
-        reloadButton.setBounds (area (7 * u, 2 * v, W, 4 * v));
-        userViewport.setBounds (area (0, 0, 8 * u, H));
-        peltoViewport.setBounds (area (0, 0, 8 * u, H));
-        PageLabels::place (userTitle, area (8 * u, 0, W, 2 * v), 0.4f);
-        PageLabels::place (peltoTitle, area (8 * u, 0, W, 4 * v), 0.2f);
-        bankDown.setBounds (area (8 * u, 2 * v, 9 * u, 4 * v));
-        bankBox.setBounds (area (9 * u, 2 * v, 10 * u, 4 * v));
-        PageLabels::place (bankName, area (10 * u, 2 * v, 13 * u, 4 * v), 0.4f);
-        bankUp.setBounds (area (13 * u, 2 * v, W, 4 * v));
-        octaveDownPad.setBounds (square (9 * u, 7.5 * v, 2 * u));
-        testPad.setBounds (square (11 * u, 7.5 * v, 3.5 * u));
-        octaveUpPad.setBounds (square (13 * u, 7.5 * v, 2 * u));
-        userListButton.setBounds (area (8 * u, 11 * v, 10 * u, H));
-        backButton.setBounds (area (10 * u, 11 * v, 12 * u, H));
-        peltoListButton.setBounds (area (12 * u, 11 * v, W, H));
-    }
-    else
-    {
-        const double c = W / 8.0;
-        v = H / 26.0;
-        juce::Component* actions[] { &initButton, &reloadButton, &compareButton, &saveMoveButton };
-        for (int i = 0; i < 4; ++i)
-            actions[i]->setBounds (area (0, 2 * i * v, W, 2 * (i + 1) * v));
-        PageLabels::place (userTitle, area (0, 0, W, 2 * v), 0.4f);
-        PageLabels::place (peltoTitle, area (0, 0, W, 4 * v), 0.2f);
-        bankDown.setBounds (area (0, 2 * v, c, 4 * v));
-        bankBox.setBounds (area (c, 2 * v, 2 * c, 4 * v));
-        PageLabels::place (bankName, area (2 * c, 2 * v, 7 * c, 4 * v), 0.4f);
-        bankUp.setBounds (area (7 * c, 2 * v, W, 4 * v));
-        userViewport.setBounds (area (0, 4 * v, W, 17 * v));
-        peltoViewport.setBounds (area (0, 4 * v, W, 17 * v));
-        slotDown.setBounds (area (0, 4 * v, 4 * c, 8 * v));
-        slotUp.setBounds (area (4 * c, 4 * v, W, 8 * v));
-        presetDisplay.setBounds (area (0, 8 * v, W, 17 * v));
-        octaveDownPad.setBounds (square (W / 6, 20.5 * v, 2 * c));
-        testPad.setBounds (square (W / 2, 20.5 * v, 3.5 * c));
-        octaveUpPad.setBounds (square (5 * W / 6, 20.5 * v, 2 * c));
-        userListButton.setBounds (area (0, 24 * v, 3 * c, H));
-        backButton.setBounds (area (3 * c, 24 * v, 5 * c, H));
-        peltoListButton.setBounds (area (5 * c, 24 * v, W, H));
-    }
-
-    bankSendButton.setBounds (initButton.getBounds());
-    bankReceiveButton.setBounds (reloadButton.getBounds());
-    renameButton.setBounds (compareButton.getBounds());
-    PageLabels::place (patchName, compareButton.getBounds(), 0.4f);
-    const auto saveCell = saveMoveButton.getBounds();
-    saveButton.setBounds (saveCell.withWidth (saveCell.getWidth() / 2));
-    exitButton.setBounds (saveCell.withTrimmedLeft (saveCell.getWidth() / 2));
-
-    userListButton.setButtonText (landscape ? "USER\r\nLIST" : "USER LIST");
-    peltoListButton.setButtonText (landscape ? "PELTO\r\nLIST" : "PELTO LIST");
-
-    userList.setBounds (0, 0, userViewport.getWidth(), juce::roundToInt (32 * v));
-    peltoList.setBounds (0, 0, peltoViewport.getWidth(), juce::roundToInt (32 * v));
 }

@@ -2,6 +2,7 @@
 
 #include "gui/presets/PeltoSynthPresetListSection.h"
 #include "gui/presets/PresetFileActions.h"
+#include "gui/presets/PresetPageLayout.h"
 #include "gui/presets/SoundSearchPanel.h"
 #include "gui/synth/ParameterBinding.h"
 #include "gui/synth/PresetSlotSelector.h"
@@ -146,8 +147,6 @@ private:
 
     bool isLibraryView() const { return presetDisplay.getToggleState(); }
     void updateVisibility();
-    void layOutNormal (int w, int h);
-    void layOutCompact (int w, int h);
     void placeListButtons();
     void showBeside (std::unique_ptr<juce::Component> content, juce::Component& button);
 
@@ -179,6 +178,13 @@ private:
     // Files in and out, and finding a sound.
     PresetFileActions fileActions;
     SoundSearchPanel searchPanel { library };
+    PresetPageLayout::Parts layoutParts {
+        userTitle,    peltoTitle,     bankName,          patchName,     slotUp,         slotDown,        bankUp,
+        bankDown,     bankBox,        initButton,        reloadButton,  compareButton,  saveMoveButton,  saveButton,
+        exitButton,   bankSendButton, bankReceiveButton, renameButton,  userListButton, peltoListButton, backButton,
+        testPad,      octaveDownPad,  octaveUpPad,       presetDisplay, userList,       peltoList,       userViewport,
+        peltoViewport
+    };
     juce::TextButton findButton { "FIND" };
     void chooseFoundSound (int bank, int patch);
 
