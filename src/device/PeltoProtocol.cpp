@@ -163,11 +163,6 @@ bool isUpdateAvailable (const juce::String& deviceVersion, const juce::String& l
     return VersionNumber::isNewer (latestVersion, deviceVersion);
 }
 
-namespace
-{
-// The length of a message that starts with this status byte, or 0 when the
-// status byte starts no message of a fixed length (System Exclusive, 0xF7 on
-// its own, the undefined 0xF4, 0xF5, 0xF9 and 0xFD).
 int fixedLength (int status)
 {
     if (isChannelStatus (status))
@@ -193,6 +188,8 @@ int fixedLength (int status)
     }
 }
 
+namespace
+{
 bool allDataBytes (const juce::uint8* bytes, int from, int to)
 {
     for (int i = from; i < to; ++i)

@@ -130,6 +130,11 @@ bool isUpdateAvailable (const juce::String& deviceVersion, const juce::String& l
 // stream can turn a System Exclusive cut short by a status byte into a channel
 // message with a status byte as data ("F0 01 90 40 F7" arrives as "90 40 F7"):
 // such a message is neither passed on nor sent to a synth.
+// The length of a message that starts with this status byte, or 0 when the
+// status byte starts no message of a fixed length (System Exclusive, 0xF7 on
+// its own, the undefined 0xF4, 0xF5, 0xF9 and 0xFD).
+int fixedLength (int status);
+
 bool isWellFormed (const juce::MidiMessage& message);
 bool isWellFormed (const juce::uint8* bytes, int size);
 

@@ -1,5 +1,7 @@
 #include "monitor/SendLineParser.h"
 
+#include "device/PeltoProtocol.h"
+
 #include <vector>
 
 namespace SendLineParser
@@ -8,30 +10,8 @@ namespace
 {
 juce::String hex (int byte) { return juce::String::toHexString (byte).toUpperCase().paddedLeft ('0', 2); }
 
-// Data bytes after a status byte, or -1 for a status byte that starts no message.
-int dataBytesAfter (int status)
-{
-    if (status >= 0x80 && status < 0xF0)
-        return (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
-    switch (status)
-    {
-        case 0xF1:
-        case 0xF3:
-            return 1;
-        case 0xF2:
-            return 2;
-        case 0xF6:
-        case 0xF8:
-        case 0xFA:
-        case 0xFB:
-        case 0xFC:
-        case 0xFE:
-        case 0xFF:
-            return 0;
-        default:
-            return -1;
-    }
-}
+// Data bytes after a status byte, or -1 for a status byte that starts no message of a fixed length.
+int dataBytesAfter (int status) { return PeltoProtocol::fixedLength (status) - 1; }
 
 Result refuse (const juce::String& problem) { return { std::nullopt, problem }; }
 
