@@ -35,24 +35,12 @@ std::unique_ptr<MidiPortSystem> makePorts (int demoSynthCount)
 }
 } // namespace
 
-juce::PropertiesFile::Options AppCore::settingsOptions (const juce::File& dataFolder)
-{
-    juce::PropertiesFile::Options options;
-    options.applicationName = "PeltoApp";
-    options.filenameSuffix = ".settings";
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.folderName = dataFolder.getChildFile ("PeltoApp").getFullPathName();
-    // Written through a temporary file and renamed, like the library.
-    options.millisecondsBeforeSaving = 0;
-    return options;
-}
-
 AppCore::AppCore (int demoSynthCount, const juce::File& dataFolder, LocalPatchManager::NoticePresenter presentNotice,
                   int demoLatencyMs)
     : ports (makePorts (demoSynthCount))
     , library (dataFolder, std::move (presentNotice))
     , updater (Endpoints::firmwareBaseUrl(), dataFolder.getChildFile ("PeltoApp").getChildFile ("temp"))
-    , settings (dataFolder.getChildFile ("PeltoApp").getChildFile ("PeltoApp.settings"), settingsOptions (dataFolder))
+    , settings (dataFolder.getChildFile ("PeltoApp"))
 {
     plugDemoSynths (demoSynthCount, demoLatencyMs);
     synths = std::make_unique<SynthRoster> (*ports, library, &updater, &settings);
@@ -79,5 +67,4 @@ AppCore::~AppCore()
 {
     // The synths leave the link before the ports and the library go.
     synths = nullptr;
-    settings.saveIfNeeded();
 }

@@ -4,8 +4,6 @@
 #include "synth/SynthRoster.h"
 #include "update/PeltoUpdater.h"
 
-#include <juce_data_structures/juce_data_structures.h>
-
 #include <memory>
 #include <vector>
 
@@ -32,10 +30,7 @@ public:
     LocalPatchManager& getPatchLibrary() { return library; }
     PeltoUpdater& getUpdater() { return updater; }
     SynthRoster& getSynths() { return *synths; }
-    juce::PropertiesFile& getSettings() { return settings; }
-
-    // The program's settings file in the data folder (names of synths by identity).
-    static juce::PropertiesFile::Options settingsOptions (const juce::File& dataFolder);
+    ProgramSettings& getSettings() { return settings; }
 
     // The simulated synths of demo mode (empty otherwise).
     const std::vector<std::unique_ptr<PeltoSynthSimulator>>& getSimulators() const { return simulators; }
@@ -48,7 +43,7 @@ private:
     std::vector<std::unique_ptr<PeltoSynthSimulator>> simulators;
     LocalPatchManager library;
     PeltoUpdater updater;
-    juce::PropertiesFile settings;
+    ProgramSettings settings;
     // Made last: its link looks at the ports as it is made.
     std::unique_ptr<SynthRoster> synths;
 

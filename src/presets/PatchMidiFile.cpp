@@ -10,7 +10,7 @@
 #include <cstring>
 #include <optional>
 
-const int PatchMidiFile::slotSpacingMs = PresetTransfer::answerTimeoutMs;
+const int PatchMidiFile::slotSpacingMs = PresetTransfer::defaultAnswerTimeoutMs;
 
 namespace
 {

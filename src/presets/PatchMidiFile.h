@@ -20,7 +20,7 @@ class LocalPatchManager;
 // (about what a 3-byte message takes on a MIDI cable anyway); slots are
 // slotSpacingMs apart, because a sequencer cannot wait for the synth's
 // acknowledgement as the program does. The program gives a synth up to
-// PresetTransfer::answerTimeoutMs to acknowledge a patch write, the slowest
+// PresetTransfer::defaultAnswerTimeoutMs to acknowledge a patch write, the slowest
 // pace it accepts of a synth, so the file leaves exactly that long: a synth
 // still storing one slot never misses the next one's Control Changes. A bank
 // file therefore plays for about 48 seconds.

@@ -53,13 +53,14 @@ void PresetTransfer::abort (const juce::String& reason)
 
 void PresetTransfer::awaitAnswer()
 {
+    waitMs = juce::jmax (1, host.answerWaitMs());
     if (manualClock == nullptr)
     {
-        startTimer (answerTimeoutMs);
+        startTimer (waitMs);
         return;
     }
     stopWaiting();
-    deadline = manualClock->now + answerTimeoutMs;
+    deadline = manualClock->now + waitMs;
     manualClock->waiting.push_back (this);
 }
 
@@ -100,7 +101,7 @@ void PresetTransfer::fail (const juce::String& reason)
 
 void PresetTransfer::timerCallback()
 {
-    fail ("no answer from the synth for " + awaited() + " within " + juce::String (answerTimeoutMs / 1000) + " s");
+    fail ("no answer from the synth for " + awaited() + " within " + juce::String (waitMs / 1000) + " s");
 }
 
 void PresetTransfer::end (State endState)
@@ -135,7 +136,7 @@ PresetTransfer::ManualClock::~ManualClock()
 {
     manualClock = nullptr;
     for (auto* transfer : waiting)
-        transfer->startTimer (answerTimeoutMs);
+        transfer->startTimer (transfer->waitMs);
 }
 
 void PresetTransfer::ManualClock::advance (int milliseconds)

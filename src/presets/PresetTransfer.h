@@ -12,11 +12,12 @@ class LocalPatchManager;
 // One exchange of the PRESET page that waits for the synth: the name list, a
 // patch write, a bank send or a bank receive. Each is a small state machine
 // with one end, done or failed with a message. Every wait gives up after
-// answerTimeoutMs without an answer; nothing is tried again by itself.
+// the host's answer wait (by default defaultAnswerTimeoutMs) without an answer;
+// nothing is tried again by itself.
 class PresetTransfer : private juce::Timer
 {
 public:
-    static constexpr int answerTimeoutMs = 3000;
+    static constexpr int defaultAnswerTimeoutMs = 3000;
 
     // What a transfer needs of its page.
     class Host
@@ -32,6 +33,9 @@ public:
         virtual void librarySlotStored (int bank, int slot) = 0;
         virtual void transferProgress (PresetTransfer& transfer) = 0;
         virtual void transferEnded (PresetTransfer& transfer) = 0;
+        // How long to wait for an answer to what was just sent (a slow
+        // interface's pause between messages and its longer time-out count).
+        virtual int answerWaitMs() const { return defaultAnswerTimeoutMs; }
     };
 
     enum class State
@@ -124,7 +128,8 @@ private:
     void stopWaiting();
 
     static inline ManualClock* manualClock = nullptr;
-    juce::int64 deadline = 0; // on the manual clock, while waiting on it
+    juce::int64 deadline = 0;            // on the manual clock, while waiting on it
+    int waitMs = defaultAnswerTimeoutMs; // of the wait in progress
 
     const juce::String name;
     State state = State::idle;

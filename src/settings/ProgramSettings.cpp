@@ -4,6 +4,7 @@ namespace
 {
 juce::String pauseKey (const juce::String& identity) { return "transferPauseMs " + identity; }
 juce::String timeoutKey (const juce::String& identity) { return "answerTimeoutMs " + identity; }
+juce::String nameKey (const juce::String& identity) { return "synthName " + identity; }
 const juce::String mappingsKey { "midiLearnMappings" };
 
 juce::PropertiesFile::Options options()
@@ -37,6 +38,20 @@ void ProgramSettings::setTransfer (const juce::String& identity, Transfer transf
     properties->setValue (pauseKey (identity), juce::jlimit (0, Transfer::maxPauseMs, transfer.pauseMs));
     properties->setValue (timeoutKey (identity),
                           juce::jlimit (Transfer::minTimeoutMs, Transfer::maxTimeoutMs, transfer.answerTimeoutMs));
+    properties->saveIfNeeded();
+}
+
+juce::String ProgramSettings::getSynthName (const juce::String& identity) const
+{
+    return properties->getValue (nameKey (identity));
+}
+
+void ProgramSettings::setSynthName (const juce::String& identity, const juce::String& name)
+{
+    if (name.isEmpty())
+        properties->removeValue (nameKey (identity));
+    else
+        properties->setValue (nameKey (identity), name);
     properties->saveIfNeeded();
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 // The program's settings file (settings.xml beside the patch library): the
-// transfer settings of each synth, by the synth's identity, and the MIDI learn
-// mappings. Every change is written at once (through a temporary file).
+// name and transfer settings of each synth, by the synth's identity, and the
+// MIDI learn mappings. Every change is written at once (through a temporary file).
 class ProgramSettings final
 {
 public:
@@ -26,6 +26,10 @@ public:
     // Values out of range are brought into it, in the file too.
     Transfer getTransfer (const juce::String& synthIdentity) const;
     void setTransfer (const juce::String& synthIdentity, Transfer transfer);
+
+    // The name the user gave a synth, or empty.
+    juce::String getSynthName (const juce::String& synthIdentity) const;
+    void setSynthName (const juce::String& synthIdentity, const juce::String& name);
 
     // Entries of the file that describe no whole mapping are left out.
     std::vector<MidiLearnMapping> getMappings() const;

@@ -16,11 +16,13 @@ ConnectedSynth::ConnectedSynth (int keyToUse, const juce::String& identityToUse,
     , firmware (firmwareToUse)
 {
     model.setLink (this);
+    presets.answerWait = [this] { return answerWaitMs(); };
 }
 
 ConnectedSynth::~ConnectedSynth()
 {
     stopTimer();
+    pacer.stopTimer();
     model.setLink (nullptr);
 }
 
@@ -70,6 +72,20 @@ void ConnectedSynth::changeDeviceChannel (int channel)
     send ({ PeltoProtocol::setChannel (channel), channel });
 }
 
+void ConnectedSynth::setTransferTiming (int pause, int timeout)
+{
+    pause = juce::jlimit (0, maxPauseMs, pause);
+    timeout = juce::jlimit (minAnswerTimeoutMs, maxAnswerTimeoutMs, timeout);
+    if (pause == pauseMs && timeout == answerTimeoutMs)
+        return;
+    pauseMs = pause;
+    answerTimeoutMs = timeout;
+    if (onTransferTimingChanged)
+        onTransferTimingChanged (pauseMs, answerTimeoutMs);
+}
+
+int ConnectedSynth::answerWaitMs() const { return answerTimeoutMs + (int)paced.size() * pauseMs; }
+
 void ConnectedSynth::firmwareInfo (const juce::String& deviceVersion, const juce::String& latestVersion, bool available)
 {
     model.setFirmwareVersion (deviceVersion);
@@ -93,9 +109,15 @@ void ConnectedSynth::send (const Waiting& item)
 {
     if (auto* device = record.get())
     {
-        device->send (item.message, deviceIndex);
-        if (item.channelAfter > 0)
-            device->channel = item.channelAfter;
+        // A slow interface drops bytes of messages that come too close: they go one a pause.
+        if (pauseMs > 0 && (!paced.empty() || pacer.isTimerRunning()))
+        {
+            paced.push_back (item);
+            return;
+        }
+        sendNow (*device, item);
+        if (pauseMs > 0)
+            pacer.startTimer (pauseMs);
         return;
     }
 
@@ -107,6 +129,32 @@ void ConnectedSynth::send (const Waiting& item)
                       ": the oldest was dropped");
     }
     waiting.push_back (item);
+}
+
+void ConnectedSynth::sendNow (MidiDevice& device, const Waiting& item)
+{
+    device.send (item.message, deviceIndex);
+    if (item.channelAfter > 0)
+        device.channel = item.channelAfter;
+}
+
+void ConnectedSynth::sendPaced()
+{
+    auto* device = record.get();
+    if (paced.empty() || device == nullptr)
+    {
+        pacer.stopTimer();
+        // Unbound meanwhile: what was to go waits for the synth with the rest, in order.
+        if (device == nullptr)
+            while (!paced.empty())
+            {
+                waiting.push_front (paced.back());
+                paced.pop_back();
+            }
+        return;
+    }
+    sendNow (*device, paced.front());
+    paced.pop_front();
 }
 
 //==============================================================================
@@ -171,6 +219,8 @@ void ConnectedSynth::gone()
     stopTimer();
     record = nullptr;
     deviceIndex = -1;
+    pacer.stopTimer();
+    paced.clear();
     waiting.clear();
     presets.synthGone ("the synth was unplugged");
 }

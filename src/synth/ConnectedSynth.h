@@ -8,6 +8,7 @@
 #include "model/SynthModel.h"
 #include "synth/SynthFirmwareCheck.h"
 #include "synth/SynthPresets.h"
+#include "synth/SynthTransferTiming.h"
 
 #include <juce_events/juce_events.h>
 
@@ -29,6 +30,7 @@ class LocalPatchManager;
 class ConnectedSynth final : public SynthEndpoint,
                              public DeviceChannelControl,
                              public SynthFirmwareCheck,
+                             public SynthTransferTiming,
                              private SynthModel::Link,
                              private juce::Timer
 {
@@ -42,6 +44,8 @@ public:
         virtual void firmwareInfoChanged() {}
         virtual void linkChanged() {}
     };
+
+    static constexpr int maxPauseMs = 500, minAnswerTimeoutMs = 1000, maxAnswerTimeoutMs = 30000;
 
     // How long a synth being identified again may take before a waiting exchange gives up.
     static constexpr int reidentificationTimeoutMs = 10000;
@@ -82,6 +86,14 @@ public:
     // it is being identified again, as soon as it answers.
     void changeDeviceChannel (int channel) override;
 
+    // Transfer timing for slow MIDI interfaces: a pause between the messages sent
+    // (0..500 ms; 0 sends at once) and how long an exchange waits for an answer
+    // (1..30 s). Kept by the roster in the settings file.
+    void setTransferTiming (int pauseMs, int answerTimeoutMs) override;
+    int getPauseMs() const override { return pauseMs; }
+    int getAnswerTimeoutMs() const override { return answerTimeoutMs; }
+    std::function<void (int pauseMs, int answerTimeoutMs)> onTransferTimingChanged;
+
     // Firmware: what the link or the updater reported, and the question to the server.
     void firmwareInfo (const juce::String& deviceVersion, const juce::String& latestVersion, bool updateAvailable);
     const juce::String& getLatestFirmwareVersion() const { return latestFirmware; }
@@ -118,6 +130,22 @@ private:
         int channelAfter = 0; // a channel change: the synth listens there once it has this
     };
     void send (const Waiting& item);
+    void sendNow (MidiDevice& device, const Waiting& item);
+    void sendPaced();
+    // How long an exchange waits for an answer to what it sends now: what is still
+    // to go out at the pause, then the answer time-out.
+    int answerWaitMs() const;
+
+    // Spaces the messages when a pause is set.
+    struct Pacer final : juce::Timer
+    {
+        explicit Pacer (ConnectedSynth& s)
+            : synth (s)
+        {
+        }
+        void timerCallback() override { synth.sendPaced(); }
+        ConnectedSynth& synth;
+    };
 
     const int key;
     const juce::String identity;
@@ -132,7 +160,10 @@ private:
     int deviceIndex = -1;
     juce::String portName;
     std::deque<Waiting> waiting;
-    int pendingChannel = 0;
+    std::deque<Waiting> paced; // bound, but waiting for the pause between messages
+    Pacer pacer { *this };
+    int pauseMs = 0;
+    int answerTimeoutMs = PresetTransfer::defaultAnswerTimeoutMs;
 
     bool identifiedOnce = false;
     bool reportPending = false; // bound again, its sound report still to come

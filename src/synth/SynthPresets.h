@@ -79,6 +79,9 @@ public:
 
     static constexpr int testNote = 48;
 
+    // How long an exchange waits for an answer (the synth's object sets it from its transfer timing).
+    std::function<int()> answerWait;
+
 private:
     // SynthModel::ReportListener and Listener
     void patchNameReceived (int slot, const juce::String& name) override;
@@ -94,6 +97,7 @@ private:
     void librarySlotStored (int bank, int slot) override;
     void transferProgress (PresetTransfer& transfer) override;
     void transferEnded (PresetTransfer& transfer) override;
+    int answerWaitMs() const override { return answerWait ? answerWait() : PresetTransfer::defaultAnswerTimeoutMs; }
 
     // PresetBrowser::Synth
     void selectedSlotChanged (int slot) override;

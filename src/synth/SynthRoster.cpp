@@ -5,7 +5,7 @@
 #include <algorithm>
 
 SynthRoster::SynthRoster (MidiPortSystem& ports, LocalPatchManager& libraryToUse, FirmwareService* firmwareToUse,
-                          juce::PropertiesFile* settingsToUse)
+                          ProgramSettings* settingsToUse)
     : library (libraryToUse)
     , firmware (firmwareToUse)
     , settings (settingsToUse)
@@ -84,14 +84,13 @@ void SynthRoster::deviceIdentified (const juce::Array<int>& deviceIndices, const
         synth = made.get();
         if (settings != nullptr)
         {
-            synth->setUserName (settings->getValue (nameKey (identity)));
+            synth->setUserName (settings->getSynthName (identity));
+            const auto transfer = settings->getTransfer (identity);
+            synth->setTransferTiming (transfer.pauseMs, transfer.answerTimeoutMs);
             synth->onUserNameChanged = [this, identity] (const juce::String& name)
-            {
-                if (name.isEmpty())
-                    settings->removeValue (nameKey (identity));
-                else
-                    settings->setValue (nameKey (identity), name);
-                settings->saveIfNeeded();
+            { settings->setSynthName (identity, name); };
+            synth->onTransferTimingChanged = [this, identity] (int pauseMs, int answerTimeoutMs) {
+                settings->setTransfer (identity, { pauseMs, answerTimeoutMs });
             };
         }
         byIdentity[identity] = synth;

@@ -4,7 +4,7 @@
 #include "device/PeltoManager.h"
 #include "synth/ConnectedSynth.h"
 
-#include <juce_data_structures/juce_data_structures.h>
+#include "settings/ProgramSettings.h"
 
 #include <map>
 #include <memory>
@@ -37,9 +37,10 @@ public:
         virtual void updateProgress (int) {}
     };
 
-    // settings (may be null) keeps the synths' names by identity. Everything given must outlive the roster.
+    // settings (may be null) keeps the synths' names and transfer settings by
+    // identity. Everything given must outlive the roster.
     SynthRoster (MidiPortSystem& ports, LocalPatchManager& library, FirmwareService* firmware,
-                 juce::PropertiesFile* settings = nullptr);
+                 ProgramSettings* settings = nullptr);
     ~SynthRoster() override;
 
     void addListener (Listener& l) { listeners.add (&l); }
@@ -53,6 +54,7 @@ public:
     // so the window opens with their tabs.
     void takeFirstAnswers (int maxMs);
     LocalPatchManager& getLibrary() { return library; }
+    ProgramSettings* getSettings() const { return settings; }
 
     // The synths in the order they were first identified.
     int size() const { return (int)synths.size(); }
@@ -73,11 +75,10 @@ private:
     void rebind();
     void remove (ConnectedSynth& synth);
     void renumberDefaultNames();
-    static juce::String nameKey (const juce::String& identity) { return "synthName." + identity; }
 
     LocalPatchManager& library;
     FirmwareService* const firmware;
-    juce::PropertiesFile* const settings;
+    ProgramSettings* const settings;
     int nextKey = 1;
 
     // The synths outlive the link: no record can reach one that went.

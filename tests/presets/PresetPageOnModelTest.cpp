@@ -122,7 +122,7 @@ TEST_F (PresetPageOnModel, ASingleWriteWaitsForTheNameAndTheAcknowledgementInEit
         EXPECT_EQ (sent, acknowledged ? std::vector<Sent> { sentOf (PeltoProtocol::singleWriteAcknowledged()) }
                                       : std::vector<Sent> {});
 
-        clock.advance (PresetTransfer::answerTimeoutMs);
+        clock.advance (PresetTransfer::defaultAnswerTimeoutMs);
         ASSERT_NE (page->getTransfer(), nullptr);
         const auto* written = page->getTransfer();
         if (c.end == PresetTransfer::State::failed)

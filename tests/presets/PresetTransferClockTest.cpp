@@ -71,10 +71,10 @@ TEST_F (ManualClockTest, AWaitRunsOutAfterExactlyTheTimeOutAndAnAnswerStartsItAf
     Steps transfer (host, "Bank send");
     transfer.start();
 
-    clock.advance (PresetTransfer::answerTimeoutMs - 1);
+    clock.advance (PresetTransfer::defaultAnswerTimeoutMs - 1);
     EXPECT_TRUE (transfer.isRunning());
     transfer.answer();
-    clock.advance (PresetTransfer::answerTimeoutMs - 1);
+    clock.advance (PresetTransfer::defaultAnswerTimeoutMs - 1);
     EXPECT_TRUE (transfer.isRunning()) << "the answer gave the next step the whole time again";
 
     clock.advance (1);
@@ -83,7 +83,7 @@ TEST_F (ManualClockTest, AWaitRunsOutAfterExactlyTheTimeOutAndAnAnswerStartsItAf
     EXPECT_EQ (host.ended[0],
                "Bank send: BANK SEND FAILED: NO ANSWER FROM THE SYNTH FOR STEP 1 WITHIN 3 S - LAST SLOT DONE: NONE");
 
-    clock.advance (10 * PresetTransfer::answerTimeoutMs);
+    clock.advance (10 * PresetTransfer::defaultAnswerTimeoutMs);
     EXPECT_EQ (host.ended.size(), 1u) << "a transfer fails once";
 }
 
@@ -96,7 +96,7 @@ TEST_F (ManualClockTest, TransfersThatEndedOrWentNeverTimeOut)
         Steps gone (host, "Gone");
         gone.start();
     }
-    clock.advance (2 * PresetTransfer::answerTimeoutMs);
+    clock.advance (2 * PresetTransfer::defaultAnswerTimeoutMs);
     ASSERT_EQ (host.ended.size(), 1u);
     EXPECT_EQ (host.ended[0], "Done: DONE");
 }
@@ -116,7 +116,7 @@ TEST_F (ManualClockTest, ATransferStartedByATimeOutTimesOutInTheSameAdvanceWhenI
 
     Steps first (host, "First");
     first.start();
-    clock.advance (2 * PresetTransfer::answerTimeoutMs - 1);
+    clock.advance (2 * PresetTransfer::defaultAnswerTimeoutMs - 1);
     ASSERT_EQ (host.ended.size(), 1u);
     ASSERT_NE (next, nullptr);
     EXPECT_TRUE (next->isRunning()) << "its wait began when the first one ran out";

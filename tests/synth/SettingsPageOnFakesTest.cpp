@@ -3,8 +3,9 @@
 #include "support/TestScreen.h"
 
 #include "device/DeviceChannelControl.h"
-#include "synth/SynthFirmwareCheck.h"
 #include "gui/synth/PeltoSynthSettingsSection.h"
+#include "synth/SynthFirmwareCheck.h"
+#include "synth/SynthTransferTiming.h"
 
 // The SETTINGS page alone: its way to the device (the channel) and to the
 // updater (the version check) are fakes that record what the page asks, and
@@ -102,4 +103,41 @@ TEST_F (SettingsOnFakes, TheUpdateButtonChecksAndOffersWhatTheAnswerSays)
         EXPECT_EQ (service.requests, 1) << "a shown answer is not asked for again at once";
     }
     EXPECT_TRUE (channels.changes.empty());
+}
+
+// A slow MIDI interface: the two boxes show the synth's timing and set it.
+TEST (SettingsTiming, TheBoxesShowAndSetTheSynthsPauseAndTimeOut)
+{
+    struct FakeTiming final : SynthTransferTiming
+    {
+        int getPauseMs() const override { return pause; }
+        int getAnswerTimeoutMs() const override { return timeout; }
+        void setTransferTiming (int p, int t) override { pause = p, timeout = t, ++changes; }
+        int pause = 40, timeout = 5000, changes = 0;
+    };
+    struct NoChannels final : DeviceChannelControl
+    {
+        void changeDeviceChannel (int) override {}
+    };
+    testing_support::useScreen (testing_support::Screen::normal);
+    FakeTiming timing;
+    NoChannels channels;
+    {
+        PeltoSynthSettingsSection page (channels, {}, nullptr, &timing);
+        page.setBounds (0, 0, 1100, 700);
+        EXPECT_EQ (page.getPauseBox().getValue(), 40.0);
+        EXPECT_EQ (page.getTimeoutBox().getValue(), 5.0);
+        EXPECT_TRUE (page.getLocalBounds().contains (page.getTimeoutBox().getBounds()));
+        EXPECT_FALSE (page.getPauseBox().getBounds().intersects (page.getChannelButton (16).getBounds()));
+
+        page.getPauseBox().setValue (120, juce::sendNotificationSync);
+        page.getTimeoutBox().setValue (12, juce::sendNotificationSync);
+        EXPECT_EQ (timing.pause, 120);
+        EXPECT_EQ (timing.timeout, 12000);
+    }
+    {
+        PeltoSynthSettingsSection withoutTiming (channels, {});
+        EXPECT_FALSE (withoutTiming.getPauseBox().isVisible());
+    }
+    testing_support::forgetScreen();
 }

@@ -404,10 +404,10 @@ TEST_F (Synths, SynthsAreNamedAndAUserNameIsKeptByIdentity)
 {
     auto& a = addSynth (1, 0);
     auto& b = addSynth (2, 0);
-    juce::PropertiesFile::Options options;
-    const auto settingsFile = folder.getChildFile ("names.settings");
+    const auto settingsFolder = folder.getChildFile ("settings");
+    settingsFolder.createDirectory();
     {
-        juce::PropertiesFile settings (settingsFile, options);
+        ProgramSettings settings (settingsFolder);
         SynthRoster named (ports, library, nullptr, &settings);
         named.getManager().stopTimer();
         ASSERT_TRUE (settleUntil ([&] { return named.size() == 2 && named.getSynth (1)->hasBeenIdentified(); }));
@@ -419,7 +419,7 @@ TEST_F (Synths, SynthsAreNamedAndAUserNameIsKeptByIdentity)
         synthB->setUserName ("  bass\trig  ");
         EXPECT_EQ (synthB->getName(), "BASS RIG") << "printable, upper case, trimmed";
     }
-    juce::PropertiesFile settings (settingsFile, options);
+    ProgramSettings settings (settingsFolder);
     SynthRoster again (ports, library, nullptr, &settings);
     again.getManager().stopTimer();
     ASSERT_TRUE (settleUntil ([&] { return again.size() == 2 && again.getSynth (1)->hasBeenIdentified(); }));
@@ -431,4 +431,68 @@ TEST_F (Synths, SynthsAreNamedAndAUserNameIsKeptByIdentity)
         EXPECT_EQ (synth->getName(), isB ? "BASS RIG" : juce::String (i == 0 ? "SYNTH" : "SYNTH 2"))
             << a.getPortNames().input;
     }
+}
+
+//==============================================================================
+// Slow MIDI interfaces: each synth's transfer timing.
+
+// The answer time-out is the synth's own, and kept by its identity.
+TEST_F (Synths, AnExchangeWaitsAsLongAsTheSynthsTimeOutSays)
+{
+    auto& sim = addSynth (1, 0);
+    const auto settingsFolder = folder.getChildFile ("timing");
+    settingsFolder.createDirectory();
+    ProgramSettings settings (settingsFolder);
+    SynthRoster timed (ports, library, nullptr, &settings);
+    timed.getManager().stopTimer();
+    ASSERT_TRUE (settleUntil ([&] { return timed.size() == 1 && timed.getSynth (0)->hasBeenIdentified(); }));
+    auto& synth = *timed.getSynth (0);
+    ASSERT_TRUE (settleUntil ([&] { return synth.getPresets().isNameListComplete(); }));
+
+    synth.setTransferTiming (0, 10000);
+    EXPECT_EQ (settings.getTransfer (synth.getIdentity()).answerTimeoutMs, 10000);
+
+    PeltoSynthSimulator::Misbehaviour silent;
+    silent.silent = true;
+    sim.setMisbehaviour (silent);
+    PresetTransfer::ManualClock clock;
+    start (Exchange::patchWrite, synth.getPresets().getBrowser());
+    settle();
+    const auto status = [&] { return synth.getPresets().getBrowser().getTransferStatus(); };
+    clock.advance (9999);
+    EXPECT_TRUE (synth.getPresets().isTransferRunning()) << "3 s is not the synth's time-out";
+    EXPECT_FALSE (status().contains ("FAILED"));
+    clock.advance (1);
+    EXPECT_TRUE (status().startsWith ("PATCH WRITE FAILED") && status().contains ("WITHIN 10 S")) << status();
+}
+
+// With a pause set, what goes to the synth is spaced: a patch's 32 Control
+// Changes do not arrive at once, but all of them arrive, in order.
+TEST_F (Synths, APauseSpacesWhatIsSentAndLosesNothing)
+{
+    auto& sim = addSynth (1, 0);
+    ASSERT_TRUE (tickUntilIdentified (1));
+    auto& synth = synthOf (sim);
+    ASSERT_TRUE (settleUntil ([&] { return synth.getPresets().isNameListComplete(); }));
+    synth.setTransferTiming (20, 3000);
+    sim.clearReceived();
+
+    const auto start = juce::Time::getMillisecondCounter();
+    synth.getModel().loadPatch (PatchParameters::initialPatchValues, true, SynthModel::fromProgram);
+    auto controlChanges = [&]
+    { return countReceived (sim, [] (const juce::MidiMessage& m) { return m.isController(); }); };
+    settle();
+    const auto early = controlChanges();
+    const auto earlyAt = juce::Time::getMillisecondCounter() - start;
+    if (earlyAt < 31 * 20) // a slow machine may have taken longer than the whole spacing
+        EXPECT_LT (early, PatchParameters::count);
+
+    ASSERT_TRUE (settleUntil ([&] { return controlChanges() == PatchParameters::count; }));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - start, (juce::uint32) (31 * 20 - 20));
+    std::vector<int> order;
+    for (const auto& m : sim.getReceived())
+        if (m.isController())
+            order.push_back (m.getControllerNumber());
+    EXPECT_EQ (order, std::vector<int> (PatchParameters::patchParameterList.begin(),
+                                        PatchParameters::patchParameterList.end()));
 }

@@ -18,13 +18,21 @@ MainContentComponent::MainContentComponent (SynthRoster& rosterToUse)
 
 MainContentComponent::MainContentComponent (MidiPortSystem& ports, LocalPatchManager& library,
                                             FirmwareService* firmware)
-    : MainContentComponent (std::make_unique<SynthRoster> (ports, library, firmware), nullptr)
+    : MainContentComponent (std::make_unique<OwnedCore> (ports, library, firmware), nullptr)
 {
 }
 
-MainContentComponent::MainContentComponent (std::unique_ptr<SynthRoster> owned, SynthRoster* borrowed)
-    : ownedRoster (std::move (owned))
-    , roster (ownedRoster != nullptr ? *ownedRoster : *borrowed)
+MainContentComponent::OwnedCore::OwnedCore (MidiPortSystem& ports, LocalPatchManager& library,
+                                            FirmwareService* firmware)
+    : settings (library.getFile().getParentDirectory())
+    , roster (ports, library, firmware, &settings)
+{
+}
+
+MainContentComponent::MainContentComponent (std::unique_ptr<OwnedCore> ownedCore, SynthRoster* borrowed)
+    : owned (std::move (ownedCore))
+    , roster (owned != nullptr ? owned->roster : *borrowed)
+    , settings (*roster.getSettings())
     , logoButton (juce::ImageCache::getFromMemory (BinaryData::peltoIconLow_png, BinaryData::peltoIconLow_pngSize))
     , tabBar (*this)
     , updateWizard (roster.getManager(), roster.getManager().getFirmwareService(), [this] { hideUpdateWizard(); })
@@ -63,7 +71,6 @@ MainContentComponent::MainContentComponent (std::unique_ptr<SynthRoster> owned, 
 
     versionCheck = std::make_unique<PeltoAppVersionCheck>();
 
-    settings = std::make_unique<ProgramSettings> (roster.getLibrary().getFile().getParentDirectory());
     midiLearn = std::make_unique<MidiLearn> (
         [this] (const juce::String& identity) -> SynthModel*
         {
@@ -71,8 +78,8 @@ MainContentComponent::MainContentComponent (std::unique_ptr<SynthRoster> owned, 
             auto* synth = roster.findByIdentity (identity);
             return synth != nullptr ? &synth->getModel() : nullptr;
         });
-    midiLearn->setMappings (settings->getMappings());
-    midiLearn->onChange = [this] { settings->setMappings (midiLearn->getMappings()); };
+    midiLearn->setMappings (settings.getMappings());
+    midiLearn->onChange = [this] { settings.setMappings (midiLearn->getMappings()); };
     midiLearn->setMoveQuestion ([this] (const auto& existing, const auto& wanted, auto answer)
                                 { askToMoveMapping (existing, wanted, std::move (answer)); });
     roster.getManager().setForeignControlListener (midiLearn.get());

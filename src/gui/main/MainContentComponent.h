@@ -38,7 +38,7 @@ class MainContentComponent final : public juce::Component,
 public:
     using LoggerComponent = ::LoggerComponent;
 
-    // The synths of the core, which outlive the component.
+    // The synths of the core, which outlive the component; the roster must keep a settings file.
     explicit MainContentComponent (SynthRoster& roster);
 
     // A roster of its own, on those ports, library and firmware updater (null: no
@@ -85,7 +85,7 @@ public:
     // MIDI learn: a controller's knobs drive the synths' parameters (the
     // controls' right-click menu); the mappings live in the settings file.
     MidiLearn& getMidiLearn() { return *midiLearn; }
-    ProgramSettings& getSettings() { return *settings; }
+    ProgramSettings& getSettings() { return settings; }
 
     //==============================================================================
     // What tests look at.
@@ -100,7 +100,14 @@ public:
     juce::Viewport& getTabStrip() { return tabStrip; }
 
 private:
-    MainContentComponent (std::unique_ptr<SynthRoster> owned, SynthRoster* borrowed);
+    // What a content component of its own holds (tests, tools): the settings file beside the library, and the synths.
+    struct OwnedCore
+    {
+        OwnedCore (MidiPortSystem& ports, LocalPatchManager& library, FirmwareService* firmware);
+        ProgramSettings settings;
+        SynthRoster roster;
+    };
+    MainContentComponent (std::unique_ptr<OwnedCore> owned, SynthRoster* borrowed);
     void parameterMenuRequested (SynthModel& model, int controller, juce::Component& control) override;
     void askToMoveMapping (const MidiLearnMapping& existing, const MidiLearnMapping& wanted,
                            std::function<void (bool)> answer);
@@ -125,8 +132,10 @@ private:
     // Members go in the reverse of this order: the console first, then the tabs
     // (which may still send as they go), the roster, and the look last.
     DefaultLook lookAndFeel;
-    std::unique_ptr<SynthRoster> ownedRoster;
+    std::unique_ptr<OwnedCore> owned;
     SynthRoster& roster;
+    // The roster's: one file, however many parts keep settings in it.
+    ProgramSettings& settings;
     juce::Label connectCaption;
     std::vector<std::unique_ptr<PeltoSynthSection>> tabs;
     PeltoImageButton logoButton;
@@ -138,7 +147,6 @@ private:
     std::unique_ptr<PeltoAppVersionCheck> versionCheck;
     LoggerComponent console;
     HoverTooltips tooltips { *this };
-    std::unique_ptr<ProgramSettings> settings;
     std::unique_ptr<MidiLearn> midiLearn;
     std::unique_ptr<MidiMonitor> midiMonitor;
     std::unique_ptr<MidiMonitorWindow> monitorWindow;

@@ -34,7 +34,7 @@ PeltoSynthSection::Page PeltoSynthSection::createStandardPage (Slot slot, PeltoS
             auto& synth = tab.getSynth();
             return Page::of (std::make_unique<PeltoSynthSettingsSection> (
                 synth, [&tab] { tab.requestUpdateWizard(); },
-                synth.getFirmwareService() != nullptr ? &synth : nullptr));
+                synth.getFirmwareService() != nullptr ? &synth : nullptr, &synth));
         }
         case presetSlot:
         {

@@ -3,10 +3,11 @@
 
 #include "console/ConsoleLog.h"
 #include "device/DeviceChannelControl.h"
-#include "synth/SynthFirmwareCheck.h"
 #include "device/PeltoProtocol.h"
 #include "gui/synth/SynthPageParts.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
+#include "synth/SynthFirmwareCheck.h"
+#include "synth/SynthTransferTiming.h"
 
 namespace Parts = SynthPageParts;
 
@@ -22,9 +23,11 @@ const juce::String unreachableText ("UNABLE TO CONNECT TO KESTO SERVER");
 
 PeltoSynthSettingsSection::PeltoSynthSettingsSection (DeviceChannelControl& channelsToUse,
                                                       std::function<void()> openUpdateWizardToUse,
-                                                      SynthFirmwareCheck* firmwareToUse)
+                                                      SynthFirmwareCheck* firmwareToUse,
+                                                      SynthTransferTiming* timingToUse)
     : channels (channelsToUse)
     , firmware (firmwareToUse)
+    , timing (timingToUse)
     , openUpdateWizard (std::move (openUpdateWizardToUse))
 {
     PageLabels::setUpCaption (title, "SETTINGS", PeltoColours::darkest);
@@ -48,6 +51,24 @@ PeltoSynthSettingsSection::PeltoSynthSettingsSection (DeviceChannelControl& chan
         button.addListener (this);
         addAndMakeVisible (button);
     }
+
+    if (timing != nullptr)
+    {
+        PageLabels::setUpCaption (timingCaption, "SLOW MIDI INTERFACE", PeltoColours::panel);
+        addAndMakeVisible (timingCaption);
+        pauseBox.titleLabel.setText ("PAUSE MS", juce::dontSendNotification);
+        pauseBox.setRange (0, 500, 10);
+        pauseBox.setValueAndLabel (timing->getPauseMs(), juce::dontSendNotification);
+        timeoutBox.titleLabel.setText ("TIME-OUT S", juce::dontSendNotification);
+        timeoutBox.setRange (1, 30, 1);
+        timeoutBox.setValueAndLabel (timing->getAnswerTimeoutMs() / 1000, juce::dontSendNotification);
+        auto apply = [this]
+        { timing->setTransferTiming ((int)pauseBox.getValue(), (int)timeoutBox.getValue() * 1000); };
+        pauseBox.onValueChange = apply;
+        timeoutBox.onValueChange = apply;
+        addAndMakeVisible (pauseBox);
+        addAndMakeVisible (timeoutBox);
+    }
 }
 
 PeltoSynthSettingsSection::~PeltoSynthSettingsSection() { ticker.stop(); }
@@ -57,8 +78,7 @@ void PeltoSynthSettingsSection::setChannelFromDevice (int channel)
 {
     if (!PeltoProtocol::isValidChannel (channel))
     {
-        logToConsole ("[Settings] Ignored MIDI channel report " + juce::String (channel) +
-                      ": channels are 1 to 16");
+        logToConsole ("[Settings] Ignored MIDI channel report " + juce::String (channel) + ": channels are 1 to 16");
         return;
     }
     getChannelButton (channel).setToggleState (true, juce::dontSendNotification);
@@ -113,10 +133,7 @@ void PeltoSynthSettingsSection::buttonClicked (juce::Button* button)
     chooseChannel (channel);
 }
 
-void PeltoSynthSettingsSection::chooseChannel (int channel)
-{
-    channels.changeDeviceChannel (channel);
-}
+void PeltoSynthSettingsSection::chooseChannel (int channel) { channels.changeDeviceChannel (channel); }
 
 void PeltoSynthSettingsSection::updateButtonClicked()
 {
@@ -226,6 +243,7 @@ void PeltoSynthSettingsSection::layOut (int w, int h, bool small)
         PageLabels::place (channelCaption, area (0, 6 * a, W, 7 * a), wide ? 0.5f : 0.2f);
         for (int i = 0; i < channelCount; ++i)
             channelButtons[(size_t)i].setBounds (area (i * W / 16, 7 * a, (i + 1) * W / 16, 10 * a));
+        placeTiming (area (0, 10 * a, W, 11 * a), area (0, 11 * a, W, 14 * a));
         return;
     }
 
@@ -244,6 +262,7 @@ void PeltoSynthSettingsSection::layOut (int w, int h, bool small)
             const double top = i < 8 ? 6 * a : 9 * a;
             channelButtons[(size_t)i].setBounds (area (column * W / 8, top, (column + 1) * W / 8, top + 3 * a));
         }
+        placeTiming (area (0, 12 * a, W, 12.5 * a), area (0, 12.5 * a, W, 14 * a));
         return;
     }
 
@@ -260,4 +279,12 @@ void PeltoSynthSettingsSection::layOut (int w, int h, bool small)
         const double top = i < 8 ? 12 * a : 14 * a;
         channelButtons[(size_t)i].setBounds (area (column * W / 8, top, (column + 1) * W / 8, top + 2 * a));
     }
+    placeTiming (area (0, 16 * a, W, 17 * a), area (0, 17 * a, W, 20 * a));
+}
+
+void PeltoSynthSettingsSection::placeTiming (juce::Rectangle<int> caption, juce::Rectangle<int> boxes)
+{
+    PageLabels::place (timingCaption, caption, 0.5f);
+    pauseBox.setBounds (boxes.removeFromLeft (boxes.getWidth() / 2).reduced (2));
+    timeoutBox.setBounds (boxes.reduced (2));
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "gui/synth/PeltoSynthSection.h"
+#include "gui/ui/PeltoBoxSlider.h"
 #include "gui/ui/Ticker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,6 +12,7 @@
 
 class DeviceChannelControl;
 class SynthFirmwareCheck;
+class SynthTransferTiming;
 
 // The overlay that the tab's SETUP button opens: the synth's MIDI receive
 // channel, its firmware version, and the check for a newer firmware that leads
@@ -32,9 +34,8 @@ public:
     // its own), the update button only checks. Without a firmware service there
     // is no server to ask.
     PeltoSynthSettingsSection (DeviceChannelControl& channels, std::function<void()> openUpdateWizard,
-                               SynthFirmwareCheck* firmware = nullptr);
+                               SynthFirmwareCheck* firmware = nullptr, SynthTransferTiming* timing = nullptr);
     ~PeltoSynthSettingsSection() override;
-
 
     // SettingsFeed
     void setChannelFromDevice (int channel) override;
@@ -56,6 +57,9 @@ public:
     juce::Label& getVersionCaption() { return versionCaption; }
     juce::Label& getUpdateCaption() { return updateCaption; }
     juce::Label& getChannelCaption() { return channelCaption; }
+    // A slow MIDI interface: the pause between messages and the answer time-out (shown with a timing only).
+    PeltoBoxSlider& getPauseBox() { return pauseBox; }
+    PeltoBoxSlider& getTimeoutBox() { return timeoutBox; }
     bool isUpdateAvailable() const { return updateAvailable; }
     Ticker& getTicker() { return ticker; }
 
@@ -65,6 +69,7 @@ private:
     void tick();
     void showStatus (const juce::String& text);
     void layOut (int w, int h, bool small);
+    void placeTiming (juce::Rectangle<int> caption, juce::Rectangle<int> boxes);
 
     DeviceChannelControl& channels;
     SynthFirmwareCheck* const firmware;
@@ -77,6 +82,9 @@ private:
     juce::TextButton updateButton;
     juce::Label channelCaption;
     std::array<juce::TextButton, channelCount> channelButtons;
+    juce::Label timingCaption;
+    PeltoBoxSlider pauseBox, timeoutBox;
+    SynthTransferTiming* const timing;
 
     juce::String currentVersion { "1.0" };
     bool updateAvailable = false;
