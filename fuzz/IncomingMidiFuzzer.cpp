@@ -557,17 +557,17 @@ private:
         {
             auto* tab = dynamic_cast<PeltoSynthSection*> (content->getTab (i));
             FUZZ_CHECK (tab != nullptr);
-            FUZZ_CHECK (!identities.contains (tab->deviceIdentity));
+            FUZZ_CHECK (!identities.contains (tab->getSynth().getIdentity()));
             // A tab is a synth's: never the keyboard's, whatever it sent.
-            FUZZ_CHECK (synthIdentities.contains (tab->deviceIdentity));
-            identities.add (tab->deviceIdentity);
+            FUZZ_CHECK (synthIdentities.contains (tab->getSynth().getIdentity()));
+            identities.add (tab->getSynth().getIdentity());
 
             // After a tick the port scan has seen every unplug: the synth's tab is gone.
             if (ticked)
             {
                 bool plugged = false;
                 for (int k = 0; k < synthCount; ++k)
-                    plugged = plugged || (devices[(size_t)k].plug != 0 && identityOf (k) == tab->deviceIdentity);
+                    plugged = plugged || (devices[(size_t)k].plug != 0 && identityOf (k) == tab->getSynth().getIdentity());
                 FUZZ_CHECK (plugged);
             }
 

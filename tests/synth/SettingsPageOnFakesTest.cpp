@@ -134,6 +134,11 @@ TEST (SettingsTiming, TheBoxesShowAndSetTheSynthsPauseAndTimeOut)
         page.getTimeoutBox().setValue (12, juce::sendNotificationSync);
         EXPECT_EQ (timing.pause, 120);
         EXPECT_EQ (timing.timeout, 12000);
+
+        juce::Component* shownBeside = nullptr;
+        page.onShowMappings = [&] (juce::Component& beside) { shownBeside = &beside; };
+        page_test::click (page.getMappingsButton());
+        EXPECT_EQ (shownBeside, &page.getMappingsButton()) << "MAPPINGS asks for the list beside itself";
     }
     {
         PeltoSynthSettingsSection withoutTiming (channels, {});

@@ -117,6 +117,7 @@ void MainContentComponent::synthAdded (ConnectedSynth& synth)
     auto tab = std::make_unique<PeltoSynthSection> (synth);
     tab->onUpdateWizardRequested = [this] { showUpdateWizard(); };
     tab->onDetailsChanged = [this, &tab = *tab] { showTabDetails (tab); };
+    tab->onMappingsRequested = [this, &synth] (juce::Component& beside) { showMappings (synth, beside); };
     addAndMakeVisible (*tab);
     tabBar.addDeviceButton (synth.getName(), synth.getKey());
     showTabDetails (*tab);
@@ -391,6 +392,34 @@ void MainContentComponent::parameterMenuRequested (SynthModel& model, int contro
                           [this, identity, controller, mode] { midiLearn->setMode (identity, controller, mode); });
     }
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&control));
+}
+
+void MainContentComponent::showMappings (const ConnectedSynth& synth, juce::Component& beside)
+{
+    const auto identity = synth.getIdentity();
+    juce::PopupMenu menu;
+    menu.addSectionHeader ("MIDI LEARN MAPPINGS OF " + synth.getName());
+    int shown = 0;
+    for (const auto& mapping : midiLearn->getMappings())
+    {
+        if (mapping.synth != identity)
+            continue;
+        ++shown;
+        const int parameter = mapping.parameter;
+        juce::PopupMenu item;
+        item.addItem ("FORGET", [this, identity, parameter] { midiLearn->forget (identity, parameter); });
+        item.addSeparator();
+        for (auto mode : { MidiLearnMapping::Mode::absolute, MidiLearnMapping::Mode::relativeTwosComplement,
+                           MidiLearnMapping::Mode::relativeBinaryOffset })
+            item.addItem (MidiLearnMapping::modeName (mode), true, mapping.mode == mode,
+                          [this, identity, parameter, mode] { midiLearn->setMode (identity, parameter, mode); });
+        menu.addSubMenu (SynthParameterMap::displayName (parameter) + " <- CC " + juce::String (mapping.controller) +
+                             " OF " + mapping.port.toUpperCase(),
+                         item);
+    }
+    if (shown == 0)
+        menu.addItem ("NONE: RIGHT-CLICK A CONTROL, LEARN", false, false, [] {});
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&beside));
 }
 
 void MainContentComponent::askToMoveMapping (const MidiLearnMapping& existing, const MidiLearnMapping& wanted,

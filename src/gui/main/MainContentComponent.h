@@ -127,6 +127,8 @@ private:
     void updateProgress (int percent) override;
 
     void closeWizardAfterReboot();
+    // The MIDI learn mappings that drive a synth, each with FORGET and its modes.
+    void showMappings (const ConnectedSynth& synth, juce::Component& beside);
     void showTabDetails (PeltoSynthSection& tab);
 
     // Members go in the reverse of this order: the console first, then the tabs

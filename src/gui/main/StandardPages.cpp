@@ -32,9 +32,15 @@ PeltoSynthSection::Page PeltoSynthSection::createStandardPage (Slot slot, PeltoS
         case settingsSlot:
         {
             auto& synth = tab.getSynth();
-            return Page::of (std::make_unique<PeltoSynthSettingsSection> (
-                synth, [&tab] { tab.requestUpdateWizard(); },
-                synth.getFirmwareService() != nullptr ? &synth : nullptr, &synth));
+            auto settings = std::make_unique<PeltoSynthSettingsSection> (
+                synth, [&tab] { tab.requestUpdateWizard(); }, synth.getFirmwareService() != nullptr ? &synth : nullptr,
+                &synth);
+            settings->onShowMappings = [&tab] (juce::Component& beside)
+            {
+                if (tab.onMappingsRequested)
+                    tab.onMappingsRequested (beside);
+            };
+            return Page::of (std::move (settings));
         }
         case presetSlot:
         {

@@ -118,6 +118,9 @@ public:
             onUpdateWizardRequested();
     }
 
+    // The SETTINGS page's MAPPINGS: the window, which keeps MIDI learn, lists them beside the button.
+    std::function<void (juce::Component& beside)> onMappingsRequested;
+
     // The LIVE page's way back to the editor.
     void closeLivePage();
 

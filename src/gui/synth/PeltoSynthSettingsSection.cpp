@@ -52,6 +52,10 @@ PeltoSynthSettingsSection::PeltoSynthSettingsSection (DeviceChannelControl& chan
         addAndMakeVisible (button);
     }
 
+    mappingsButton.setTooltip ("The controller knobs that drive this synth (right-click a control, LEARN)");
+    mappingsButton.addListener (this);
+    addAndMakeVisible (mappingsButton);
+
     if (timing != nullptr)
     {
         PageLabels::setUpCaption (timingCaption, "SLOW MIDI INTERFACE", PeltoColours::panel);
@@ -120,6 +124,12 @@ void PeltoSynthSettingsSection::buttonClicked (juce::Button* button)
     if (button == &updateButton)
     {
         updateButtonClicked();
+        return;
+    }
+    if (button == &mappingsButton)
+    {
+        if (onShowMappings)
+            onShowMappings (mappingsButton);
         return;
     }
 
@@ -284,6 +294,7 @@ void PeltoSynthSettingsSection::layOut (int w, int h, bool small)
 
 void PeltoSynthSettingsSection::placeTiming (juce::Rectangle<int> caption, juce::Rectangle<int> boxes)
 {
+    mappingsButton.setBounds (caption.removeFromRight (caption.getWidth() / 4).reduced (1));
     PageLabels::place (timingCaption, caption, 0.5f);
     pauseBox.setBounds (boxes.removeFromLeft (boxes.getWidth() / 2).reduced (2));
     timeoutBox.setBounds (boxes.reduced (2));

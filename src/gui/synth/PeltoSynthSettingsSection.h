@@ -60,6 +60,10 @@ public:
     // A slow MIDI interface: the pause between messages and the answer time-out (shown with a timing only).
     PeltoBoxSlider& getPauseBox() { return pauseBox; }
     PeltoBoxSlider& getTimeoutBox() { return timeoutBox; }
+
+    // MAPPINGS lists the controller knobs that drive this synth (MIDI learn); whoever keeps them shows the list.
+    std::function<void (juce::Component& beside)> onShowMappings;
+    juce::TextButton& getMappingsButton() { return mappingsButton; }
     bool isUpdateAvailable() const { return updateAvailable; }
     Ticker& getTicker() { return ticker; }
 
@@ -84,6 +88,7 @@ private:
     std::array<juce::TextButton, channelCount> channelButtons;
     juce::Label timingCaption;
     PeltoBoxSlider pauseBox, timeoutBox;
+    juce::TextButton mappingsButton { "MAPPINGS" };
     SynthTransferTiming* const timing;
 
     juce::String currentVersion { "1.0" };
