@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs under Xvfb (no window manager) with a scratch home: a bank send started
 # with real clicks on one synth goes on to its end while another synth is
-# plugged in beside it. Two demo synths answer 200 ms late; synth 2 is unplugged
+# plugged in beside it. Two demo synths answer 400 ms late; synth 2 is unplugged
 # on the demo panel, so only synth 1 has a tab. There, the library view's
 # SAVE/MOVE, BANK >> and SAVE send the shown bank; after the first slot writes
 # reached synth 1, synth 2 is plugged in again. Synth 1 must then have received
@@ -23,7 +23,7 @@ sim2_handshakes() { count_in_log '[SIM 2] received F0 00 2B 45 64 01 01 F7'; }
 # identified, and sets main, demo, width and height as start_app does.
 start_two_synths() {
     log=$home/bank-send.err
-    "$app" --demo 2 --demo-latency 200 --log-stderr 2>"$log" &
+    "$app" --demo 2 --demo-latency 400 --log-stderr 2>"$log" &
     app_pid=$!
     for _ in $(seq 150); do
         [[ $(grep -c "Handshake Complete" "$log") -ge 2 ]] && break
@@ -75,8 +75,8 @@ click_save
 
 # The program looks for new ports every 500 ms and a slot takes one answer's
 # delay: at 50 ms the whole bank is often sent before synth 2 is seen, hence
-# 200 ms. The pointer waits on PLUG IN and clicks as soon as two slots were
-# written.
+# 400 ms (a sanitizer build is slower at everything but the synths' delay).
+# The pointer waits on PLUG IN and clicks as soon as two slots were written.
 point_at_plug_in 2
 handshakes_before=$(sim2_handshakes)
 for _ in $(seq 500); do
@@ -91,15 +91,18 @@ if [[ $writes_before -lt 2 ]]; then
 fi
 [[ $writes_before -lt 16 ]] || fail "the bank send was over before synth 2 could be plugged in"
 
+# A click the panel missed (a slow machine, a sanitizer build) is given again:
+# PLUG IN on a plugged synth does nothing.
 xdotool click 1
-for _ in $(seq 250); do
+for attempt in $(seq 500); do
     [[ $(sim2_handshakes) -gt $handshakes_before ]] && break
+    ((attempt % 100 == 0)) && xdotool click 1
     sleep 0.02
 done
 [[ $(sim2_handshakes) -gt $handshakes_before ]] || fail "synth 2 was plugged in again but never asked who it is"
 [[ $(count_in_log "$bank_write_finished") -eq 0 ]] || fail "the bank send ended before synth 2 came back: nothing was checked"
 
-for _ in $(seq 600); do
+for _ in $(seq 1200); do
     [[ $(count_in_log "$bank_write_finished") -ge 1 ]] && break
     grep -qF "Bank send failed" "$log" && break
     sleep 0.1
