@@ -79,12 +79,33 @@ struct Synths : ::testing::Test
         return settleUntil ([&] { return allIdentified (count); });
     }
 
-    ConnectedSynth& synthOf (const PeltoSynthSimulator& sim)
+    ConnectedSynth& synthOf (const PeltoSynthSimulator& sim, const SynthRoster* of = nullptr)
     {
-        for (int i = 0; i < roster.size(); ++i)
-            if (roster.getSynth (i)->getPortName() == sim.getPortNames().input)
-                return *roster.getSynth (i);
+        const auto& synths = of != nullptr ? *of : roster;
+        for (int i = 0; i < synths.size(); ++i)
+            if (synths.getSynth (i)->getPortName() == sim.getPortNames().input)
+                return *synths.getSynth (i);
         throw std::logic_error ("no synth object for that simulator");
+    }
+
+    // Another roster, on the same ports, keeping its synths' settings in a folder of its own.
+    std::unique_ptr<SynthRoster> rosterKeepingSettingsIn (ProgramSettings& settings)
+    {
+        auto made = std::make_unique<SynthRoster> (ports, library, nullptr, &settings);
+        made->getManager().stopTimer();
+        return made;
+    }
+
+    bool identifiedBy (const SynthRoster& synths, int count)
+    {
+        return settleUntil ([&] { return synths.size() == count && synths.getSynth (count - 1)->hasBeenIdentified(); });
+    }
+
+    juce::File settingsFolder (const juce::String& name)
+    {
+        const auto made = folder.getChildFile (name);
+        made.createDirectory();
+        return made;
     }
 
     // Every value a simulator received for one Control Change, in order.
@@ -390,42 +411,30 @@ TEST_F (Synths, IdentificationStartsTheHistoryAndAnotherKeepsIt)
     EXPECT_EQ (synth.getHistory().getUndoDescription(), "COMPARE ON");
 }
 
-juce::String identityOfPortsOf (const SynthRoster& roster, const PeltoSynthSimulator& sim)
-{
-    for (int i = 0; i < roster.size(); ++i)
-        if (roster.getSynth (i)->getPortName() == sim.getPortNames().input)
-            return roster.getSynth (i)->getIdentity();
-    return {};
-}
-
 // Two synths of one kind are told apart by their names: the program numbers
 // them, and a name the user gives is kept by the synth's identity.
 TEST_F (Synths, SynthsAreNamedAndAUserNameIsKeptByIdentity)
 {
     auto& a = addSynth (1, 0);
     auto& b = addSynth (2, 0);
-    const auto settingsFolder = folder.getChildFile ("settings");
-    settingsFolder.createDirectory();
+    const auto kept = settingsFolder ("settings");
     {
-        ProgramSettings settings (settingsFolder);
-        SynthRoster named (ports, library, nullptr, &settings);
-        named.getManager().stopTimer();
-        ASSERT_TRUE (settleUntil ([&] { return named.size() == 2 && named.getSynth (1)->hasBeenIdentified(); }));
-        EXPECT_EQ (named.getSynth (0)->getName(), "SYNTH");
-        EXPECT_EQ (named.getSynth (1)->getName(), "SYNTH 2");
+        ProgramSettings settings (kept);
+        const auto named = rosterKeepingSettingsIn (settings);
+        ASSERT_TRUE (identifiedBy (*named, 2));
+        EXPECT_EQ (named->getSynth (0)->getName(), "SYNTH");
+        EXPECT_EQ (named->getSynth (1)->getName(), "SYNTH 2");
 
-        auto* synthB = named.findByIdentity (identityOfPortsOf (named, b));
-        ASSERT_NE (synthB, nullptr);
-        synthB->setUserName ("  bass\trig  ");
-        EXPECT_EQ (synthB->getName(), "BASS RIG") << "printable, upper case, trimmed";
+        auto& synthB = synthOf (b, named.get());
+        synthB.setUserName ("  bass\trig  ");
+        EXPECT_EQ (synthB.getName(), "BASS RIG") << "printable, upper case, trimmed";
     }
-    ProgramSettings settings (settingsFolder);
-    SynthRoster again (ports, library, nullptr, &settings);
-    again.getManager().stopTimer();
-    ASSERT_TRUE (settleUntil ([&] { return again.size() == 2 && again.getSynth (1)->hasBeenIdentified(); }));
+    ProgramSettings settings (kept);
+    const auto again = rosterKeepingSettingsIn (settings);
+    ASSERT_TRUE (identifiedBy (*again, 2));
     for (int i = 0; i < 2; ++i)
     {
-        const auto* synth = again.getSynth (i);
+        const auto* synth = again->getSynth (i);
         const bool isB = synth->getPortName() == b.getPortNames().input;
         // The other keeps the program's caption for its place, whichever answered first.
         EXPECT_EQ (synth->getName(), isB ? "BASS RIG" : juce::String (i == 0 ? "SYNTH" : "SYNTH 2"))
@@ -440,13 +449,10 @@ TEST_F (Synths, SynthsAreNamedAndAUserNameIsKeptByIdentity)
 TEST_F (Synths, AnExchangeWaitsAsLongAsTheSynthsTimeOutSays)
 {
     auto& sim = addSynth (1, 0);
-    const auto settingsFolder = folder.getChildFile ("timing");
-    settingsFolder.createDirectory();
-    ProgramSettings settings (settingsFolder);
-    SynthRoster timed (ports, library, nullptr, &settings);
-    timed.getManager().stopTimer();
-    ASSERT_TRUE (settleUntil ([&] { return timed.size() == 1 && timed.getSynth (0)->hasBeenIdentified(); }));
-    auto& synth = *timed.getSynth (0);
+    ProgramSettings settings (settingsFolder ("timing"));
+    const auto timed = rosterKeepingSettingsIn (settings);
+    ASSERT_TRUE (identifiedBy (*timed, 1));
+    auto& synth = synthOf (sim, timed.get());
     ASSERT_TRUE (settleUntil ([&] { return synth.getPresets().isNameListComplete(); }));
 
     synth.setTransferTiming (0, 10000);
