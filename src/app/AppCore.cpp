@@ -3,6 +3,7 @@
 #include "common/Endpoints.h"
 #include "common/UntrustedXmlReader.h"
 #include "device/SystemMidiPorts.h"
+#include "sim/DemoController.h"
 #include "sim/PeltoSynthSimulator.h"
 #include "sim/VirtualMidiPorts.h"
 
@@ -63,6 +64,7 @@ void AppCore::plugDemoSynths (int demoSynthCount, int demoLatencyMs)
         synth->setAnswerLatencyMs (demoLatencyMs);
         simulators.push_back (std::move (synth));
     }
+    demoController = std::make_unique<DemoController> (virtualPorts);
 }
 
 AppCore::~AppCore()

@@ -9,10 +9,11 @@
 #include <vector>
 
 class MidiPortSystem;
+class DemoController;
 class PeltoSynthSimulator;
 
 // The window-free parts of the program, made once at start: the MIDI ports
-// (the system's, or virtual ones with simulated synths in demo mode), the patch
+// (the system's, or virtual ones with simulated synths and a controller in demo mode), the patch
 // library, the firmware updater, the program's settings file and the synths
 // (SynthRoster, with the device link that finds them, which looks at the ports
 // at once). The window only shows them, so this object outlives the window.
@@ -37,6 +38,8 @@ public:
 
     // The simulated synths of demo mode (empty otherwise).
     const std::vector<std::unique_ptr<PeltoSynthSimulator>>& getSimulators() const { return simulators; }
+    // Demo mode's controller keyboard (none otherwise), for trying MIDI learn.
+    DemoController* getDemoController() { return demoController.get(); }
 
 private:
     void plugDemoSynths (int demoSynthCount, int demoLatencyMs);
@@ -44,6 +47,7 @@ private:
     // The synths leave their ports before the ports go.
     std::unique_ptr<MidiPortSystem> ports;
     std::vector<std::unique_ptr<PeltoSynthSimulator>> simulators;
+    std::unique_ptr<DemoController> demoController;
     LocalPatchManager library;
     PeltoUpdater updater;
     ProgramSettings settings;

@@ -1,6 +1,7 @@
 #include "main/ContentTestSupport.h"
 
 #include "gui/synth/PeltoSynthFilterSection.h"
+#include "gui/synth/PeltoSynthLiveSection.h"
 
 using namespace content_test;
 
@@ -32,6 +33,38 @@ struct MidiLearnOnScreen : ContentFixture
         if (content != nullptr && content->isOnDesktop())
             content->removeFromDesktop();
     }
+
+    // The window on screen with one synth identified and a controller plugged in.
+    bool open()
+    {
+        content->setBounds (20, 20, 1092, 780);
+        content->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+        content->setVisible (true);
+        content->toFront (true);
+        addSynth (1);
+        if (!tickUntilIdentified (1))
+            return false;
+        knobBox = ports.plug ("Knob Box", "");
+        content->getManager().timerCallback();
+        settle();
+        return true;
+    }
+
+    // A right-click on the control through the X server; then, in the menu it
+    // opened, LEARN (the item under the heading) with the keys.
+    void rightClickAndChooseLearn (juce::Component& control)
+    {
+        const auto window = juce::String ((juce::pointer_sized_int)content->getPeer()->getNativeHandle());
+        xdotool ({ "windowfocus", "--sync", window });
+        const auto at = control.localPointToGlobal (control.getLocalBounds().getCentre());
+        xdotool ({ "mousemove", "--sync", juce::String (at.x), juce::String (at.y), "click", "3" });
+        testing_support::pumpFor (500);
+        xdotool ({ "key", "Down" });
+        testing_support::pumpFor (100);
+        xdotool ({ "key", "Return" });
+    }
+
+    VirtualMidiPorts::PlugId knobBox = 0;
 };
 } // namespace
 
@@ -42,35 +75,42 @@ TEST_F (MidiLearnOnScreen, RightClickCutoffLearnAndAControllersKnobMovesCutoffOn
 {
     if (juce::SystemStats::getEnvironmentVariable ("PELTO_MIDI_LEARN_TEST", {}).isEmpty())
         GTEST_SKIP() << "runs under Xvfb with PELTO_MIDI_LEARN_TEST set";
-
-    content->setBounds (20, 20, 1092, 780);
-    content->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-    content->setVisible (true);
-    content->toFront (true);
-    addSynth (1);
-    ASSERT_TRUE (tickUntilIdentified (1));
-    const auto knobBox = ports.plug ("Knob Box", "");
-    content->getManager().timerCallback();
-    settle();
+    ASSERT_TRUE (open());
 
     auto& cutoff = page<PeltoSynthFilterSection> (0, PeltoSynthSection::filterSlot).getCutoffSlider();
     ASSERT_TRUE (testing_support::pumpUntil ([&] { return cutoff.isShowing(); }));
-    const auto window = juce::String ((juce::pointer_sized_int)content->getPeer()->getNativeHandle());
-    xdotool ({ "windowfocus", "--sync", window });
     const double before = cutoff.getValue();
-    const auto at = cutoff.localPointToGlobal (cutoff.getLocalBounds().getCentre());
-    xdotool ({ "mousemove", "--sync", juce::String (at.x), juce::String (at.y), "click", "3" });
-    testing_support::pumpFor (500);
-    EXPECT_EQ (cutoff.getValue(), before) << "a right-click leaves the value alone";
-    xdotool ({ "key", "Down" });
-    testing_support::pumpFor (100);
-    xdotool ({ "key", "Return" });
+    rightClickAndChooseLearn (cutoff);
     ASSERT_TRUE (testing_support::pumpUntil ([&] { return content->getMidiLearn().isLearning(); }))
         << "LEARN was not chosen";
+    EXPECT_EQ (cutoff.getValue(), before) << "a right-click leaves the value alone";
 
     ports.sendToProgram (knobBox, juce::MidiMessage::controllerEvent (1, 74, 3));
     ASSERT_TRUE (settleUntil ([&] { return !content->getMidiLearn().isLearning(); }));
     ports.sendToProgram (knobBox, juce::MidiMessage::controllerEvent (1, 74, 111));
     EXPECT_TRUE (settleUntil ([&] { return synths[0]->getControllerValue (34) == 111; }));
     EXPECT_EQ (cutoff.getValue(), 111.0);
+}
+
+// A bar slider jumps to where it is pressed: a right-click on the LIVE page's
+// modulation wheel opens its menu and leaves the wheel, and the synth, alone.
+TEST_F (MidiLearnOnScreen, RightClickTheModulationWheelLeavesItWhereItWas)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("PELTO_MIDI_LEARN_TEST", {}).isEmpty())
+        GTEST_SKIP() << "runs under Xvfb with PELTO_MIDI_LEARN_TEST set";
+    ASSERT_TRUE (open());
+
+    clickAndSettle (tab (0).getLiveButton());
+    auto& wheel = page<PeltoSynthLiveSection> (0, PeltoSynthSection::liveSlot).getModulationWheel();
+    ASSERT_TRUE (testing_support::pumpUntil ([&] { return wheel.isShowing(); }));
+    const double before = wheel.getValue();
+    const int sentBefore = synths[0]->getReceivedCount();
+    rightClickAndChooseLearn (wheel);
+    const auto identity = content->getTab (0)->getSynth().getIdentity();
+    EXPECT_TRUE (testing_support::pumpUntil (
+        [&] { return content->getMidiLearn().isLearning (identity, SynthCC::modulationWheel); }))
+        << "the wheel's menu did not open";
+    settle();
+    EXPECT_EQ (wheel.getValue(), before);
+    EXPECT_EQ (synths[0]->getReceivedCount(), sentBefore) << "nothing went to the synth";
 }

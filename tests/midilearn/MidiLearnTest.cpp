@@ -37,6 +37,13 @@ TEST (MidiLearnMapping, ScalesAControllersValueToTheParametersRangeAndZones)
         { "relative on a choice stops at the last", 38, Mode::relativeTwosComplement, 5, 90, 110 },
         { "relative on the octave steps one octave down", 40, Mode::relativeBinaryOffset, 63, 66, 44 },
         { "relative on a switch turns it on", 32, Mode::relativeTwosComplement, 1, 0, 127 },
+        { "five waves: the top is noise", 17, Mode::absolute, 127, 10, 110 },
+        { "five waves: 40 is in the second zone", 17, Mode::absolute, 40, 110, 30 },
+        { "a pulse of any width is the pulse: one step down is saw", 16, Mode::relativeTwosComplement, 127, 100, 50 },
+        { "absolute onto the pulse sends the pulse's own value", 16, Mode::absolute, 127, 10, 77 },
+        { "LFO shape: one step up from sine is sine inverted", 39, Mode::relativeBinaryOffset, 65, 10, 20 },
+        { "LFO shape: eight zones, 127 is square inverted", 39, Mode::absolute, 127, 10, 122 },
+        { "the wheel's destination: eight zones, 16 is the second", 42, Mode::absolute, 16, 0, 16 },
         { "an unknown parameter moves nothing", 21, Mode::absolute, 10, 0, std::nullopt },
     };
     for (const auto& row : rows)

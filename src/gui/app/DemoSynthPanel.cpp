@@ -1,7 +1,7 @@
 #include "gui/app/DemoSynthPanel.h"
 
-#include "sim/PeltoSynthSimulator.h"
 #include "gui/ui/PeltoColours.h"
+#include "sim/PeltoSynthSimulator.h"
 
 namespace
 {
@@ -10,7 +10,8 @@ constexpr int headingHeight = 30;
 constexpr int refreshMs = 250;
 } // namespace
 
-DemoSynthPanel::DemoSynthPanel (const std::vector<std::unique_ptr<PeltoSynthSimulator>>& synths)
+DemoSynthPanel::DemoSynthPanel (const std::vector<std::unique_ptr<PeltoSynthSimulator>>& synths,
+                                DemoController* controller)
 {
     heading.setText ("SIMULATED SYNTHS (DEMO MODE)", juce::dontSendNotification);
     heading.setJustificationType (juce::Justification::centred);
@@ -51,8 +52,44 @@ DemoSynthPanel::DemoSynthPanel (const std::vector<std::unique_ptr<PeltoSynthSimu
         rows.push_back (std::move (row));
     }
 
+    if (controller != nullptr)
+        addControllerRow (*controller);
+
     refresh();
     setSize (getIdealSize().getWidth(), getIdealSize().getHeight());
+}
+
+void DemoSynthPanel::addControllerRow (DemoController& controller)
+{
+    controllerRow = std::make_unique<ControllerRow>();
+    auto& row = *controllerRow;
+    row.name.setText ("CONTROLLER", juce::dontSendNotification);
+    row.name.setTooltip (DemoController::portName);
+    for (size_t knob = 0; knob < row.captions.size(); ++knob)
+        row.captions[knob].setText ("CC " + juce::String (DemoController::knobControllers[knob]),
+                                    juce::dontSendNotification);
+    for (auto* label : { &row.name, &row.captions[0], &row.captions[1], &row.captions[2], &row.captions[3] })
+    {
+        label->setColour (juce::Label::textColourId, PeltoColours::text);
+        addAndMakeVisible (*label);
+    }
+
+    for (size_t knob = 0; knob < row.knobs.size(); ++knob)
+    {
+        auto& slider = row.knobs[knob];
+        slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+        slider.setRange (0, 127, 1);
+        slider.setValue (controller.getKnobValue ((int)knob), juce::dontSendNotification);
+        slider.setPopupDisplayEnabled (true, true, this);
+        slider.onValueChange = [&controller, &slider, knob] { controller.turn ((int)knob, (int)slider.getValue()); };
+        addAndMakeVisible (slider);
+    }
+
+    row.encoderDown.onClick = [&controller] { controller.step (-1); };
+    row.encoderUp.onClick = [&controller] { controller.step (1); };
+    addAndMakeVisible (row.encoderDown);
+    addAndMakeVisible (row.encoderUp);
 }
 
 DemoSynthPanel::~DemoSynthPanel() { stopTimer(); }
@@ -66,7 +103,8 @@ juce::String DemoSynthPanel::stateText (const PeltoSynthSimulator& synth)
 
 juce::Rectangle<int> DemoSynthPanel::getIdealSize() const
 {
-    return { 0, 0, 640, headingHeight + rowHeight * (int)rows.size() + 8 };
+    const int rowCount = (int)rows.size() + (controllerRow != nullptr ? 1 : 0);
+    return { 0, 0, 640, headingHeight + rowHeight * rowCount + 8 };
 }
 
 void DemoSynthPanel::timerCallback() { refresh(); }
@@ -108,5 +146,21 @@ void DemoSynthPanel::resized()
         row->plugIn.setBounds (line.removeFromRight (100));
         line.removeFromRight (4);
         row->unplug.setBounds (line.removeFromRight (100));
+    }
+
+    if (controllerRow != nullptr)
+    {
+        auto& row = *controllerRow;
+        auto line = area.removeFromTop (rowHeight).reduced (0, 3);
+        row.name.setBounds (line.removeFromLeft (120));
+        for (size_t knob = 0; knob < row.knobs.size(); ++knob)
+        {
+            row.knobs[knob].setBounds (line.removeFromLeft (line.getHeight()));
+            row.captions[knob].setBounds (line.removeFromLeft (70));
+        }
+        line.removeFromLeft (20);
+        row.encoderDown.setBounds (line.removeFromLeft (30));
+        row.encoderUp.setBounds (line.removeFromLeft (30));
+        row.captions[DemoController::encoderKnob].setBounds (line.removeFromLeft (70));
     }
 }

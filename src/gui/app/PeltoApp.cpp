@@ -75,7 +75,7 @@ void PeltoApp::initialise (const juce::String& commandLine)
 
 void PeltoApp::showDemoPanel()
 {
-    auto panel = std::make_unique<DemoSynthPanel> (core->getSimulators());
+    auto panel = std::make_unique<DemoSynthPanel> (core->getSimulators(), core->getDemoController());
     const auto size = panel->getIdealSize();
     // Only a minimise button: the panel lives as long as demo mode.
     demoWindow = std::make_unique<juce::DocumentWindow> ("PeltoApp demo synths", juce::Colours::black,

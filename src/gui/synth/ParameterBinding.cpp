@@ -20,32 +20,61 @@ ParameterBinding::~ParameterBinding()
     if (dragging)
         model.endStep();
     if (sentSlider != nullptr)
-    {
         sentSlider->removeListener (this);
-        sentSlider->removeMouseListener (this);
-    }
+    for (auto& menuControl : menuControls)
+        if (menuControl.control != nullptr)
+            menuControl.control->removeMouseListener (this);
     model.removeParameterListener (controller, *this);
 }
 
 ParameterBinding& ParameterBinding::sendsMovesOf (juce::Slider& slider, Encode encodeToUse)
 {
     if (sentSlider != nullptr)
-    {
         sentSlider->removeListener (this);
-        sentSlider->removeMouseListener (this);
-    }
     sentSlider = &slider;
     encode = std::move (encodeToUse);
     slider.addListener (this);
-    slider.addMouseListener (this, false);
+    return offersMenuOn (slider);
+}
+
+ParameterBinding& ParameterBinding::offersMenuOn (juce::Component& control, ShowsNow showsNow)
+{
+    const auto known = std::find_if (menuControls.begin(), menuControls.end(),
+                                     [&] (const auto& menuControl) { return menuControl.control == &control; });
+    if (known != menuControls.end())
+    {
+        known->showsNow = std::move (showsNow);
+        return *this;
+    }
+    menuControls.push_back ({ &control, std::move (showsNow) });
+    // A control's own parts (the text of a list) take the click for it.
+    control.addMouseListener (this, true);
     return *this;
+}
+
+bool ParameterBinding::hasMenuOn (const juce::Component& control) const
+{
+    return std::any_of (menuControls.begin(), menuControls.end(),
+                        [&] (const auto& menuControl) {
+                            return menuControl.control == &control && (!menuControl.showsNow || menuControl.showsNow());
+                        });
 }
 
 void ParameterBinding::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isPopupMenu() && sentSlider != nullptr)
-        if (auto* handler = ParameterMenu::getHandler())
-            handler->parameterMenuRequested (model, controller, *sentSlider);
+    if (!e.mods.isPopupMenu())
+        return;
+    for (auto* part = e.eventComponent; part != nullptr; part = part->getParentComponent())
+    {
+        const auto menuControl = std::find_if (menuControls.begin(), menuControls.end(),
+                                               [part] (const auto& known) { return known.control == part; });
+        if (menuControl == menuControls.end())
+            continue;
+        if (hasMenuOn (*part))
+            if (auto* handler = ParameterMenu::getHandler())
+                handler->parameterMenuRequested (model, controller, *part);
+        return;
+    }
 }
 
 ParameterBinding& ParameterBinding::marks (juce::Component& component)
@@ -147,6 +176,15 @@ int ParameterBindings::shownCount() const
     for (const auto& binding : bindings)
         count += binding->getShownCount();
     return count;
+}
+
+std::vector<int> ParameterBindings::menuParametersOf (const juce::Component& control) const
+{
+    std::vector<int> parameters;
+    for (const auto& binding : bindings)
+        if (binding->hasMenuOn (control))
+            parameters.push_back (binding->getController());
+    return parameters;
 }
 
 int ParameterBindings::bindingCount (int controller) const

@@ -17,18 +17,29 @@ class PeltoBoxSlider;
 // control is never told of them, while the page's other controls on the same
 // parameter are. A drag of the slider is one step of the sound's history, and
 // the control carries the difference mark while the value differs from the
-// stored sound and the differences are shown.
+// stored sound and the differences are shown. Every control that shows the
+// parameter opens its menu (MIDI learn) on a right-click, whatever the control.
 class ParameterBinding final : private SynthModel::Listener, private juce::Slider::Listener, private juce::MouseListener
 {
 public:
     using Show = std::function<void (int value)>;
     using Encode = std::function<int (double controlValue)>;
+    // Whether a control that shows one of several parameters shows this one now.
+    using ShowsNow = std::function<bool()>;
 
     ParameterBinding (SynthModel& model, int controller, Show show);
     ~ParameterBinding() override;
 
-    // Every move of the slider is sent, through encode (by default its value, rounded).
+    // Every move of the slider is sent, through encode (by default its value,
+    // rounded); the slider offers the parameter's menu.
     ParameterBinding& sendsMovesOf (juce::Slider& slider, Encode encode = {});
+
+    // A right-click on the control (a button of a choice, a switch, a list, a
+    // knob that turns this parameter while showsNow says so) opens the
+    // parameter's menu. The control must leave its value alone on a right-click.
+    ParameterBinding& offersMenuOn (juce::Component& control, ShowsNow showsNow = {});
+    // True when a right-click on the control opens this parameter's menu now.
+    bool hasMenuOn (const juce::Component& control) const;
 
     // The component that carries the difference mark (a box slider marks
     // itself; a row of buttons marks its caption).
@@ -60,8 +71,15 @@ private:
     SynthModel& model;
     const int controller;
     const Show show;
+    struct MenuControl
+    {
+        juce::Component::SafePointer<juce::Component> control;
+        ShowsNow showsNow;
+    };
+
     juce::Slider* sentSlider = nullptr;
     Encode encode;
+    std::vector<MenuControl> menuControls;
     int shownCount = 0;
     bool dragging = false;
     juce::Component::SafePointer<juce::Component> markTarget;
@@ -95,6 +113,9 @@ public:
     int shownCount (int controller) const;
     int shownCount() const;
     int bindingCount (int controller) const;
+
+    // The parameters whose menu a right-click on the control opens now.
+    std::vector<int> menuParametersOf (const juce::Component& control) const;
 
 private:
     SynthModel& model;

@@ -43,7 +43,7 @@ PeltoSynthEnvelopeSection::PeltoSynthEnvelopeSection (SynthModel& model, const S
 
     if (setup.invert >= 0)
     {
-        invert = std::make_unique<juce::TextButton> ("INV");
+        invert = std::make_unique<RightClickKeepsValue<juce::TextButton>> ("INV");
         invert->setClickingTogglesState (true);
         invert->addListener (this);
         addAndMakeVisible (*invert);
@@ -54,7 +54,7 @@ PeltoSynthEnvelopeSection::PeltoSynthEnvelopeSection (SynthModel& model, const S
                                            graph.setInverted (invert->getToggleState());
                                            redrawGraph();
                                        });
-        invertBinding->marks (*invert);
+        invertBinding->marks (*invert).offersMenuOn (*invert);
     }
 
     addAndMakeVisible (graph);

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "model/SynthModel.h"
 #include "gui/synth/ParameterBinding.h"
 #include "gui/ui/PeltoBoxSlider.h"
 #include "gui/ui/PeltoEnvelopeGraph.h"
+#include "gui/ui/RightClickKeepsValue.h"
+#include "model/SynthModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -50,7 +51,7 @@ private:
     PeltoBoxSlider decay;
     PeltoBoxSlider sustain;
     PeltoBoxSlider release;
-    std::unique_ptr<juce::TextButton> invert;
+    std::unique_ptr<RightClickKeepsValue<juce::TextButton>> invert;
     PeltoEnvelopeGraph graph;
 
     // After the controls, which they listen to.

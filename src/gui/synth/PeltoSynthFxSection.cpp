@@ -45,7 +45,7 @@ PeltoSynthFxSection::PeltoSynthFxSection (SynthModel& model)
             .marks (bar);
     }
 
-    syncBinding.marks (sync);
+    syncBinding.marks (sync).offersMenuOn (sync);
     sync.setButtonText (Map::syncButtonText (false));
     sync.setClickingTogglesState (true);
     sync.addListener (this);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "model/SynthModel.h"
 #include "gui/synth/ParameterBinding.h"
 #include "gui/ui/PeltoBoxSlider.h"
+#include "gui/ui/RightClickKeepsValue.h"
+#include "model/SynthModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -38,8 +39,8 @@ private:
     juce::Label title;
     juce::Label syncCaption;
     std::array<PeltoBoxSlider, valueCount> boxes;
-    std::array<juce::Slider, valueCount> bars;
-    juce::TextButton sync;
+    std::array<RightClickKeepsValue<juce::Slider>, valueCount> bars;
+    RightClickKeepsValue<juce::TextButton> sync;
     bool lfoSyncFlag = false;
 
     // After the controls, which they listen to.

@@ -90,7 +90,7 @@ PeltoSynthKeybSection::PeltoSynthKeybSection (SynthModel& modelToUse)
               })
         .sendsMovesOf (octave);
     bindings.add (SynthCC::glide, ParameterBinding::showIn (glide)).sendsMovesOf (glide).marks (glide);
-    scaleBinding.marks (scaleList);
+    scaleBinding.marks (scaleList).offersMenuOn (scaleList);
     bindings
         .add (SynthCC::spread,
               [this] (int value)

@@ -44,6 +44,7 @@ PeltoSynthLfoSection::PeltoSynthLfoSection (SynthModel& model)
         button->setRadioGroupId (1);
         button->addListener (this);
         addAndMakeVisible (*button);
+        shapeBinding.offersMenuOn (*button);
     }
     shapeButtons[LfoWave::sine]->setToggleState (true, juce::dontSendNotification);
     updateShapeImages();
@@ -51,6 +52,7 @@ PeltoSynthLfoSection::PeltoSynthLfoSection (SynthModel& model)
     invert.setClickingTogglesState (true);
     invert.addListener (this);
     addAndMakeVisible (invert);
+    shapeBinding.offersMenuOn (invert);
 
     rate.titleLabel.setText ("RATE", juce::dontSendNotification);
     rate.setRange (0, 127, 1.0);
@@ -80,11 +82,12 @@ PeltoSynthLfoSection::PeltoSynthLfoSection (SynthModel& model)
     for (int destination = 0; destination < destinationCount; ++destination)
     {
         auto& button = destinationButtons[(size_t)destination];
-        button = std::make_unique<juce::TextButton> (destinationNames[destination]);
+        button = std::make_unique<RightClickKeepsValue<juce::TextButton>> (destinationNames[destination]);
         button->setClickingTogglesState (true);
         button->setRadioGroupId (2);
         button->addListener (this);
         addAndMakeVisible (*button);
+        destinationBinding.offersMenuOn (*button);
     }
     destinationButtons[LfoDestination::amp]->setToggleState (true, juce::dontSendNotification);
 
@@ -92,6 +95,7 @@ PeltoSynthLfoSection::PeltoSynthLfoSection (SynthModel& model)
     sync.setClickingTogglesState (true);
     sync.addListener (this);
     addAndMakeVisible (sync);
+    syncBinding.offersMenuOn (sync);
 }
 
 PeltoSynthLfoSection::~PeltoSynthLfoSection() = default;

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "model/SynthModel.h"
 #include "gui/synth/ParameterBinding.h"
 #include "gui/ui/PeltoBoxSlider.h"
 #include "gui/ui/PeltoCircleImageButton.h"
 #include "gui/ui/PeltoTextSlider.h"
+#include "gui/ui/RightClickKeepsValue.h"
+#include "model/SynthModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -59,11 +60,11 @@ private:
     juce::Label syncCaption;
 
     std::array<std::unique_ptr<PeltoCircleImageButton>, shapeCount> shapeButtons;
-    juce::TextButton invert { "INV" };
+    RightClickKeepsValue<juce::TextButton> invert { "INV" };
     PeltoTextSlider rate;
     PeltoBoxSlider depth;
-    std::array<std::unique_ptr<juce::TextButton>, destinationCount> destinationButtons;
-    juce::TextButton sync;
+    std::array<std::unique_ptr<RightClickKeepsValue<juce::TextButton>>, destinationCount> destinationButtons;
+    RightClickKeepsValue<juce::TextButton> sync;
 
     ShapeState shapeState { 0, false };
     bool delaySyncFlag = false;

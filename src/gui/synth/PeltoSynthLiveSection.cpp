@@ -263,6 +263,21 @@ void PeltoSynthLiveSection::bindParameters()
                                        { modulationWheel.setValue (value, juce::dontSendNotification); });
     sustainBinding = &bindings.add (SynthCC::sustainPedal, [this] (int value)
                                     { sustain.setToggleState (value > 0, juce::dontSendNotification); });
+
+    // A knob's menu is that of the parameter it turns now.
+    for (size_t i = 0; i < knobs.size(); ++i)
+    {
+        auto* slider = knobs[i].get();
+        secondaryBindings[i]->offersMenuOn (*slider, [slider] { return slider->isSecondaryMode(); });
+        if (i > 0)
+            primaryBindings[i]->offersMenuOn (*slider, [slider] { return !slider->isSecondaryMode(); });
+    }
+    auto* knob1 = knobs[0].get();
+    primaryBindings[0]->offersMenuOn (*knob1, [this, knob1] { return !knob1->isSecondaryMode() && !osc2WaveShown; });
+    osc2WaveBinding->offersMenuOn (*knob1, [this, knob1] { return !knob1->isSecondaryMode() && osc2WaveShown; });
+    modulationBinding->offersMenuOn (modulationWheel);
+    destinationBinding->offersMenuOn (destination);
+    sustainBinding->offersMenuOn (sustain);
 }
 
 PeltoSynthLiveSection::~PeltoSynthLiveSection()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/SynthModel.h"
 #include "gui/synth/ComputerKeyboardPlayer.h"
 #include "gui/synth/ParameterBinding.h"
 #include "gui/synth/PeltoSynthAegSection.h"
@@ -13,6 +12,8 @@
 #include "gui/ui/PeltoPresetLeds.h"
 #include "gui/ui/PeltoTextSlider.h"
 #include "gui/ui/PeltoViewport.h"
+#include "gui/ui/RightClickKeepsValue.h"
+#include "model/SynthModel.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -160,12 +161,12 @@ private:
 
     juce::Label pitchBendCaption, modulationCaption, destinationCaption, presetCaption, octaveCaption;
     PeltoPitchBendSlider pitchBend;
-    juce::Slider modulationWheel;
+    RightClickKeepsValue<juce::Slider> modulationWheel;
     PeltoTextSlider destination;
     PeltoPresetLeds leds;
     juce::TextButton plus { "+" }, minus { "-" };
     std::array<juce::TextButton, 3> octaveButtons; // "3", "2", "1"
-    juce::TextButton sustain { "SUSTAIN" };
+    RightClickKeepsValue<juce::TextButton> sustain { "SUSTAIN" };
     std::array<juce::TextButton, viewCount> viewButtons;
     std::array<std::unique_ptr<PeltoLivePageSlider>, knobCount> knobs;
     std::array<juce::TextButton, envelopePresetCount> envelopePresetButtons;

@@ -50,6 +50,7 @@ PeltoSynthOscSection::PeltoSynthOscSection (SynthModel& model)
         button->setRadioGroupId (1);
         button->addListener (this);
         addAndMakeVisible (*button);
+        osc1WaveBinding.offersMenuOn (*button);
     }
     osc1Buttons[Osc1Wave::sine]->setToggleState (true, juce::dontSendNotification);
 
@@ -57,6 +58,7 @@ PeltoSynthOscSection::PeltoSynthOscSection (SynthModel& model)
     pulseWidth.setValue (Map::pulseWidthStart, juce::dontSendNotification);
     pulseWidth.addListener (this);
     addAndMakeVisible (pulseWidth);
+    osc1WaveBinding.offersMenuOn (pulseWidth);
 
     const juce::Image osc2Pictures[] { sineImage, triangleImage, sawImage, squareImage, noiseImage };
     for (int wave = 0; wave < osc2WaveCount; ++wave)
@@ -67,6 +69,7 @@ PeltoSynthOscSection::PeltoSynthOscSection (SynthModel& model)
         button->setRadioGroupId (2);
         button->addListener (this);
         addAndMakeVisible (*button);
+        osc2WaveBinding.offersMenuOn (*button);
     }
     osc2Buttons[Osc2Wave::sine]->setToggleState (true, juce::dontSendNotification);
 

@@ -4,6 +4,7 @@
 #include "gui/synth/UndoRedoControls.h"
 #include "gui/ui/PeltoBoxSlider.h"
 #include "gui/ui/PeltoImageButton.h"
+#include "gui/ui/RightClickKeepsValue.h"
 #include "model/SoundHistory.h"
 #include "model/SynthModel.h"
 #include "synth/ConnectedSynth.h"
@@ -144,6 +145,7 @@ public:
 
     PeltoBoxSlider& getVolumeBox() { return volumeBox; }
     juce::Slider& getVolumeBar() { return volumeBar; }
+    const ParameterBindings& getBindings() const { return bindings; }
     juce::Label& getVolumeCaption() { return volumeCaption; }
     juce::Label& getLiveCaption() { return liveCaption; }
     juce::Label& getSetupCaption() { return setupCaption; }
@@ -172,7 +174,7 @@ private:
     std::array<Page, slotCount> pages;
 
     PeltoBoxSlider volumeBox;
-    juce::Slider volumeBar;
+    RightClickKeepsValue<juce::Slider> volumeBar;
     juce::Label volumeCaption;
     juce::Label liveCaption;
     juce::Label setupCaption;

@@ -57,3 +57,21 @@ void PeltoCircleImageButton::paintInState (juce::Graphics& g, int state)
 
     drawOutline (g, colours.outline);
 }
+
+void PeltoCircleImageButton::mouseDown (const juce::MouseEvent& e)
+{
+    if (!e.mods.isPopupMenu())
+        PeltoStateButton::mouseDown (e);
+}
+
+void PeltoCircleImageButton::mouseDrag (const juce::MouseEvent& e)
+{
+    if (!e.mods.isPopupMenu())
+        PeltoStateButton::mouseDrag (e);
+}
+
+void PeltoCircleImageButton::mouseUp (const juce::MouseEvent& e)
+{
+    if (!e.mods.isPopupMenu())
+        PeltoStateButton::mouseUp (e);
+}

@@ -17,6 +17,11 @@ public:
 
     static constexpr float ringThickness = 2.0f;
 
+    // A right-click opens the parameter's menu and leaves the value alone.
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
 private:
     void paintInState (juce::Graphics& g, int state) override;
     void resized() override {}

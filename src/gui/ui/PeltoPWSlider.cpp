@@ -32,3 +32,21 @@ void PeltoPWSlider::paint (Graphics& g)
     g.strokePath (pulsePath (getValue(), (float)getWidth(), (float)getHeight()),
                   PathStrokeType (2.7f, PathStrokeType::beveled, PathStrokeType::rounded));
 }
+
+void PeltoPWSlider::mouseDown (const juce::MouseEvent& e)
+{
+    if (!e.mods.isPopupMenu())
+        juce::Slider::mouseDown (e);
+}
+
+void PeltoPWSlider::mouseDrag (const juce::MouseEvent& e)
+{
+    if (!e.mods.isPopupMenu())
+        juce::Slider::mouseDrag (e);
+}
+
+void PeltoPWSlider::mouseUp (const juce::MouseEvent& e)
+{
+    if (!e.mods.isPopupMenu())
+        juce::Slider::mouseUp (e);
+}

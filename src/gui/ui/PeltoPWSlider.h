@@ -22,6 +22,11 @@ public:
     juce::Colour getPulseColour() const noexcept { return colour; }
 
     void paint (juce::Graphics&) override;
+
+    // A right-click opens the parameter's menu and leaves the value alone.
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
     void resized() override {}
 
     // The glyph for `value` in a w x h component.
