@@ -1,5 +1,6 @@
 #include "gui/PeltoJuceHeaders.h"
 
+#include "backup/SynthBackupStore.h"
 #include "device/MidiTrafficTap.h"
 #include "presets/LocalPatchManager.h"
 #include "sim/PeltoSynthSimulator.h"
@@ -39,7 +40,8 @@ public:
 enum class Exchange
 {
     bankReceive,
-    bankSend
+    bankSend,
+    backup
 };
 
 struct Rig
@@ -81,7 +83,8 @@ struct Rig
     bool anyRunning() const
     {
         for (int i = 0; i < roster.size(); ++i)
-            if (roster.getSynth (i)->getPresets().isTransferRunning())
+            if (const auto& presets = roster.getSynth (i)->getPresets();
+                presets.isTransferRunning() || presets.isBackupJobBusy())
                 return true;
         return false;
     }
@@ -98,24 +101,61 @@ struct Rig
         return true;
     }
 
-    // Starts the exchange on every synth as the PRESET page's clicks do.
+    // Starts the exchange on every synth: a bank receive as the PRESET page's
+    // clicks do, a bank send of a library bank alone (its backup is timed as
+    // the backup), a backup of every synth as --backup does.
     void start (Exchange exchange)
     {
+        failures = 0;
+        if (exchange == Exchange::backup)
+        {
+            roster.backUpAll (
+                SynthBackupStore::Reason::onDemand,
+                [this] (const std::vector<SynthRoster::BackupResult>& results)
+                {
+                    for (const auto& result : results)
+                        failures += result.outcome.ok ? 0 : 1;
+                },
+                &backups);
+            return;
+        }
         for (int i = 0; i < roster.size(); ++i)
         {
-            auto& browser = roster.getSynth (i)->getPresets().getBrowser();
+            auto& presets = roster.getSynth (i)->getPresets();
+            if (exchange == Exchange::bankSend)
+            {
+                presets.sendBankContent (
+                    libraryBankContent(), "bench", [this] (bool ok, const juce::String&) { failures += ok ? 0 : 1; },
+                    true);
+                continue;
+            }
+            auto& browser = presets.getBrowser();
             browser.showBank (libraryBank);
             browser.enterMoveMode();
-            if (exchange == Exchange::bankReceive)
-                browser.armBankReceive();
-            else
-                browser.armBankSend();
+            browser.armBankReceive();
             browser.save();
         }
     }
 
-    bool allDone() const
+    BankContent libraryBankContent() const
     {
+        BankContent bank { library.getBankName (libraryBank), {} };
+        for (int slot = 0; slot < 16; ++slot)
+        {
+            const auto values = library.getPatchValues (libraryBank, slot);
+            PatchContent patch { library.getPatchName (libraryBank, slot), {} };
+            std::copy (values.begin(), values.end(), patch.values.begin());
+            bank.patches.push_back (patch);
+        }
+        return bank;
+    }
+
+    bool allDone (Exchange exchange) const
+    {
+        if (failures > 0)
+            return false;
+        if (exchange != Exchange::bankReceive)
+            return true;
         for (int i = 0; i < roster.size(); ++i)
         {
             const auto* transfer = roster.getSynth (i)->getPresets().getTransfer();
@@ -131,7 +171,9 @@ struct Rig
     std::vector<std::unique_ptr<PeltoSynthSimulator>> sims;
     LocalPatchManager library { folder };
     SynthRoster roster { ports, library, nullptr };
+    SynthBackupStore backups { folder.getChildFile ("Backups") };
     ByteCount traffic;
+    int failures = 0;
 };
 
 // args: synths, answer latency in ms.
@@ -153,7 +195,7 @@ void runExchange (benchmark::State& state, Exchange exchange)
         rig.traffic.bytes = 0;
         const auto started = juce::Time::getMillisecondCounterHiRes();
         rig.start (exchange);
-        if (!Rig::pumpUntil ([&] { return !rig.anyRunning(); }, 60000) || !rig.allDone())
+        if (!Rig::pumpUntil ([&] { return !rig.anyRunning(); }, 60000) || !rig.allDone (exchange))
         {
             state.SkipWithError ("an exchange did not end well");
             return;
@@ -176,7 +218,7 @@ void runExchange (benchmark::State& state, Exchange exchange)
 
 static void BM_BankReceive (benchmark::State& state) { runExchange (state, Exchange::bankReceive); }
 BENCHMARK (BM_BankReceive)
-    ->ArgsProduct ({ { 1, 4 }, { 0, 20, 100 } })
+    ->ArgsProduct ({ { 1 }, { 0, 20, 100 } })
     ->ArgNames ({ "synths", "latency_ms" })
     ->UseManualTime()
     ->Unit (benchmark::kMillisecond)
@@ -184,6 +226,14 @@ BENCHMARK (BM_BankReceive)
 
 static void BM_BankSend (benchmark::State& state) { runExchange (state, Exchange::bankSend); }
 BENCHMARK (BM_BankSend)
+    ->ArgsProduct ({ { 1 }, { 0, 20, 100 } })
+    ->ArgNames ({ "synths", "latency_ms" })
+    ->UseManualTime()
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (3);
+
+static void BM_Backup (benchmark::State& state) { runExchange (state, Exchange::backup); }
+BENCHMARK (BM_Backup)
     ->ArgsProduct ({ { 1, 4 }, { 0, 20, 100 } })
     ->ArgNames ({ "synths", "latency_ms" })
     ->UseManualTime()

@@ -113,7 +113,13 @@ LocalPatchManager::LocalPatchManager (const juce::File& applicationDataFolder, N
     log ("------------------------------");
 }
 
-LocalPatchManager::~LocalPatchManager() { stopTimer(); }
+LocalPatchManager::~LocalPatchManager()
+{
+    stopTimer();
+    // A receive still running when the program ends keeps what it received.
+    if (std::any_of (openSets.begin(), openSets.end(), [] (const ChangeSet* set) { return set->unwritten; }))
+        writeChanges();
+}
 
 void LocalPatchManager::openOrCreateLibrary()
 {
@@ -318,6 +324,16 @@ bool LocalPatchManager::saveChange (int bank, const juce::String& change)
             set->backedUp = true;
     }
 
+    if (set != nullptr && set->writesOnceAtEnd && !leaveFileUntouched)
+    {
+        set->unwritten = true;
+        return true;
+    }
+    return writeChanges();
+}
+
+bool LocalPatchManager::writeChanges()
+{
     if (leaveFileUntouched)
         log ("The previous patch file could not be kept, so it is not overwritten: " + path);
     else if (writeLibraryFile())
@@ -331,11 +347,12 @@ bool LocalPatchManager::saveChange (int bank, const juce::String& change)
 }
 
 LocalPatchManager::ChangeSet::ChangeSet (LocalPatchManager& libraryToChange, int bankToChange,
-                                         const juce::String& setName, const juce::String& busy)
+                                         const juce::String& setName, const juce::String& busy, bool onceAtEnd)
     : library (&libraryToChange)
     , bank (bankToChange)
     , name (setName)
     , busyText (busy)
+    , writesOnceAtEnd (onceAtEnd)
 {
     library->openSets.push_back (this);
 }
@@ -348,6 +365,8 @@ void LocalPatchManager::ChangeSet::end()
     {
         auto& sets = owner->openSets;
         sets.erase (std::remove (sets.begin(), sets.end(), this), sets.end());
+        if (unwritten)
+            owner->writeChanges();
     }
     library = nullptr;
 }
@@ -362,7 +381,7 @@ std::unique_ptr<LocalPatchManager::ChangeSet> LocalPatchManager::beginBankReceiv
 {
     return std::unique_ptr<ChangeSet> (
         new ChangeSet (*this, bank, "BANK RECEIVE INTO " + juce::String (bank) + " " + getBankName (bank),
-                       "BANK " + juce::String (bank) + " IS BEING RECEIVED FROM A SYNTH"));
+                       "BANK " + juce::String (bank) + " IS BEING RECEIVED FROM A SYNTH", true));
 }
 
 LocalPatchManager::ChangeSet* LocalPatchManager::openSetFor (int bank) const

@@ -102,13 +102,17 @@ public:
 
     private:
         friend class LocalPatchManager;
-        ChangeSet (LocalPatchManager& library, int bank, const juce::String& name, const juce::String& busyText);
+        ChangeSet (LocalPatchManager& library, int bank, const juce::String& name, const juce::String& busyText,
+                   bool writesOnceAtEnd = false);
 
         juce::WeakReference<LocalPatchManager> library;
         const int bank;
         const juce::String name;
         const juce::String busyText; // why the bank takes no import meanwhile
+        // The file is written when the set ends rather than at each change.
+        const bool writesOnceAtEnd;
         bool backedUp = false;
+        bool unwritten = false;
 
         JUCE_DECLARE_NON_COPYABLE (ChangeSet)
     };
@@ -117,6 +121,9 @@ public:
     std::unique_ptr<ChangeSet> beginChangeSet (int bank, const juce::String& name);
     // A bank receive from a synth into `bank`: listed as "BANK RECEIVE INTO 7 <bank name>";
     // meanwhile imports into the bank are refused ("BANK 7 IS BEING RECEIVED FROM A SYNTH").
+    // The file is written once, when the set ends, however far the receive got:
+    // until then what came is still in the synth, and a write per patch held
+    // every slot of the exchange up by a whole library's write and flush.
     std::unique_ptr<ChangeSet> beginBankReceive (int bank);
 
     // Why an import into `bank` (-1: the whole library) must wait, in the page's
@@ -176,6 +183,8 @@ private:
     bool saveImport (std::unique_ptr<juce::XmlElement> newRoot, const juce::String& change);
     bool refusesImport (int bank);
     bool saveChange (int bank, const juce::String& change);
+    // Writes the library file as it is now (unless it must be left untouched).
+    bool writeChanges();
     ChangeSet* openSetFor (int bank) const;
 
     std::array<juce::uint8, PatchParameters::count> initialPatchValues {};
