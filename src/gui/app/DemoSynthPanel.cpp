@@ -81,7 +81,6 @@ void DemoSynthPanel::addControllerRow (DemoController& controller)
         slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
         slider.setRange (0, 127, 1);
         slider.setValue (controller.getKnobValue ((int)knob), juce::dontSendNotification);
-        slider.setPopupDisplayEnabled (true, true, this);
         slider.onValueChange = [&controller, &slider, knob] { controller.turn ((int)knob, (int)slider.getValue()); };
         addAndMakeVisible (slider);
     }
@@ -141,7 +140,7 @@ void DemoSynthPanel::resized()
     if (controllerRow != nullptr)
     {
         auto& row = *controllerRow;
-        auto line = top.removeFromRight (372).reduced (0, 2);
+        auto line = top.removeFromLeft (372).reduced (0, 2);
         row.name.setBounds (line.removeFromLeft (86));
         for (size_t knob = 0; knob < row.knobs.size(); ++knob)
         {
