@@ -81,7 +81,6 @@ void DemoSynthPanel::addControllerRow (DemoController& controller)
         slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
         slider.setRange (0, 127, 1);
         slider.setValue (controller.getKnobValue ((int)knob), juce::dontSendNotification);
-        slider.setPopupDisplayEnabled (true, true, this);
         slider.onValueChange = [&controller, &slider, knob] { controller.turn ((int)knob, (int)slider.getValue()); };
         addAndMakeVisible (slider);
     }
@@ -103,8 +102,7 @@ juce::String DemoSynthPanel::stateText (const PeltoSynthSimulator& synth)
 
 juce::Rectangle<int> DemoSynthPanel::getIdealSize() const
 {
-    const int rowCount = (int)rows.size() + (controllerRow != nullptr ? 1 : 0);
-    return { 0, 0, 640, headingHeight + rowHeight * rowCount + 8 };
+    return { 0, 0, 640, headingHeight + rowHeight * (int)rows.size() + 8 };
 }
 
 void DemoSynthPanel::timerCallback() { refresh(); }
@@ -135,7 +133,27 @@ void DemoSynthPanel::paint (juce::Graphics& g) { g.fillAll (PeltoColours::greyDa
 void DemoSynthPanel::resized()
 {
     auto area = getLocalBounds().reduced (4);
-    heading.setBounds (area.removeFromTop (headingHeight));
+    auto top = area.removeFromTop (headingHeight);
+
+    // The controller shares the heading's line: the panel keeps its size, and
+    // so covers no more of the main window beneath it than it did.
+    if (controllerRow != nullptr)
+    {
+        auto& row = *controllerRow;
+        auto line = top.removeFromLeft (372).reduced (0, 2);
+        row.name.setBounds (line.removeFromLeft (86));
+        for (size_t knob = 0; knob < row.knobs.size(); ++knob)
+        {
+            row.knobs[knob].setBounds (line.removeFromLeft (line.getHeight()));
+            row.captions[knob].setBounds (line.removeFromLeft (42));
+        }
+        line.removeFromLeft (4);
+        row.encoderDown.setBounds (line.removeFromLeft (24));
+        row.encoderUp.setBounds (line.removeFromLeft (24));
+        row.captions[DemoController::encoderKnob].setBounds (line.removeFromLeft (42));
+    }
+    heading.setBounds (top);
+
     for (auto& row : rows)
     {
         auto line = area.removeFromTop (rowHeight).reduced (0, 3);
@@ -146,21 +164,5 @@ void DemoSynthPanel::resized()
         row->plugIn.setBounds (line.removeFromRight (100));
         line.removeFromRight (4);
         row->unplug.setBounds (line.removeFromRight (100));
-    }
-
-    if (controllerRow != nullptr)
-    {
-        auto& row = *controllerRow;
-        auto line = area.removeFromTop (rowHeight).reduced (0, 3);
-        row.name.setBounds (line.removeFromLeft (120));
-        for (size_t knob = 0; knob < row.knobs.size(); ++knob)
-        {
-            row.knobs[knob].setBounds (line.removeFromLeft (line.getHeight()));
-            row.captions[knob].setBounds (line.removeFromLeft (70));
-        }
-        line.removeFromLeft (20);
-        row.encoderDown.setBounds (line.removeFromLeft (30));
-        row.encoderUp.setBounds (line.removeFromLeft (30));
-        row.captions[DemoController::encoderKnob].setBounds (line.removeFromLeft (70));
     }
 }

@@ -14,7 +14,7 @@ class PeltoSynthSimulator;
 // a user does to real hardware, unplug it, plug it back, and plug it back in
 // its update mode (as holding PAGE/PRESET while plugging in does), so that a
 // firmware update can be walked through without a synth. With a controller,
-// a last row holds its knobs and its encoder, to try MIDI learn with.
+// the heading's line also holds its knobs and its encoder, to try MIDI learn with.
 class DemoSynthPanel final : public juce::Component, private juce::Timer
 {
 public:
