@@ -1,13 +1,16 @@
 #pragma once
 
+#include "model/SoundDistance.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
 
 class LocalPatchManager;
 
-// Finding a sound among the library's 512: by patch or bank name, and the
-// sounds that are the same (all 32 values equal) under other names or places.
+// Finding a sound among the library's 512: by patch or bank name, the sounds
+// that are the same (all 32 values equal) under other names or places, and the
+// sounds closest to a given one (SoundDistance).
 class SoundSearch final
 {
 public:
@@ -30,6 +33,19 @@ public:
     // Groups of two or more places holding the same 32 values, each in library
     // order, the groups in the order of their first place.
     std::vector<std::vector<Match>> findIdentical() const;
+
+    struct Similar
+    {
+        Match match;
+        int percent = 0; // SoundDistance::similarityPercent
+        double distance = 0.0;
+    };
+
+    // The library's sounds closest to `sound`, closest first (library order
+    // among equals), at most `count` of them; the place (bank, patch) that
+    // holds the sound itself may be left out (bank -1: none).
+    std::vector<Similar> findSimilar (const SoundDistance::Sound& sound, size_t count, int leaveOutBank = -1,
+                                      int leaveOutPatch = -1) const;
 
 private:
     Match matchAt (int bank, int patch) const;

@@ -96,6 +96,22 @@ PeltoSynthPresetSection::PeltoSynthPresetSection (SynthPresets& presetsToUse, Sy
 
     findButton.onClick = [this] { openSearch(); };
     searchPanel.onChoose = [this] (int bank, int patch) { chooseFoundSound (bank, patch); };
+    searchPanel.soundToMatch = [this]
+    {
+        SoundSearchPanel::SoundToMatch wanted;
+        const auto playing = model.getPatch();
+        for (size_t i = 0; i < playing.size(); ++i)
+            wanted.sound[i] = (juce::uint16)juce::jlimit (0, 127, playing[i]);
+        wanted.name = browser.getSelectedName();
+        // The chosen place is left out of its own list while it holds what plays (not once it is edited).
+        if (browser.isSelectionLocal() &&
+            library.getPatchValues (browser.getSelectedBank(), browser.getSelectedSlot()) == wanted.sound)
+        {
+            wanted.bank = browser.getSelectedBank();
+            wanted.patch = browser.getSelectedSlot();
+        }
+        return wanted;
+    };
     addChildComponent (findButton);
     addChildComponent (searchPanel);
 

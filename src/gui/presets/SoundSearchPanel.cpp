@@ -20,13 +20,15 @@ SoundSearchPanel::SoundSearchPanel (const LocalPatchManager& libraryToSearch)
     query.onReturnKey = [this] { choose (juce::jmax (0, results.getSelectedRow())); };
     query.onEscapeKey = [this] { close(); };
     sameSounds.onClick = [this] { showSameSounds(); };
+    similar.onClick = [this] { showSimilar(); };
+    similar.setTooltip ("The library's sounds closest to the one the synth plays");
 
     summaryLabel.setJustificationType (juce::Justification::centredLeft);
     summaryLabel.setColour (juce::Label::textColourId, PeltoColours::text);
     results.setColour (juce::ListBox::backgroundColourId, PeltoColours::panel);
     results.setRowHeight (22);
 
-    for (auto* c : std::initializer_list<juce::Component*> { &query, &sameSounds, &summaryLabel, &results })
+    for (auto* c : std::initializer_list<juce::Component*> { &query, &similar, &sameSounds, &summaryLabel, &results })
         addAndMakeVisible (c);
     setWantsKeyboardFocus (true);
 }
@@ -76,6 +78,21 @@ void SoundSearchPanel::showSameSounds()
         for (const auto& match : groups[g])
             same.push_back ({ match, "#" + juce::String ((int)g + 1) + "  " + lineText (match) });
     setLines (std::move (same), juce::String ((int)groups.size()) + " SOUNDS IN MORE THAN ONE PLACE");
+}
+
+void SoundSearchPanel::showSimilar()
+{
+    if (soundToMatch)
+        showSimilar (soundToMatch());
+}
+
+void SoundSearchPanel::showSimilar (const SoundToMatch& wanted)
+{
+    std::vector<Line> closest;
+    for (const auto& found : SoundSearch (library).findSimilar (wanted.sound, similarListed, wanted.bank, wanted.patch))
+        closest.push_back ({ found.match, juce::String (found.percent) + "%  " + lineText (found.match) });
+    const auto name = wanted.name.trim().isEmpty() ? juce::String ("THE SOUND") : wanted.name.trim().toUpperCase();
+    setLines (std::move (closest), "SOUNDS LIKE " + name);
 }
 
 void SoundSearchPanel::setLines (std::vector<Line> newLines, const juce::String& summary)
@@ -144,7 +161,9 @@ void SoundSearchPanel::resized()
 {
     auto area = getLocalBounds().reduced (4);
     auto top = area.removeFromTop (juce::jmax (24, area.getHeight() / 14));
-    sameSounds.setBounds (top.removeFromRight (top.getWidth() / 3));
+    const int buttonWidth = top.getWidth() / 4;
+    sameSounds.setBounds (top.removeFromRight (buttonWidth));
+    similar.setBounds (top.removeFromRight (buttonWidth).withTrimmedRight (4));
     query.setBounds (top.withTrimmedRight (4));
     summaryLabel.setBounds (area.removeFromTop (22));
     results.setBounds (area);
