@@ -12,22 +12,40 @@ SoundSearch::SoundSearch (const LocalPatchManager& libraryToSearch)
 
 SoundSearch::Match SoundSearch::matchAt (int bank, int patch) const
 {
-    return { bank, patch, library.getPatchName (bank, patch), library.getBankName (bank) };
+    return { bank,
+             patch,
+             library.getPatchName (bank, patch),
+             library.getBankName (bank),
+             library.getCategory (bank, patch),
+             library.getPatchMarks (bank, patch) };
 }
 
-std::vector<SoundSearch::Match> SoundSearch::find (const juce::String& query) const
+std::vector<SoundSearch::Match> SoundSearch::find (const juce::String& query) const { return find (Filter { query }); }
+
+std::vector<SoundSearch::Match> SoundSearch::find (const Filter& filter) const
 {
     std::vector<Match> found;
-    const auto wanted = query.trim();
-    if (wanted.isEmpty())
+    const auto wanted = filter.text.trim();
+    if (wanted.isEmpty() && !filter.favouritesOnly && filter.category.isEmpty())
         return found;
 
     for (int b = 0; b < LocalPatchManager::numBanks; ++b)
     {
         const bool bankMatches = library.getBankName (b).containsIgnoreCase (wanted);
         for (int p = 0; p < LocalPatchManager::patchesPerBank; ++p)
-            if (bankMatches || library.getPatchName (b, p).containsIgnoreCase (wanted))
-                found.push_back (matchAt (b, p));
+        {
+            auto match = matchAt (b, p);
+            if (filter.favouritesOnly && !match.marks.favourite)
+                continue;
+            if (filter.category.isNotEmpty() && match.category != filter.category)
+                continue;
+            const bool textMatches =
+                bankMatches || match.patchName.containsIgnoreCase (wanted) ||
+                std::any_of (match.marks.tags.begin(), match.marks.tags.end(),
+                             [&] (const juce::String& tag) { return tag.containsIgnoreCase (wanted); });
+            if (textMatches)
+                found.push_back (std::move (match));
+        }
     }
     return found;
 }

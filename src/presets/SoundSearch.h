@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/SoundDistance.h"
+#include "presets/PatchMarks.h"
 
 #include <juce_core/juce_core.h>
 
@@ -8,7 +9,8 @@
 
 class LocalPatchManager;
 
-// Finding a sound among the library's 512: by patch or bank name, the sounds
+// Finding a sound among the library's 512: by patch or bank name, tag,
+// category or star, the sounds
 // that are the same (all 32 values equal) under other names or places, and the
 // sounds closest to a given one (SoundDistance).
 class SoundSearch final
@@ -20,6 +22,8 @@ public:
         int patch = 0;
         juce::String patchName;
         juce::String bankName;
+        juce::String category; // chosen or guessed
+        PatchMarks marks;
 
         bool operator== (const Match& other) const { return bank == other.bank && patch == other.patch; }
     };
@@ -29,6 +33,16 @@ public:
     // Every patch whose name, or whose bank's name, holds the query (any case,
     // blanks around it ignored), in library order. An empty query finds nothing.
     std::vector<Match> find (const juce::String& query) const;
+
+    struct Filter
+    {
+        juce::String text; // held by the patch's or bank's name, or by one of its tags
+        bool favouritesOnly = false;
+        juce::String category; // chosen or guessed (SoundCategory); empty: any
+    };
+    // Every patch that passes all parts of the filter, in library order. A
+    // filter of an empty text and nothing else finds nothing.
+    std::vector<Match> find (const Filter& filter) const;
 
     // Groups of two or more places holding the same 32 values, each in library
     // order, the groups in the order of their first place.

@@ -10,10 +10,11 @@
 class LocalPatchManager;
 
 // Finding a sound on the PRESET page: a query field that filters the library's
-// 512 patches by patch or bank name as the user types, and a list of what it
-// found; SAME SOUNDS lists the sounds that are identical under other names or
-// places instead, and SIMILAR the sounds closest to the one the synth plays. Choosing a line (click, or Return for the
-// selected or first one) hands its place to the page; Escape closes the panel and leaves the page as it was.
+// 512 patches by patch or bank name or tag as the user types, a FAVOURITES
+// switch and a category to narrow them, and a list of what it found (a star
+// before the favourites, each line's category after it); SAME SOUNDS lists the sounds that are identical under other
+// names or places instead, and SIMILAR the sounds closest to the one the synth plays. Choosing a line (click, or Return
+// for the selected or first one) hands its place to the page; Escape closes the panel and leaves the page as it was.
 class SoundSearchPanel final : public juce::Component, private juce::ListBoxModel
 {
 public:
@@ -54,6 +55,10 @@ public:
     juce::ListBox& getResultList() { return results; }
     juce::TextButton& getSameSoundsButton() { return sameSounds; }
     juce::TextButton& getSimilarButton() { return similar; }
+    juce::ToggleButton& getFavouritesButton() { return favouritesOnly; }
+    juce::ComboBox& getCategoryBox() { return categoryBox; }
+    // The filter as the controls hold it.
+    SoundSearch::Filter getFilter() const;
 
     bool keyPressed (const juce::KeyPress& key) override;
     void paint (juce::Graphics& g) override;
@@ -72,6 +77,8 @@ private:
     juce::TextEditor query;
     juce::TextButton sameSounds { "SAME SOUNDS" };
     juce::TextButton similar { "SIMILAR" };
+    juce::ToggleButton favouritesOnly { "FAVOURITES" };
+    juce::ComboBox categoryBox;
     juce::Label summaryLabel;
     juce::ListBox results { "FOUND", this };
     std::vector<Line> lines;
