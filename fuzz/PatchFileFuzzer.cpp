@@ -25,6 +25,7 @@ void checkContent (const PatchContent& patch)
     FUZZ_CHECK (patch.name.length() <= SoundName::maxLength);
     for (auto value : patch.values)
         FUZZ_CHECK (value <= 127);
+    FUZZ_CHECK (patch.marks == patch.marks.cleaned());
 }
 
 void checkContent (const BankContent& bank)
@@ -84,6 +85,7 @@ struct Harness
                                      PatchFile::exportPatch (library, target.bank, target.patch).getNumBytesAsUTF8());
                 FUZZ_CHECK (again.getKind() == SoundFileImport::Kind::patch);
                 FUZZ_CHECK (again.getPatch().values == sounds.getPatch().values);
+                FUZZ_CHECK (again.getPatch().marks == sounds.getPatch().marks);
                 FUZZ_CHECK (again.getPatch().name == LocalPatchManager::toStorableName (sounds.getPatch().name));
                 break;
             }

@@ -4,6 +4,7 @@
 #include "common/SoundName.h"
 #include "common/UntrustedXmlReader.h"
 #include "console/ConsoleLog.h"
+#include "presets/SoundCategory.h"
 
 #include <BinaryData.h>
 
@@ -615,6 +616,13 @@ void LocalPatchManager::storeValues (int bank, int patch, const PatchValues& val
         log ("No Element found with tag: " + patchTag (patch) + " in " + bankTag (bank) + ", patch not stored");
         return;
     }
+    // The place's marks, and whatever else a newer program wrote there, stay with it.
+    for (int i = 0; i < current->getNumAttributes(); ++i)
+    {
+        const auto attribute = current->getAttributeName (i);
+        if (attribute != nameAttribute && !attribute.startsWith ("cc:"))
+            replacement->setAttribute (attribute, current->getAttributeValue (i));
+    }
 
     bankElement->replaceChildElement (current, replacement.release());
     saveChange (bank, "SAVE " + placeText (bank, patch) + " " + toStorableName (name));
@@ -630,6 +638,42 @@ void LocalPatchManager::setPatchName (int bank, int patch, const juce::String& n
         element->setAttribute (nameAttribute, toStorableName (name));
         saveChange (bank, "RENAME " + placeText (bank, patch) + " " + toStorableName (name));
     }
+}
+
+PatchMarks LocalPatchManager::getPatchMarks (int bank, int patch) const
+{
+    auto* element = getPatch (bank, patch);
+    return element != nullptr ? PatchMarks::readFrom (*element) : PatchMarks {};
+}
+
+juce::String LocalPatchManager::getCategory (int bank, int patch) const
+{
+    const auto chosen = getPatchMarks (bank, patch).category;
+    return chosen.isNotEmpty() ? chosen : SoundCategory::guess (getPatchName (bank, patch));
+}
+
+bool LocalPatchManager::setPatchMarks (int bank, int patch, const PatchMarks& marks)
+{
+    if (!isValidPosition (bank, patch, "marks"))
+        return false;
+    auto* element = getPatch (bank, patch);
+    if (element == nullptr)
+        return false;
+
+    marks.cleaned().writeTo (*element);
+
+    if (leaveFileUntouched)
+    {
+        log ("The previous patch file could not be kept, so it is not overwritten: " + path);
+        return false;
+    }
+    if (writeLibraryFile())
+    {
+        log ("Marks of " + placeText (bank, patch) + " saved");
+        return true;
+    }
+    log ("Saving patches to disk failed");
+    return false;
 }
 
 void LocalPatchManager::setBankName (int bank, const juce::String& name)
@@ -675,6 +719,7 @@ std::unique_ptr<juce::XmlElement> LocalPatchManager::makeImportedPatch (int patc
     for (size_t i = 0; i < content.values.size(); ++i)
         element->setAttribute (valueAttribute (PatchParameters::patchParameterList[i]),
                                juce::jlimit (0, 127, (int)content.values[i]));
+    content.marks.cleaned().writeTo (*element);
     return element;
 }
 

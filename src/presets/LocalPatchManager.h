@@ -63,6 +63,15 @@ public:
     void storePatch (int bank, int patch, const PatchValues& values, const juce::String& name);
 
     void setPatchName (int bank, int patch, const juce::String& name);
+
+    // The user's star, tags and category of a patch. They describe a place's
+    // sound, so storing a new sound or a name there keeps them; an import brings
+    // the imported patch's own. Setting them writes the file without a backup:
+    // a star is not a change of sound worth one of the kept backups.
+    PatchMarks getPatchMarks (int bank, int patch) const;
+    bool setPatchMarks (int bank, int patch, const PatchMarks& marks);
+    // The category the user chose, or the one the patch's name suggests.
+    juce::String getCategory (int bank, int patch) const;
     void setBankName (int bank, const juce::String& name);
 
     // Sounds read from a file replace a patch, a bank (its name and 16 patches)

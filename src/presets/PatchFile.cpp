@@ -23,6 +23,7 @@ std::unique_ptr<juce::XmlElement> patchElement (const LocalPatchManager& library
     const auto values = library.getPatchValues (bank, patch);
     for (size_t i = 0; i < values.size(); ++i)
         element->setAttribute (valueAttribute (PatchParameters::patchParameterList[i]), (int)values[i]);
+    library.getPatchMarks (bank, patch).writeTo (*element);
     return element;
 }
 
@@ -82,6 +83,8 @@ juce::String readPatch (const juce::XmlElement& element, const juce::String& whe
             return "value " + text.substring (0, 12) + " of " + attribute + " in " + where + " is outside 0..127";
         patch.values[i] = (juce::uint16)value;
     }
+    // Marks are kept where they read well and passed over where they do not: they never refuse a sound.
+    patch.marks = PatchMarks::readFrom (element);
     return {};
 }
 

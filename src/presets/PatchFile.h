@@ -8,7 +8,8 @@ class LocalPatchManager;
 
 // Our own files of sounds, in the library's element shapes and without loss:
 // a patch is an element "patch" with its name and the 32 value attributes
-// ("cc:16" ...) in patchParameterList order, a bank an element "bank" with its
+// ("cc:16" ...) in patchParameterList order and the user's marks (PatchMarks),
+// a bank an element "bank" with its
 // name and the 16 patches "patch_0" to "patch_15", a library the library
 // file's own "localPatches" with its 32 banks "bank_0" to "bank_31". No
 // position is written, so a patch or bank file reads the same wherever it came from.

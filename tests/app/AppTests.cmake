@@ -55,6 +55,16 @@ if(PELTO_XVFB_RUN)
   set_tests_properties(PeltoApp.UndoKeysThroughX PROPERTIES TIMEOUT 120)
 endif()
 
+# Ctrl+F from a page's control, from SETTINGS and from LIVE opens the library
+# view and its search, with real key presses.
+if(PELTO_XVFB_RUN)
+  add_test(NAME PeltoApp.FindKeysThroughX
+    COMMAND ${PELTO_XVFB_RUN} -a -s "-screen 0 1366x768x24"
+            bash ${CMAKE_CURRENT_LIST_DIR}/find_keys_test.sh $<TARGET_FILE:PeltoApp>
+            ${CMAKE_BINARY_DIR}/test-home/find-keys)
+  set_tests_properties(PeltoApp.FindKeysThroughX PROPERTIES TIMEOUT 120)
+endif()
+
 # Tooltips exist only while the mouse is over the window: the pointer moved
 # through the X server, into the window, between its buttons and out again.
 if(PELTO_XVFB_RUN)

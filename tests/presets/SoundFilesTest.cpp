@@ -681,3 +681,35 @@ TEST_F (SoundFilesFixture, SearchListsTheSameSoundUnderOtherNamesAndPlaces)
     EXPECT_EQ (groups[1].size(), 29u * 16u - 2u);
 }
 } // namespace
+
+namespace
+{
+TEST_F (SoundFilesFixture, SimilarListsTheClosestSoundsFirstWithTheirPercentage)
+{
+    SoundSearch search (*library);
+    const auto bass = library->getPatchValues (0, 1); // FAT SAW BASS
+    auto nearlyBass = bass;
+    nearlyBass[(size_t)PatchParameters::positionOf (SynthCC::filterCutoff)] ^= 1; // one step off
+    library->storePatch (12, 4, nearlyBass, "MY OWN BASS");
+    library->storePatch (20, 0, bass, "THE SAME BASS");
+
+    const auto found = search.findSimilar (bass, 5, 0, 1);
+    ASSERT_EQ (found.size(), 5u);
+    EXPECT_EQ ((std::pair { found[0].match.bank, found[0].match.patch }), (std::pair { 20, 0 }));
+    EXPECT_EQ (found[0].percent, 100);
+    EXPECT_EQ (found[0].match.patchName, "THE SAME BASS");
+    EXPECT_EQ ((std::pair { found[1].match.bank, found[1].match.patch }), (std::pair { 12, 4 }));
+    EXPECT_EQ (found[1].percent, 99);
+    for (size_t i = 1; i < found.size(); ++i)
+    {
+        EXPECT_LE (found[i - 1].distance, found[i].distance);
+        EXPECT_FALSE (found[i].match.bank == 0 && found[i].match.patch == 1) << "the sound's own place is left out";
+    }
+
+    // Without a place to leave out, the sound finds itself; equal distances keep library order.
+    const auto all = search.findSimilar (bass, 512);
+    ASSERT_EQ (all.size(), 512u);
+    EXPECT_EQ ((std::pair { all[0].match.bank, all[0].match.patch }), (std::pair { 0, 1 }));
+    EXPECT_EQ ((std::pair { all[1].match.bank, all[1].match.patch }), (std::pair { 20, 0 }));
+}
+} // namespace

@@ -3,6 +3,7 @@
 #include "BinaryData.h"
 #include "console/ConsoleLog.h"
 #include "device/PeltoProtocol.h"
+#include "gui/presets/PeltoSynthPresetSection.h"
 #include "gui/synth/PeltoSynthSection.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
 #include "gui/ui/PeltoColours.h"
@@ -263,8 +264,31 @@ bool MainContentComponent::keyPressed (const juce::KeyPress& key)
     }
     for (const auto& tab : tabs)
         if (tab->isVisible() && !updateWizard.isVisible())
+        {
+            if (key == juce::KeyPress ('f', juce::ModifierKeys::commandModifier, 0))
+            {
+                openSoundSearch (*tab);
+                return true;
+            }
             return tab->keyPressed (key);
+        }
     return false;
+}
+
+void MainContentComponent::openSoundSearch (PeltoSynthSection& tab)
+{
+    auto* preset = tab.getPage<PeltoSynthPresetSection> (PeltoSynthSection::presetSlot);
+    if (preset == nullptr)
+        return;
+    // SETTINGS and LIVE lie over the PRESET page: the search would open unseen behind them.
+    if (tab.getSetupButton().getToggleState())
+        tab.getSetupButton().setToggleState (false, juce::sendNotificationSync);
+    if (auto* live = tab.getPageComponent (PeltoSynthSection::liveSlot); live != nullptr && live->isVisible())
+        tab.closeLivePage();
+    // On a small screen the pages take turns; the PRESET page's button brings it.
+    if (TabGrid::isSmallScreen())
+        tab.getPageButton (PeltoSynthSection::presetSlot).setToggleState (true, juce::sendNotificationSync);
+    preset->openSearch();
 }
 
 void MainContentComponent::tabChosen (int synthKey)

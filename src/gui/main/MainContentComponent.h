@@ -72,7 +72,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void buttonClicked (juce::Button*) override {}
-    // Keys no control took (undo, redo) go to the tab in view.
+    // Keys no control took (undo, redo) go to the tab in view; Ctrl+F finds a
+    // sound from whichever page is in view.
     bool keyPressed (const juce::KeyPress& key) override;
 
     // A press on the logo held for more than five seconds shows or hides the console.
@@ -106,6 +107,8 @@ public:
     juce::Viewport& getTabStrip() { return tabStrip; }
 
 private:
+    // Leaves SETTINGS or LIVE, brings the PRESET page forward and opens its library view and search.
+    static void openSoundSearch (PeltoSynthSection& tab);
     // What a content component of its own holds (tests, tools): the settings file beside the library, and the synths.
     struct OwnedCore
     {

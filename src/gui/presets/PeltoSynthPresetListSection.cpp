@@ -1,5 +1,6 @@
 #include "gui/presets/PeltoSynthPresetListSection.h"
 
+#include "gui/presets/StarMark.h"
 #include "gui/ui/PeltoColours.h"
 
 namespace
@@ -28,6 +29,11 @@ PeltoSynthPresetListSection::PeltoSynthPresetListSection (Owner& ownerToUse)
         button.setRadioGroupId (radioGroup);
         button.setColour (juce::TextButton::buttonColourId, PeltoColours::panel);
         button.addListener (this);
+        button.onMenu = [this, i]
+        {
+            if (onRowMenu)
+                onRowMenu (i);
+        };
         addAndMakeVisible (button);
     }
 }
@@ -69,6 +75,66 @@ void PeltoSynthPresetListSection::setItemColour (int row, juce::Colour colour)
 {
     if (isRow (row))
         buttons[(size_t)row].setColour (juce::TextButton::buttonColourId, colour);
+}
+
+void PeltoSynthPresetListSection::setItemMarks (int row, bool starred, const juce::String& caption)
+{
+    if (!isRow (row))
+        return;
+    auto& button = buttons[(size_t)row];
+    if (button.starred == starred && button.caption == caption)
+        return;
+    button.starred = starred;
+    button.caption = caption;
+    button.repaint();
+}
+
+bool PeltoSynthPresetListSection::isItemStarred (int row) const { return isRow (row) && buttons[(size_t)row].starred; }
+
+juce::String PeltoSynthPresetListSection::getItemCaption (int row) const
+{
+    return isRow (row) ? buttons[(size_t)row].caption : juce::String();
+}
+
+void PeltoSynthPresetListSection::RowButton::mouseDown (const juce::MouseEvent& e)
+{
+    if (!e.mods.isPopupMenu())
+        TextButton::mouseDown (e);
+    else if (onMenu)
+        onMenu();
+}
+
+void PeltoSynthPresetListSection::RowButton::mouseUp (const juce::MouseEvent& e)
+{
+    if (!e.mods.isPopupMenu())
+        TextButton::mouseUp (e);
+}
+
+void PeltoSynthPresetListSection::RowButton::mouseDrag (const juce::MouseEvent& e)
+{
+    if (!e.mods.isPopupMenu())
+        TextButton::mouseDrag (e);
+}
+
+void PeltoSynthPresetListSection::RowButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    TextButton::paintButton (g, highlighted, down);
+    if (!starred && caption.isEmpty())
+        return;
+    // At the right end, small, in the colour of the row's text.
+    const auto text =
+        findColour (getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId);
+    auto area = getLocalBounds().reduced (3).toFloat();
+    const float side = juce::jmin (area.getHeight(), 14.0f);
+    if (starred)
+        StarMark::draw (g, area.removeFromRight (side).withSizeKeepingCentre (side, side), text);
+    if (caption.isNotEmpty())
+    {
+        g.setColour (text.withAlpha (0.6f));
+        g.setFont (juce::jmin (area.getHeight(), 11.0f));
+        g.drawText (caption, area.removeFromRight (area.getWidth() / 3).reduced (2, 0),
+                    juce::Justification::centredRight, true);
+    }
 }
 
 int PeltoSynthPresetListSection::getSelectedRow() const

@@ -3,12 +3,15 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
 
 // The 16 patch slots the PRESET page shows twice: the synth's own slots and a
 // bank of the library. A row is its slot number and a button with the patch
 // name; the buttons are one radio group, so at most one row is selected. The
 // list knows nothing of patches: its owner fills in the names, selects and
-// colours rows, and is told when the user selects one.
+// colours rows, and is told when the user selects one. A right click on a row
+// does not select it: it asks the owner for the row's menu (onRowMenu). A row
+// may show a star and a short caption at its right (the library's marks).
 class PeltoSynthPresetListSection final : public juce::Component, public juce::Button::Listener
 {
 public:
@@ -34,6 +37,12 @@ public:
     // The selected row, or -1.
     int getSelectedRow() const;
 
+    // A right click on a row's button; nothing happens without it.
+    std::function<void (int row)> onRowMenu;
+    void setItemMarks (int row, bool starred, const juce::String& caption);
+    bool isItemStarred (int row) const;
+    juce::String getItemCaption (int row) const;
+
     void buttonClicked (juce::Button* button) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -42,9 +51,23 @@ public:
     juce::TextButton& getButton (int row) { return buttons[(size_t)row]; }
 
 private:
+    // A row's button: a right click asks for the menu instead of choosing the row.
+    class RowButton final : public juce::TextButton
+    {
+    public:
+        std::function<void()> onMenu;
+        bool starred = false;
+        juce::String caption;
+
+        void mouseDown (const juce::MouseEvent& e) override;
+        void mouseUp (const juce::MouseEvent& e) override;
+        void mouseDrag (const juce::MouseEvent& e) override;
+        void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
+    };
+
     Owner& owner;
     std::array<juce::Label, rowCount> numberLabels;
-    std::array<juce::TextButton, rowCount> buttons;
+    std::array<RowButton, rowCount> buttons;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthPresetListSection)
 };

@@ -3,6 +3,8 @@
 #include "BinaryData.h"
 #include "console/ConsoleLog.h"
 #include "gui/presets/LibraryHistoryList.h"
+#include "gui/presets/PatchMarksEditor.h"
+#include "gui/presets/PatchMarksMenu.h"
 #include "gui/presets/SoundChangesList.h"
 #include "gui/synth/SynthPageParts.h"
 #include "gui/ui/PageLabels.h"
@@ -102,8 +104,47 @@ PeltoSynthPresetSection::PeltoSynthPresetSection (SynthPresets& presetsToUse, Sy
 
     findButton.onClick = [this] { openSearch(); };
     searchPanel.onChoose = [this] (int bank, int patch) { chooseFoundSound (bank, patch); };
+    searchPanel.soundToMatch = [this]
+    {
+        SoundSearchPanel::SoundToMatch wanted;
+        const auto playing = model.getPatch();
+        for (size_t i = 0; i < playing.size(); ++i)
+            wanted.sound[i] = (juce::uint16)juce::jlimit (0, 127, playing[i]);
+        wanted.name = browser.getSelectedName();
+        // The chosen place is left out of its own list while it holds what plays (not once it is edited).
+        if (browser.isSelectionLocal() &&
+            library.getPatchValues (browser.getSelectedBank(), browser.getSelectedSlot()) == wanted.sound)
+        {
+            wanted.bank = browser.getSelectedBank();
+            wanted.patch = browser.getSelectedSlot();
+        }
+        return wanted;
+    };
     addChildComponent (findButton);
     addChildComponent (searchPanel);
+
+    // A USER list row's right click: its star, category and tags, and the sounds like it.
+    userList.onRowMenu = [this] (int row)
+    {
+        const int bank = browser.getShownBank();
+        auto& rowButton = userList.getButton (row);
+        PatchMarksMenu::show (
+            library, bank, row, rowButton,
+            { [this] { showBrowser(); },
+              [this, bank, row, &rowButton]
+              {
+                  auto editor = std::make_unique<PatchMarksEditor> (library, bank, row);
+                  editor->onSaved = [this] { showBrowser(); };
+                  juce::CallOutBox::launchAsynchronously (std::move (editor),
+                                                          getLocalArea (&rowButton, rowButton.getLocalBounds()), this);
+              },
+              [this, bank, row]
+              {
+                  openSearch();
+                  searchPanel.showSimilar (
+                      { library.getPatchValues (bank, row), library.getPatchName (bank, row), bank, row });
+              } });
+    };
 
     showBrowser();
 }
@@ -151,6 +192,15 @@ void PeltoSynthPresetSection::showList (PeltoSynthPresetListSection& list, Prese
             list.setItemText (i, text);
         list.setItemColour (i, i == source ? moveSourceColour : normalColour);
     }
+
+    // The library's marks of the shown bank; not while the rows show other names (a bank move).
+    if (which == PresetBrowser::List::user)
+        for (int i = 0; i < slotCount; ++i)
+        {
+            const auto marks =
+                browser.isInMoveMode() ? PatchMarks {} : library.getPatchMarks (browser.getShownBank(), i);
+            list.setItemMarks (i, marks.favourite, marks.tags.joinIntoString (" "));
+        }
 
     const int selected = browser.getSelectedRow (which);
     if (selected < 0)
