@@ -26,6 +26,12 @@ if(PELTO_XVFB_RUN)
             ${CMAKE_BINARY_DIR}/test-home/second-start)
   set_tests_properties(PeltoApp.SecondStartAndLogFile PROPERTIES TIMEOUT 120)
 
+  # A job started while the window runs leaves the synths to it (exit status 4).
+  add_test(NAME PeltoApp.JobWhileTheWindowRuns
+    COMMAND ${PELTO_XVFB_RUN} -a bash ${CMAKE_CURRENT_LIST_DIR}/job_while_window_test.sh $<TARGET_FILE:PeltoApp>
+            ${CMAKE_BINARY_DIR}/test-home/job-while-window)
+  set_tests_properties(PeltoApp.JobWhileTheWindowRuns PROPERTIES TIMEOUT 120)
+
   # A hostile library file is kept as a broken one; the app starts normally.
   foreach(kind self-naming-entity deep-nesting pipe too-big)
     add_test(NAME PeltoApp.HostileLibraryFile.${kind}
