@@ -41,9 +41,11 @@ AppCore::AppCore (int demoSynthCount, const juce::File& dataFolder, LocalPatchMa
     , library (dataFolder, std::move (presentNotice))
     , updater (Endpoints::firmwareBaseUrl(), dataFolder.getChildFile ("PeltoApp").getChildFile ("temp"))
     , settings (dataFolder.getChildFile ("PeltoApp"))
+    , backups (dataFolder.getChildFile ("PeltoApp").getChildFile ("Backups"))
 {
     plugDemoSynths (demoSynthCount, demoLatencyMs);
     synths = std::make_unique<SynthRoster> (*ports, library, &updater, &settings);
+    synths->setBackupStore (&backups);
 }
 
 void AppCore::plugDemoSynths (int demoSynthCount, int demoLatencyMs)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backup/SynthBackupStore.h"
 #include "presets/LocalPatchManager.h"
 #include "synth/SynthRoster.h"
 #include "update/PeltoUpdater.h"
@@ -32,6 +33,8 @@ public:
     PeltoUpdater& getUpdater() { return updater; }
     SynthRoster& getSynths() { return *synths; }
     ProgramSettings& getSettings() { return settings; }
+    // The synths' backups, in <data folder>/PeltoApp/Backups.
+    SynthBackupStore& getBackups() { return backups; }
 
     // The simulated synths of demo mode (empty otherwise).
     const std::vector<std::unique_ptr<PeltoSynthSimulator>>& getSimulators() const { return simulators; }
@@ -45,6 +48,7 @@ private:
     LocalPatchManager library;
     PeltoUpdater updater;
     ProgramSettings settings;
+    SynthBackupStore backups;
     // Made last: its link looks at the ports as it is made.
     std::unique_ptr<SynthRoster> synths;
 

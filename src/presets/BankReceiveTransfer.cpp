@@ -10,9 +10,19 @@ BankReceiveTransfer::BankReceiveTransfer (Host& hostToUse, int bankToFill)
 {
 }
 
+BankReceiveTransfer::BankReceiveTransfer (Host& hostToUse, BankContent& into, const juce::String& transferName)
+    : PresetTransfer (hostToUse, transferName)
+    , memory (&into)
+{
+}
+
 void BankReceiveTransfer::begin()
 {
-    changeSet = host.getLibrary().beginBankReceive (bank);
+    if (memory != nullptr)
+        memory->patches.clear();
+    else
+        changeSet = host.getLibrary().beginBankReceive (bank);
+    slotBefore = juce::jlimit (0, PeltoProtocol::slotCount - 1, host.synthSlot());
     host.setBankReceiver (this);
     receiving = true;
     askForSlot (0);
@@ -22,18 +32,21 @@ void BankReceiveTransfer::askForSlot (int slotToAsk)
 {
     slot = slotToAsk;
     values.clear();
-    showProgress ("RECEIVING SLOT " + juce::String (slot) + " - " + juce::String (slot + 1) + "/16");
+    if (givingBack)
+        showProgress ("GIVING THE SYNTH SLOT " + juce::String (slot) + " BACK");
+    else
+        showProgress ("RECEIVING SLOT " + juce::String (slot) + " - " + juce::String (slot + 1) + "/16");
     host.sendToSynth (PeltoProtocol::programChange (slot));
     awaitAnswer();
 }
 
 void BankReceiveTransfer::bankPatchReceived (int dumpSlot, const std::vector<int>& dumpValues)
 {
-    if (!isRunning())
+    if (!isRunning() || isPaused())
         return;
     if (dumpSlot != slot)
     {
-        logToConsole ("[PresetSection] Bank receive ignored a patch dump of slot " + juce::String (dumpSlot) +
+        logToConsole ("[PresetSection] " + getName() + " ignored a patch dump of slot " + juce::String (dumpSlot) +
                       " while waiting for slot " + juce::String (slot));
         return;
     }
@@ -48,30 +61,61 @@ void BankReceiveTransfer::bankPatchReceived (int dumpSlot, const std::vector<int
 }
 
 // The name reaches the page as well (handlePatchName), which is where the slot is
-// stored: after it, the page is not to take the name for a report of the current sound.
+// taken: after it, the page is not to take the name for a report of the current sound.
 void BankReceiveTransfer::bankPatchNameReceived (int, const juce::String&) {}
 
 bool BankReceiveTransfer::handlePatchName (int reportedSlot, const juce::String& patchName)
 {
     if (reportedSlot != slot || values.empty())
     {
-        logToConsole ("[PresetSection] Bank receive ignored the name of slot " + juce::String (reportedSlot) +
+        logToConsole ("[PresetSection] " + getName() + " ignored the name of slot " + juce::String (reportedSlot) +
                       " while waiting for slot " + juce::String (slot));
         return true;
     }
 
-    LocalPatchManager::PatchValues stored {};
-    for (size_t i = 0; i < stored.size(); ++i)
-        stored[i] = (juce::uint16)juce::jlimit (0, 127, values[i]);
-    host.getLibrary().storePatch (bank, slot, stored, patchName);
-    host.librarySlotStored (bank, slot);
+    if (givingBack)
+    {
+        finish();
+        return true;
+    }
+
+    keep (values, patchName);
     lastSlotDone = slot;
 
     if (slot + 1 < PeltoProtocol::slotCount)
+    {
         askForSlot (slot + 1);
+        return true;
+    }
+    givingBack = true;
+    askForSlot (slotBefore);
+    return true;
+}
+
+void BankReceiveTransfer::keep (const std::vector<int>& dump, const juce::String& patchName)
+{
+    PatchContent patch;
+    patch.name = patchName;
+    for (size_t i = 0; i < patch.values.size(); ++i)
+        patch.values[i] = (juce::uint16)juce::jlimit (0, 127, dump[i]);
+
+    if (memory != nullptr)
+    {
+        memory->patches.push_back (patch);
+        return;
+    }
+    host.getLibrary().storePatch (bank, slot, patch.values, patch.name);
+    host.librarySlotStored (bank, slot);
+}
+
+void BankReceiveTransfer::finish()
+{
+    // The synth is back on its slot; the sound it played goes after, so that is what it plays again.
+    host.playCurrentSound();
+    if (memory != nullptr)
+        succeed ("SYNTH BACKED UP", "The synth's 16 slots received for " + getName().toLowerCase());
     else
         succeed ("BANK RECEIVED", "The synth's 16 slots received into library bank " + juce::String (bank));
-    return true;
 }
 
 void BankReceiveTransfer::cleanUp()
@@ -83,4 +127,7 @@ void BankReceiveTransfer::cleanUp()
     changeSet.reset();
 }
 
-juce::String BankReceiveTransfer::awaited() const { return "slot " + juce::String (slot); }
+juce::String BankReceiveTransfer::awaited() const
+{
+    return givingBack ? "slot " + juce::String (slot) + ", chosen again at the end" : "slot " + juce::String (slot);
+}

@@ -5,18 +5,45 @@
 BankSendTransfer::BankSendTransfer (Host& hostToUse, int bankToSend)
     : PresetTransfer (hostToUse, "Bank send")
     , bank (bankToSend)
+    , what ("bank " + juce::String (bankToSend))
 {
 }
 
-void BankSendTransfer::begin() { sendSlot (0); }
+BankSendTransfer::BankSendTransfer (Host& hostToUse, BankContent contentToSend, const juce::String& whatItIs)
+    : PresetTransfer (hostToUse, "Bank send")
+    , content (std::move (contentToSend))
+    , what (whatItIs)
+{
+    jassert (content->patches.size() == (size_t)PeltoProtocol::slotCount);
+}
+
+void BankSendTransfer::begin()
+{
+    if (content.has_value() && content->patches.size() != (size_t)PeltoProtocol::slotCount)
+    {
+        fail ("the bank holds " + juce::String ((int)content->patches.size()) + " patches, not 16");
+        return;
+    }
+    sendSlot (0);
+}
 
 void BankSendTransfer::sendSlot (int slotToSend)
 {
     slot = slotToSend;
     showProgress ("SENDING SLOT " + juce::String (slot) + " - " + juce::String (slot + 1) + "/16");
-    host.sendLibraryPatch (bank, slot);
-    host.sendToSynth (
-        PeltoProtocol::patchWriteMessage (slot, deviceName (host.getLibrary().getPatchName (bank, slot))));
+    juce::String name;
+    if (content.has_value())
+    {
+        const auto& patch = content->patches[(size_t)slot];
+        host.sendPatch (patch);
+        name = patch.name;
+    }
+    else
+    {
+        host.sendLibraryPatch (bank, slot);
+        name = host.getLibrary().getPatchName (bank, slot);
+    }
+    host.sendToSynth (PeltoProtocol::patchWriteMessage (slot, deviceName (name)));
     awaitAnswer();
 }
 
@@ -29,7 +56,7 @@ bool BankSendTransfer::handleWriteAcknowledged()
         return true;
     }
     // The page gives the selected sound back first; then the synth hears that the bank write is over.
-    succeed ("BANK SENT", "Bank " + juce::String (bank) + " sent to the synth's 16 slots");
+    succeed ("BANK SENT", what.substring (0, 1).toUpperCase() + what.substring (1) + " sent to the synth's 16 slots");
     host.sendToSynth (PeltoProtocol::bankWriteFinished());
     return true;
 }
@@ -42,3 +69,10 @@ bool BankSendTransfer::handlePatchName (int reportedSlot, const juce::String& pa
 }
 
 juce::String BankSendTransfer::awaited() const { return "slot " + juce::String (slot); }
+
+void BankSendTransfer::cleanUp()
+{
+    // Ended part way (no answer, cancelled): the synth hears that no more slots come, so it is left usable.
+    if (getState() == State::failed && lastSlotDone >= 0)
+        host.sendToSynth (PeltoProtocol::bankWriteFinished());
+}

@@ -119,6 +119,23 @@ juce::String PatchFile::exportBank (const LocalPatchManager& library, int bank)
     return toText (*bankElement (library, bank, bankTag));
 }
 
+juce::String PatchFile::exportBank (const BankContent& bank, const juce::StringPairArray& rootAttributes)
+{
+    juce::XmlElement element (bankTag);
+    element.setAttribute (nameAttribute, SoundFileImport::printableName (bank.name));
+    for (int i = 0; i < rootAttributes.size(); ++i)
+        element.setAttribute (rootAttributes.getAllKeys()[i], rootAttributes.getAllValues()[i]);
+    for (size_t p = 0; p < bank.patches.size(); ++p)
+    {
+        const auto& patch = bank.patches[p];
+        auto* child = element.createNewChildElement ("patch_" + juce::String ((int)p));
+        child->setAttribute (nameAttribute, SoundFileImport::printableName (patch.name));
+        for (size_t i = 0; i < patch.values.size(); ++i)
+            child->setAttribute (valueAttribute (PatchParameters::patchParameterList[i]), (int)patch.values[i]);
+    }
+    return toText (element);
+}
+
 juce::String PatchFile::exportLibrary (const LocalPatchManager& library)
 {
     juce::XmlElement root (libraryTag);
@@ -180,5 +197,17 @@ SoundFileImport PatchFile::read (const void* data, size_t size)
 
 bool PatchFile::write (const juce::File& target, const juce::String& text)
 {
-    return target.replaceWithData (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    // File::replaceWithData would rename a short file over the target when the
+    // disk is full: its buffered write only fails as the stream closes, unchecked.
+    const auto size = text.getNumBytesAsUTF8();
+    juce::TemporaryFile temporary (target);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (!out.openedOk() || !out.write (text.toRawUTF8(), size))
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+    return temporary.getFile().getSize() == (juce::int64)size && temporary.overwriteTargetFileWithTemporary();
 }

@@ -21,6 +21,9 @@ public:
     static juce::String exportPatch (const LocalPatchManager& library, int bank, int patch);
     static juce::String exportBank (const LocalPatchManager& library, int bank);
     static juce::String exportLibrary (const LocalPatchManager& library);
+    // A bank from anywhere (a synth's slots); rootAttributes go on the bank
+    // element beside its name, where a bank reader ignores them.
+    static juce::String exportBank (const BankContent& bank, const juce::StringPairArray& rootAttributes = {});
 
     static SoundFileImport read (const void* data, size_t size);
 

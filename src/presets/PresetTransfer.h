@@ -2,6 +2,7 @@
 
 #include "device/BankReceiver.h"
 #include "device/PeltoProtocol.h"
+#include "presets/SoundFileContent.h"
 
 #include <juce_events/juce_events.h>
 
@@ -27,6 +28,12 @@ public:
         virtual void sendToSynth (const juce::MidiMessage& message) = 0;
         // Sends a library patch as its 32 Control Changes and shows it on every page.
         virtual void sendLibraryPatch (int bank, int slot) = 0;
+        // Sends a patch from elsewhere (a file, a backup) the same way.
+        virtual void sendPatch (const PatchContent& patch) = 0;
+        // The slot the synth is on now, and the sound it plays sent to it again
+        // (a receive gives both back at its end).
+        virtual int synthSlot() const = 0;
+        virtual void playCurrentSound() = 0;
         virtual LocalPatchManager& getLibrary() = 0;
         virtual void setBankReceiver (BankReceiver* receiver) = 0;
         virtual void deviceSlotNamed (int slot, const juce::String& name) = 0;

@@ -154,7 +154,7 @@ private:
 
     SynthModel model;
     SoundHistory history { model };
-    SynthPresets presets { model, history, library };
+    SynthPresets presets { model, history, library, identity };
 
     juce::WeakReference<MidiDevice> record;
     int deviceIndex = -1;

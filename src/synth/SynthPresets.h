@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backup/SynthBackupStore.h"
 #include "model/SoundHistory.h"
 #include "model/SynthModel.h"
 #include "presets/PresetBrowser.h"
@@ -7,7 +8,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class LocalPatchManager;
 
@@ -35,7 +38,9 @@ public:
         virtual void selectedSlotChanged (int slot) {}
     };
 
-    SynthPresets (SynthModel& model, SoundHistory& history, LocalPatchManager& library);
+    // identity names the synth's backups.
+    SynthPresets (SynthModel& model, SoundHistory& history, LocalPatchManager& library,
+                  const juce::String& identity = {});
     ~SynthPresets() override;
 
     void addListener (Listener& listener) { listeners.add (&listener); }
@@ -61,6 +66,56 @@ public:
     bool isNameListComplete() const { return nameListComplete; }
     // Why a file may not be imported now, or empty.
     juce::String whyNoImport() const;
+
+    //==============================================================================
+    // Backups of the synth's 16 slots. Every call ends with its callback, once,
+    // also when the synth goes or the call is refused at once (then before it
+    // returns); a command line job with no window needs nothing else.
+
+    // The store this synth's backups go to (the roster gives every synth the app's); may be null.
+    void setBackupStore (SynthBackupStore* store) { backupStore = store; }
+    SynthBackupStore* getBackupStore() const { return backupStore; }
+    const juce::String& getIdentity() const { return identity; }
+    // This synth's backups in its store, newest first.
+    std::vector<SynthBackupStore::Entry> listBackups() const;
+
+    struct BackupOutcome
+    {
+        bool ok = false;
+        juce::String message; // for the user: "SYNTH BACKED UP ..." or "SYNTH BACKUP FAILED: ..."
+        juce::File file;      // the file kept, also an incomplete one; empty when none was
+    };
+    using BackupDone = std::function<void (const BackupOutcome&)>;
+    using SendDone = std::function<void (bool ok, const juce::String& message)>;
+
+    // Receives the synth's 16 patches and names and keeps them. store: another
+    // store (the command line's DIR), or null for this synth's own. A name list
+    // fetch that runs is let finish first; any other exchange refuses it.
+    void backUp (SynthBackupStore::Reason reason, BackupDone done = {}, SynthBackupStore* store = nullptr);
+
+    // Sends a bank of 16 patches (from a file, or a backup) to the synth's slots,
+    // a backup first (reason BEFORE BANK SEND) unless withoutBackup (the user chose
+    // to go on without one). When the backup fails the send waits for the choice below.
+    // With no store at all (a program made without a backup folder) nothing is backed up.
+    void sendBankContent (const BankContent& bank, const juce::String& what, SendDone done = {},
+                          bool withoutBackup = false);
+    // Sends a backup back to the synth, a backup first (reason BEFORE RESTORE);
+    // an incomplete or damaged backup is refused and nothing is sent.
+    void restoreBackup (const juce::File& backupFile, SendDone done = {});
+
+    // After a failed backup, a bank send (or restore) waits for the user's choice.
+    bool isWaitingForBackupChoice() const { return waitingForChoice; }
+    // "SYNTH BACKUP FAILED: ... - BANK NOT SENT".
+    const juce::String& getBackupFailure() const { return backupFailure; }
+    void goOnWithoutBackup();
+    void cancelAfterFailedBackup();
+
+    // A backup, a bank send after one, or a choice waits: nothing else is started meanwhile.
+    bool isBackupJobBusy() const { return runningBackup.has_value() || pendingSend.has_value() || sendDone != nullptr; }
+
+    // Ends whatever runs (Ctrl+C on the command line): the synth left usable, a
+    // partial backup kept only as incomplete, a waiting send dropped.
+    void cancelRunning (const juce::String& reason);
 
     //==============================================================================
     // What the synth's object tells of its link.
@@ -92,6 +147,9 @@ private:
     // PresetTransfer::Host
     void sendToSynth (const juce::MidiMessage& message) override;
     void sendLibraryPatch (int bank, int slot) override;
+    void sendPatch (const PatchContent& patch) override;
+    int synthSlot() const override { return model.getPatchSlot(); }
+    void playCurrentSound() override;
     void setBankReceiver (BankReceiver* receiver) override { bankReceiver = receiver; }
     void deviceSlotNamed (int slot, const juce::String& name) override;
     void librarySlotStored (int bank, int slot) override;
@@ -112,6 +170,24 @@ private:
     void receiveBank (int bank) override;
     juce::String transferInProgress (bool onlyHoldingTheSound) const override;
 
+    struct PendingSend
+    {
+        std::optional<BankContent> content; // else the library bank
+        int libraryBank = -1;
+        juce::String what;
+        SendDone done;
+    };
+    void sendAfterBackup (PendingSend send, SynthBackupStore::Reason reason, bool withoutBackup);
+    void backupBeforeSendEnded (const BackupOutcome& outcome);
+    void startPendingSend();
+    void backupEnded (PresetTransfer& transfer);
+    void finishBackup (const BackupOutcome& outcome, const BackupDone& done);
+    void askForNamesAgain();
+    // The exchange running other than a name list fetch (which a backup lets finish), or empty.
+    juce::String otherExchangeRunning() const;
+    void whenNameListEnded (std::function<void()> next);
+    void endPendingSend (const juce::String& message);
+
     PresetTransfer::Host& transferHost() { return *this; }
     void startTransfer (std::unique_ptr<PresetTransfer> next);
     void fetchNameList();
@@ -131,6 +207,23 @@ private:
     bool paused = false;
     bool goingAway = false;
     juce::String heldBy; // the exchange that holds the sound, named for its undo step
+
+    const juce::String identity;
+    SynthBackupStore* backupStore = nullptr;
+    struct RunningBackup
+    {
+        SynthBackupStore::Reason reason;
+        SynthBackupStore* store;
+        BackupDone done;
+        PresetTransfer* transfer = nullptr; // null while a name list fetch is let finish first
+    };
+    std::optional<RunningBackup> runningBackup;
+    BankContent backupContent;              // what the running backup received
+    std::optional<PendingSend> pendingSend; // a send waiting for its backup, or for the user's choice
+    SendDone sendDone;                      // the running send's
+    bool waitingForChoice = false;
+    juce::String backupFailure;
+    std::function<void()> afterNameList; // what starts once the running name list fetch ended
 
     juce::ListenerList<Listener> listeners;
 

@@ -67,6 +67,55 @@ ConnectedSynth* SynthRoster::findByDeviceIndex (int deviceIndex) const
     return device != nullptr ? findByIdentity (device->getIdentity()) : nullptr;
 }
 
+void SynthRoster::setBackupStore (SynthBackupStore* store)
+{
+    backupStore = store;
+    for (auto& synth : synths)
+        synth->getPresets().setBackupStore (store);
+}
+
+void SynthRoster::backUpAll (SynthBackupStore::Reason reason,
+                             std::function<void (const std::vector<BackupResult>&)> done, SynthBackupStore* store)
+{
+    struct Gathering
+    {
+        std::vector<BackupResult> results;
+        size_t waiting = 0;
+        std::function<void (const std::vector<BackupResult>&)> done;
+    };
+    auto gathering = std::make_shared<Gathering>();
+    gathering->done = std::move (done);
+
+    std::vector<ConnectedSynth*> chosen;
+    for (auto& synth : synths)
+        if (synth->hasBeenIdentified())
+            chosen.push_back (synth.get());
+    gathering->results.resize (chosen.size());
+    gathering->waiting = chosen.size();
+    if (chosen.empty())
+    {
+        if (gathering->done)
+            gathering->done (gathering->results);
+        return;
+    }
+
+    for (size_t i = 0; i < chosen.size(); ++i)
+    {
+        gathering->results[i].identity = chosen[i]->getIdentity();
+        gathering->results[i].synthName = chosen[i]->getName();
+        // Each ends once (also when its synth goes); the last one to end tells.
+        chosen[i]->getPresets().backUp (
+            reason,
+            [gathering, i] (const SynthPresets::BackupOutcome& outcome)
+            {
+                gathering->results[i].outcome = outcome;
+                if (--gathering->waiting == 0 && gathering->done)
+                    gathering->done (gathering->results);
+            },
+            store);
+    }
+}
+
 //==============================================================================
 void SynthRoster::deviceIdentified (const juce::Array<int>& deviceIndices, const juce::String&)
 {
@@ -82,6 +131,7 @@ void SynthRoster::deviceIdentified (const juce::Array<int>& deviceIndices, const
     {
         auto made = std::make_unique<ConnectedSynth> (nextKey++, identity, library, firmware);
         synth = made.get();
+        synth->getPresets().setBackupStore (backupStore);
         if (settings != nullptr)
         {
             synth->setUserName (settings->getSynthName (identity));

@@ -56,6 +56,23 @@ public:
     LocalPatchManager& getLibrary() { return library; }
     ProgramSettings* getSettings() const { return settings; }
 
+    // Where every synth's backups go (the app's <data folder>/Backups); may be null.
+    void setBackupStore (SynthBackupStore* store);
+    SynthBackupStore* getBackupStore() const { return backupStore; }
+
+    // One synth's end of backUpAll.
+    struct BackupResult
+    {
+        juce::String identity;
+        juce::String synthName;
+        SynthPresets::BackupOutcome outcome;
+    };
+    // Backs up every identified synth at once, each on its own ports, into store
+    // (null: each synth's own); done gets one result per synth once all ended
+    // (at once, empty, when there is none).
+    void backUpAll (SynthBackupStore::Reason reason, std::function<void (const std::vector<BackupResult>&)> done,
+                    SynthBackupStore* store = nullptr);
+
     // The synths in the order they were first identified.
     int size() const { return (int)synths.size(); }
     ConnectedSynth* getSynth (int position) const;
@@ -79,6 +96,7 @@ private:
     LocalPatchManager& library;
     FirmwareService* const firmware;
     ProgramSettings* const settings;
+    SynthBackupStore* backupStore = nullptr;
     int nextKey = 1;
 
     // The synths outlive the link: no record can reach one that went.

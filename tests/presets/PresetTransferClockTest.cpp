@@ -40,6 +40,9 @@ struct RecordingHost final : PresetTransfer::Host
 {
     void sendToSynth (const juce::MidiMessage&) override {}
     void sendLibraryPatch (int, int) override {}
+    void sendPatch (const PatchContent&) override {}
+    int synthSlot() const override { return 0; }
+    void playCurrentSound() override {}
     LocalPatchManager& getLibrary() override
     {
         ADD_FAILURE() << "no library here";

@@ -21,7 +21,11 @@ constexpr int libraryBank = 2;
 
 struct Synths : ::testing::Test
 {
-    Synths() { roster.getManager().stopTimer(); }
+    Synths()
+    {
+        roster.getManager().stopTimer();
+        roster.setBackupStore (&backups); // as the app's: every bank send is backed up first
+    }
 
     ~Synths() override
     {
@@ -131,6 +135,7 @@ struct Synths : ::testing::Test
     std::vector<std::unique_ptr<PeltoSynthSimulator>> sims;
     std::vector<VirtualMidiPorts::PlugId> plugs;
     LocalPatchManager library { folder };
+    SynthBackupStore backups { folder.getChildFile ("Backups") };
     SynthRoster roster { ports, library, nullptr };
 };
 
