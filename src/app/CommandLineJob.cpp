@@ -1,8 +1,10 @@
 #include "app/CommandLineJob.h"
 
 #include "app/Terminal.h"
+#include "backup/SynthBackupStore.h"
 #include "common/Endpoints.h"
 #include "console/ConsoleLog.h"
+#include "presets/SoundFileReader.h"
 #include "sim/PeltoSynthSimulator.h"
 #include "update/FirmwareUpdateSequence.h"
 
@@ -60,6 +62,10 @@ int CommandLineJob::run()
     Terminal::catchInterrupts();
     quietLog = std::make_unique<QuietLog>();
     ConsoleLog::setMirrorToStderr (options.logToStderr || ConsoleLog::mirrorRequestedByEnvironment());
+
+    // A file that cannot be sent is refused before any synth is asked anything.
+    if (options.job == CommandLineOptions::Job::sendBank && !readBankFile())
+        return ExitCode::failed;
     core = std::make_unique<AppCore> (options.demoSynthCount, dataFolder, showNotice, latencyMs, options.demo);
     core->getSynths().addListener (*this);
 
@@ -261,6 +267,7 @@ int CommandLineJob::updateFirmware()
     const auto number = numberOf (*synth);
     const auto port = synth->getPortName();
     const auto running = synth->getModel().getFirmwareVersion();
+    const auto identity = synth->getIdentity();
     const auto name = "synth " + juce::String (number) + " (" + port + ")";
     if (!firmware.isFirmwareUpdateAvailable (running))
     {
@@ -272,6 +279,25 @@ int CommandLineJob::updateFirmware()
         if (interrupted())
             return ExitCode::stoppedByCtrlC;
         say ("PeltoApp: not confirmed: nothing installed");
+        return ExitCode::failed;
+    }
+
+    // What the update may clear is kept first.
+    const auto backup =
+        backUpSynths ({ synth->getIdentity() }, SynthBackupStore::Reason::beforeFirmwareUpdate, nullptr);
+    if (backup.empty())
+    {
+        say ("PeltoApp: stopped by Ctrl+C: nothing installed");
+        return ExitCode::stoppedByCtrlC;
+    }
+    if (backup.front().ok)
+        say ("Backup: " + backup.front().file.getFullPathName());
+    else if (!goOnWithoutBackup (backup.front().message + " - FIRMWARE NOT INSTALLED"))
+        return ExitCode::failed;
+    synth = core->getSynths().findByIdentity (identity);
+    if (synth == nullptr)
+    {
+        say ("PeltoApp: " + name + " is gone: nothing installed");
         return ExitCode::failed;
     }
 
@@ -346,16 +372,233 @@ int CommandLineJob::updateFirmware()
 }
 
 //==============================================================================
+// Backups and bank sends
+
+void CommandLineJob::showTransfers (const juce::StringArray& identities, const juce::String& label)
+{
+    int total = 0, running = 0;
+    for (const auto& identity : identities)
+    {
+        auto* synth = core->getSynths().findByIdentity (identity);
+        const auto* transfer = synth != nullptr ? synth->getPresets().getTransfer() : nullptr;
+        if (transfer != nullptr && transfer->isRunning())
+        {
+            total += (transfer->getLastSlotDone() + 1) * 100 / 16;
+            ++running;
+        }
+    }
+    if (running == 0)
+        return;
+    // Synths that are done leave the average: the bar does not go back for them.
+    if (label != transfersLabel)
+        transfersShown = 0;
+    transfersLabel = label;
+    transfersShown = juce::jmax (transfersShown, total / running);
+    progress.show (label, transfersShown);
+}
+
+void CommandLineJob::endExchanges (const juce::StringArray& identities)
+{
+    for (const auto& identity : identities)
+        if (auto* synth = core->getSynths().findByIdentity (identity))
+            synth->getPresets().cancelRunning ("stopped by Ctrl+C");
+    // What ends an exchange (the synth's slot given back, the end of a bank write) goes out on the loop.
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 300 + latencyMs;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+}
+
+bool CommandLineJob::goOnWithoutBackup (const juce::String& failure)
+{
+    progress.note ("PeltoApp: " + failure);
+    // --yes answers the question before the exchange, not this one: no backup is skipped unasked.
+    if (options.yes || !Terminal::stdinIsTerminal())
+        return false;
+    return Terminal::askYesNo ("Go on without a backup of what is overwritten?");
+}
+
+std::vector<SynthPresets::BackupOutcome> CommandLineJob::backUpSynths (const juce::StringArray& identities,
+                                                                       SynthBackupStore::Reason reason,
+                                                                       SynthBackupStore* store)
+{
+    // The callbacks may outlive this call (a synth that goes ends its backup late): they hold their results.
+    auto outcomes = std::make_shared<std::vector<std::optional<SynthPresets::BackupOutcome>>> (identities.size());
+    for (int i = 0; i < identities.size(); ++i)
+    {
+        auto* synth = core->getSynths().findByIdentity (identities[i]);
+        if (synth == nullptr)
+        {
+            (*outcomes)[(size_t)i] =
+                SynthPresets::BackupOutcome { false, "SYNTH BACKUP FAILED: THE SYNTH IS GONE", {} };
+            continue;
+        }
+        synth->getPresets().backUp (
+            reason, [outcomes, i] (const SynthPresets::BackupOutcome& outcome) { (*outcomes)[(size_t)i] = outcome; },
+            store);
+    }
+
+    const bool ended = pumpUntil (
+        [&]
+        {
+            showTransfers (identities, identities.size() == 1
+                                           ? "Backup"
+                                           : "Backup of " + juce::String (identities.size()) + " synths");
+            return std::all_of (outcomes->begin(), outcomes->end(), [] (const auto& o) { return o.has_value(); });
+        },
+        noTimeLimit);
+    progress.finishLine();
+    if (!ended)
+    {
+        endExchanges (identities);
+        return {};
+    }
+
+    std::vector<SynthPresets::BackupOutcome> results;
+    for (auto& outcome : *outcomes)
+        results.push_back (*outcome);
+    return results;
+}
+
 int CommandLineJob::backUp()
 {
-    say ("PeltoApp: --backup is not available in this build");
-    return ExitCode::failed;
+    int exitCode = ExitCode::failed;
+    const auto synths = chooseSynths (exitCode);
+    if (synths.empty())
+        return exitCode;
+
+    // DIR holds a folder per synth, as the program's own backups folder does.
+    std::unique_ptr<SynthBackupStore> folderStore;
+    if (options.backupFolder.isNotEmpty())
+        folderStore = std::make_unique<SynthBackupStore> (
+            juce::File::getCurrentWorkingDirectory().getChildFile (options.backupFolder));
+
+    juce::StringArray identities;
+    std::vector<juce::String> names;
+    for (auto* synth : synths)
+    {
+        auto* store = folderStore != nullptr ? folderStore.get() : synth->getPresets().getBackupStore();
+        const auto writable =
+            store != nullptr ? store->checkWritable (synth->getIdentity()) : juce::Result::fail ("NO BACKUP FOLDER");
+        if (writable.failed())
+        {
+            say ("PeltoApp: " + describe (*synth) + ": " + writable.getErrorMessage() + "; nothing backed up");
+            return ExitCode::failed;
+        }
+        identities.add (synth->getIdentity());
+        names.push_back (describe (*synth));
+    }
+
+    const auto outcomes = backUpSynths (identities, SynthBackupStore::Reason::onDemand, folderStore.get());
+    if (outcomes.empty())
+    {
+        say ("PeltoApp: stopped by Ctrl+C: no backup of this run is kept as a good one");
+        return ExitCode::stoppedByCtrlC;
+    }
+
+    int result = ExitCode::done;
+    for (size_t i = 0; i < outcomes.size(); ++i)
+    {
+        if (outcomes[i].ok)
+        {
+            Terminal::printResult (names[i] + ": " + outcomes[i].file.getFullPathName() + "\n");
+        }
+        else
+        {
+            say ("PeltoApp: " + names[i] + ": " + outcomes[i].message);
+            result = ExitCode::failed;
+        }
+    }
+    return result;
+}
+
+bool CommandLineJob::readBankFile()
+{
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (options.bankFile);
+    const auto read = SoundFileReader::read (file);
+    if (!read.isUsable())
+    {
+        say ("PeltoApp: " + options.bankFile + ": " + read.getProblem() + "; nothing sent");
+        return false;
+    }
+    if (read.getKind() != SoundFileImport::Kind::bank)
+    {
+        say ("PeltoApp: " + options.bankFile + " is a " + read.describeKind() + " file, not a bank; nothing sent");
+        return false;
+    }
+    bank = read.getBank();
+    return true;
 }
 
 int CommandLineJob::sendBank()
 {
-    say ("PeltoApp: --send-bank is not available in this build");
-    return ExitCode::failed;
+    int exitCode = ExitCode::failed;
+    auto* synth = chooseOneSynth (exitCode);
+    if (synth == nullptr)
+        return exitCode;
+
+    const auto identity = synth->getIdentity();
+    const auto name = describe (*synth);
+    const auto fileName = juce::File::getCurrentWorkingDirectory().getChildFile (options.bankFile).getFileName();
+    if (!confirm ("Send the bank \"" + bank.name + "\" (" + fileName + ") to " + name +
+                  ", over its 16 patches? They are backed up first."))
+    {
+        if (interrupted())
+            return ExitCode::stoppedByCtrlC;
+        say ("PeltoApp: not confirmed: nothing sent");
+        return ExitCode::failed;
+    }
+
+    struct Result
+    {
+        bool ended = false, ok = false;
+        juce::String message;
+    };
+    auto result = std::make_shared<Result>();
+    synth->getPresets().sendBankContent (bank, fileName,
+                                         [result] (bool ok, const juce::String& message) {
+                                             *result = { true, ok, message };
+                                         });
+
+    const bool ended = pumpUntil (
+        [&]
+        {
+            auto* sending = core->getSynths().findByIdentity (identity);
+            if (sending != nullptr && sending->getPresets().isWaitingForBackupChoice())
+            {
+                progress.finishLine();
+                if (goOnWithoutBackup (sending->getPresets().getBackupFailure()))
+                    sending->getPresets().goOnWithoutBackup();
+                else
+                    sending->getPresets().cancelAfterFailedBackup();
+            }
+            if (sending != nullptr && sending->getPresets().getTransfer() != nullptr)
+                showTransfers ({ identity }, sending->getPresets().getTransfer()->getName());
+            return result->ended;
+        },
+        noTimeLimit);
+    progress.finishLine();
+
+    if (!ended)
+    {
+        endExchanges ({ identity });
+        say ("PeltoApp: stopped by Ctrl+C: " +
+             (result->message.isNotEmpty() ? result->message : juce::String ("the bank send was ended")));
+        return ExitCode::stoppedByCtrlC;
+    }
+    if (!result->ok)
+    {
+        say ("PeltoApp: " + name + ": " + result->message);
+        return ExitCode::failed;
+    }
+    if (transfersLabel.isNotEmpty())
+        progress.show (transfersLabel, 100);
+    progress.finishLine();
+    juce::String backupFile;
+    if (auto* sent = core->getSynths().findByIdentity (identity))
+        if (const auto backups = sent->getPresets().listBackups(); !backups.empty())
+            backupFile = "; backup: " + backups.front().file.getFullPathName();
+    Terminal::printResult (name + ": " + result->message + backupFile + "\n");
+    return ExitCode::done;
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include "app/AppCore.h"
 #include "app/CommandLineOptions.h"
 #include "app/JobProgress.h"
+#include "presets/SoundFileContent.h"
 #include "synth/SynthRoster.h"
 
 #include <functional>
@@ -51,6 +52,21 @@ private:
     int backUp();
     int sendBank();
 
+    // The bank file of --send-bank, read before any synth is asked; false (with
+    // the reader's message said) when it is no bank of 16 patches.
+    bool readBankFile();
+
+    // Backs up the synths of those identities at once, each on its own ports, and
+    // waits for every one to end; empty when stopped by Ctrl+C (the backups ended).
+    std::vector<SynthPresets::BackupOutcome> backUpSynths (const juce::StringArray& identities,
+                                                           SynthBackupStore::Reason reason, SynthBackupStore* store);
+    // The running exchanges of those synths, as one bar.
+    void showTransfers (const juce::StringArray& identities, const juce::String& label);
+    // Ends whatever those synths run (Ctrl+C), and lets the synths hear the end.
+    void endExchanges (const juce::StringArray& identities);
+    // After a failed backup: go on without one only when the user says so on the terminal.
+    bool goOnWithoutBackup (const juce::String& failure);
+
     // Waits for the synths to answer their identification; false when none did.
     bool findSynths();
     // The synths found, numbered from 1 in the order of their port names, so a number means
@@ -83,6 +99,9 @@ private:
     const CommandLineOptions options;
     const juce::File dataFolder;
     const int latencyMs;
+    BankContent bank; // --send-bank's
+    juce::String transfersLabel;
+    int transfersShown = 0;
     struct QuietLog;
     std::unique_ptr<QuietLog> quietLog; // outlives the core, which logs as it goes
     std::unique_ptr<AppCore> core;

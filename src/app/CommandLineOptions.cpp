@@ -243,7 +243,8 @@ juce::String CommandLineOptions::helpText()
            "\n"
            "Files:\n"
            "  ~/.config/PeltoApp/localSynthPatches.xml   the patch library\n"
-           "  ~/.config/PeltoApp/logs/                   one log file per run, the last 5 kept\n";
+           "  ~/.config/PeltoApp/logs/                   one log file per run of the window, the last 5 kept\n"
+           "  ~/.config/PeltoApp/Backups/                synth backups, a folder per synth, the last 50 kept\n";
 }
 
 juce::String CommandLineOptions::refusalText() const
