@@ -79,7 +79,8 @@ click_save
 # The pointer waits on PLUG IN and clicks as soon as two slots were written.
 point_at_plug_in 2
 handshakes_before=$(sim2_handshakes)
-for _ in $(seq 500); do
+# The send begins after the backup of synth 1's 16 slots: 17 answers of 400 ms.
+for _ in $(seq 3000); do
     [[ $(count_in_log "$patch_write") -ge 2 ]] && break
     sleep 0.01
 done

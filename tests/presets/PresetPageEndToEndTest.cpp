@@ -286,12 +286,21 @@ TEST_F (PresetPage, ABankSentToTheSynthAndReceivedIntoAnotherBankComesBackTheSam
                                              juce::String (i + 1) + "/16"));
 
     const auto received = synth.getReceived();
-    // Slot 0 exactly: its 32 Control Changes, then its write.
+    // Slot 0 exactly: its 32 Control Changes, then its write; before them the
+    // backup of the synth's slots (a Program Change each, its slot and sound given back).
     auto expected = controlChangesOf (library().getPatchValues (source, 0));
     expected.push_back (patchWriteBytes (0, PresetTransfer::deviceName (library().getPatchName (source, 0))));
-    ASSERT_GE (received.size(), expected.size());
+    const auto firstWrite = (size_t)(std::find_if (received.begin(), received.end(),
+                                                   [&] (const auto& m) { return bytesOf (m) == expected.back(); }) -
+                                     received.begin());
+    ASSERT_LT (firstWrite, received.size());
+    ASSERT_GE (firstWrite + 1, expected.size());
+    EXPECT_EQ (std::count_if (received.begin(), received.begin() + (std::ptrdiff_t)firstWrite,
+                              [] (const auto& m) { return m.isProgramChange(); }),
+               17)
+        << "the backup: 16 slots and the one given back";
     for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ (bytesOf (received[i]), expected[i]) << i;
+        EXPECT_EQ (bytesOf (received[firstWrite + 1 - expected.size() + i]), expected[i]) << i;
     const auto writes = patchWritesIn (received);
     ASSERT_EQ (writes.size(), 16u);
     for (int i = 0; i < 16; ++i)
@@ -801,7 +810,8 @@ TEST_F (PresetPage, CompareModeBelongsToItsSynthAndEndsWithItsTab)
     auto tabOf = [&] (PeltoSynthSimulator& synth) -> PeltoSynthSection&
     {
         for (int t = 0; t < 2; ++t)
-            if (content->getManager().getDevice (tab (t).getSynth().getDeviceIndex())->inputName == synth.getPortNames().input)
+            if (content->getManager().getDevice (tab (t).getSynth().getDeviceIndex())->inputName ==
+                synth.getPortNames().input)
                 return tab (t);
         return tab (0);
     };
@@ -947,7 +957,8 @@ TEST_F (PresetPage, AListClickRefusedDuringATransferSendsNothingAndPutsTheListsB
     EXPECT_EQ (page.getPeltoList().getSelectedRow(), 0);
     EXPECT_EQ (page.getUserList().getSelectedRow(), -1);
     EXPECT_EQ (page.getSelectedSlot(), 0);
-    EXPECT_TRUE (consoleText().contains ("[PresetSection] Bank send in progress: choosing a sound ignored"));
+    // The send begins with the backup of the synth's slots, which holds the sound as the send does.
+    EXPECT_TRUE (consoleText().contains ("[PresetSection] Synth backup in progress: choosing a sound ignored"));
 }
 
 TEST_F (PresetPage, AfterBankReceiveThenBankSendTheUserListShowsTheLibrary)

@@ -175,6 +175,19 @@ TEST_F (PresetPageOnModel, ABankReceivedStoresEachSlotFromTheReceiverAndTheName)
         model.patchNameReceived (slot, "RECEIVED " + juce::String (slot));
     }
 
+    // At the end the synth is given its slot back (its answer still goes to the
+    // receiver, so it changes no page), then the sound it played.
+    const int slotBefore = model.getPatchSlot();
+    ASSERT_EQ (wire.takeAll(), std::vector<Sent> { sentOf (PeltoProtocol::programChange (slotBefore)) });
+    receiver->bankPatchReceived (slotBefore, std::vector<int> (32, 99));
+    model.patchNameReceived (slotBefore, "RECEIVED " + juce::String (slotBefore));
+    const auto soundGivenBack = wire.takeAll();
+    ASSERT_EQ (soundGivenBack.size(), (size_t)PatchParameters::count);
+    for (size_t i = 0; i < soundGivenBack.size(); ++i)
+        EXPECT_EQ (soundGivenBack[i], sentOf (juce::MidiMessage::controllerEvent (
+                                          1, PatchParameters::patchParameterList[i], soundBefore[i])))
+            << i;
+
     EXPECT_FALSE (page->isTransferRunning());
     EXPECT_EQ (page->getTransferStatus(), "BANK RECEIVED");
     EXPECT_EQ (presets.getBankReceiver(), nullptr) << "the receiver is taken away when the bank is in";

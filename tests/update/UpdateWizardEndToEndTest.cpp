@@ -46,10 +46,22 @@ struct UpdateWizard : UpdateContentFixture
 
     // Steps 1 to 3: the wizard opened from the settings page, the synth unplugged
     // and plugged back in its update mode, seen for thirteen ticks, and its port listed.
+    // The update button backs every synth up first; the wizard opens once that is kept.
+    bool wizardOpensAfterTheBackup()
+    {
+        return pumpUntil (
+            [&]
+            {
+                settle();
+                return wizard().isVisible();
+            },
+            20000);
+    }
+
     void walkToTheDeviceList (PeltoSynthSimulator& synth)
     {
         press (settings().getUpdateButton());
-        ASSERT_TRUE (wizard().isVisible());
+        ASSERT_TRUE (wizardOpensAfterTheBackup());
         walkFromStepOne (synth);
     }
 
@@ -102,7 +114,7 @@ TEST_F (UpdateWizard, TheWholeUpdateFromTheSettingsPageToTheSynthBackWithItsNewV
     EXPECT_EQ (updateButtonText(), "UPDATE TO VERSION 1.3");
 
     press (settings().getUpdateButton());
-    ASSERT_TRUE (wizard().isVisible());
+    ASSERT_TRUE (wizardOpensAfterTheBackup());
     EXPECT_TRUE (content->getManager().isInUpdateMode());
     EXPECT_EQ (caption(), "UPDATE SYNTH TO VERSION 1.3");
 
@@ -296,6 +308,7 @@ TEST_F (UpdateWizard, ExitLetsTheUserOutBeforeInstallAndTheSecondNextStopsTheDet
 {
     auto& synth = synthWithUpdateOffered (SynthFirmware::build (1, 3));
     press (settings().getUpdateButton());
+    ASSERT_TRUE (wizardOpensAfterTheBackup());
     synth.unplug();
     tickManager (1);
     press (wizard().getNextButton1());
@@ -324,6 +337,7 @@ TEST_F (UpdateWizard, ExitLetsTheUserOutBeforeInstallAndTheSecondNextStopsTheDet
 
     // Opened again, the wizard starts afresh with an empty list.
     press (settings().getUpdateButton());
+    ASSERT_TRUE (wizardOpensAfterTheBackup());
     EXPECT_EQ (wizard().getStep(), 1);
     EXPECT_FALSE (wizard().getDeviceList().isVisible());
     EXPECT_EQ (wizard().getDeviceList().getNumItems(), 0);

@@ -25,8 +25,10 @@ MainContentComponent::MainContentComponent (MidiPortSystem& ports, LocalPatchMan
 MainContentComponent::OwnedCore::OwnedCore (MidiPortSystem& ports, LocalPatchManager& library,
                                             FirmwareService* firmware)
     : settings (library.getFile().getParentDirectory())
+    , backups (library.getFile().getParentDirectory().getChildFile ("Backups"))
     , roster (ports, library, firmware, &settings)
 {
+    roster.setBackupStore (&backups);
 }
 
 MainContentComponent::MainContentComponent (std::unique_ptr<OwnedCore> ownedCore, SynthRoster* borrowed)
@@ -66,6 +68,12 @@ MainContentComponent::MainContentComponent (std::unique_ptr<OwnedCore> ownedCore
     tabStrip.setAlwaysOnTop (true);
 
     addChildComponent (updateWizard);
+    askUpdateWithoutBackup = [] (const juce::String& question, std::function<void (bool)> answer)
+    {
+        juce::AlertWindow::showOkCancelBox (
+            juce::MessageBoxIconType::WarningIcon, "SYNTH BACKUP FAILED", question, "UPDATE WITHOUT BACKUP", "CANCEL",
+            nullptr, juce::ModalCallbackFunction::create ([answer] (int result) { answer (result == 1); }));
+    };
 
     logoButton.setAlwaysOnTop (true);
 
@@ -115,7 +123,7 @@ void MainContentComponent::synthAdded (ConnectedSynth& synth)
 {
     logToConsole ("Adding tab new with index: " + juce::String (synth.getDeviceIndex()));
     auto tab = std::make_unique<PeltoSynthSection> (synth);
-    tab->onUpdateWizardRequested = [this] { showUpdateWizard(); };
+    tab->onUpdateWizardRequested = [this] { backUpThenShowUpdateWizard(); };
     tab->onDetailsChanged = [this, &tab = *tab] { showTabDetails (tab); };
     tab->onMappingsRequested = [this, &synth] (juce::Component& beside) { showMappings (synth, beside); };
     addAndMakeVisible (*tab);
@@ -168,6 +176,43 @@ void MainContentComponent::showTabDetails (PeltoSynthSection& tab)
 }
 
 void MainContentComponent::updateProgress (int percent) { updateWizard.setProgress (percent); }
+
+void MainContentComponent::backUpThenShowUpdateWizard()
+{
+    // The synth to update is chosen later in the wizard, and an update may clear
+    // its slots: every synth is backed up before the wizard takes them.
+    if (backingUpForUpdate || updateWizard.isVisible())
+        return;
+    backingUpForUpdate = true;
+    logToConsole ("[MainContentComponent] Backing up every synth before the firmware update");
+    const juce::Component::SafePointer<MainContentComponent> self (this);
+    roster.backUpAll (SynthBackupStore::Reason::beforeFirmwareUpdate,
+                      [self] (const std::vector<SynthRoster::BackupResult>& results)
+                      {
+                          if (self == nullptr)
+                              return;
+                          self->backingUpForUpdate = false;
+                          juce::StringArray failures;
+                          for (const auto& result : results)
+                              if (!result.outcome.ok)
+                                  failures.add (result.synthName + ": " + result.outcome.message);
+                          if (failures.isEmpty())
+                          {
+                              self->showUpdateWizard();
+                              return;
+                          }
+                          self->askUpdateWithoutBackup (
+                              failures.joinIntoString ("\n") + "\n\nUpdate the firmware without a backup?",
+                              [self] (bool goOn)
+                              {
+                                  if (self != nullptr && goOn)
+                                      self->showUpdateWizard();
+                                  else
+                                      logToConsole ("[MainContentComponent] Firmware update not started: the "
+                                                    "synth backup failed");
+                              });
+                      });
+}
 
 void MainContentComponent::showUpdateWizard()
 {

@@ -58,8 +58,14 @@ public:
     void tabRenameRequested (int synthKey) override;
 
     // The firmware update wizard over the tabs; the manager stays in update mode while it shows.
+    // What the SETTINGS page's update button does: every synth is backed up
+    // first, and a failed backup asks whether to go on without one.
+    void backUpThenShowUpdateWizard();
     void showUpdateWizard();
     void hideUpdateWizard();
+    bool isBackingUpForUpdate() const { return backingUpForUpdate; }
+    // Asks whether to update without a backup; tests answer at once. The default asks in a dialog.
+    std::function<void (const juce::String& question, std::function<void (bool)> answer)> askUpdateWithoutBackup;
     PeltoUpdateSection& getUpdateWizard() { return updateWizard; }
 
     //==============================================================================
@@ -105,9 +111,11 @@ private:
     {
         OwnedCore (MidiPortSystem& ports, LocalPatchManager& library, FirmwareService* firmware);
         ProgramSettings settings;
+        SynthBackupStore backups;
         SynthRoster roster;
     };
     MainContentComponent (std::unique_ptr<OwnedCore> owned, SynthRoster* borrowed);
+    bool backingUpForUpdate = false;
     void parameterMenuRequested (SynthModel& model, int controller, juce::Component& control) override;
     void askToMoveMapping (const MidiLearnMapping& existing, const MidiLearnMapping& wanted,
                            std::function<void (bool)> answer);

@@ -55,7 +55,13 @@ PeltoSynthPresetSection::PeltoSynthPresetSection (SynthPresets& presetsToUse, Sy
                           &userListButton, &peltoListButton, &changesButton, &historyButton })
         button->addListener (this);
     changesButton.setTooltip ("What the edited sound changed against the stored one");
-    historyButton.setTooltip ("The library's last changes, each restorable");
+    historyButton.setTooltip ("The library's last changes and the synth's backups, each restorable");
+    askBackupChoice = [] (const juce::String& question, std::function<void (bool)> answer)
+    {
+        juce::AlertWindow::showOkCancelBox (
+            juce::MessageBoxIconType::WarningIcon, "SYNTH BACKUP FAILED", question, "SEND WITHOUT BACKUP", "CANCEL",
+            nullptr, juce::ModalCallbackFunction::create ([answer] (int result) { answer (result == 1); }));
+    };
     compareButton.setClickingTogglesState (true);
 
     backButton.setClickingTogglesState (true);
@@ -420,15 +426,60 @@ void PeltoSynthPresetSection::showBeside (std::unique_ptr<juce::Component> conte
 
 void PeltoSynthPresetSection::showChanges() { showBeside (std::make_unique<SoundChangesList> (model), changesButton); }
 
+namespace
+{
+// HISTORY shows the library's changes and, under them, the synth's own backups.
+struct HistoryPanel final : juce::Component
+{
+    HistoryPanel (LocalPatchManager& library, SynthPresets& presets)
+        : libraryHistory (library)
+        , backups (presets)
+    {
+        addAndMakeVisible (libraryHistory);
+        addAndMakeVisible (backups);
+        setSize (libraryHistory.getWidth(), libraryHistory.getHeight() + backups.getHeight());
+    }
+
+    void resized() override
+    {
+        auto area = getLocalBounds();
+        libraryHistory.setBounds (area.removeFromTop (getHeight() * 5 / 9));
+        backups.setBounds (area);
+    }
+
+    LibraryHistoryList libraryHistory;
+    SynthBackupList backups;
+};
+} // namespace
+
 void PeltoSynthPresetSection::showLibraryHistory()
 {
-    auto list = std::make_unique<LibraryHistoryList> (library);
-    list->onRestored = [this]
+    auto panel = std::make_unique<HistoryPanel> (library, presets);
+    panel->libraryHistory.onRestored = [this]
     {
         browser.libraryViewOpened();
         showBrowser();
     };
-    showBeside (std::move (list), historyButton);
+    showBeside (std::move (panel), historyButton);
+}
+
+void PeltoSynthPresetSection::askAboutFailedBackup()
+{
+    if (askingAboutBackup || !presets.isWaitingForBackupChoice())
+        return;
+    askingAboutBackup = true;
+    const juce::Component::SafePointer<PeltoSynthPresetSection> self (this);
+    askBackupChoice (presets.getBackupFailure() + ".\n\nSend the bank without a backup of what the synth holds now?",
+                     [self] (bool goOn)
+                     {
+                         if (self == nullptr)
+                             return;
+                         self->askingAboutBackup = false;
+                         if (goOn)
+                             self->presets.goOnWithoutBackup();
+                         else
+                             self->presets.cancelAfterFailedBackup();
+                     });
 }
 
 bool PeltoSynthPresetSection::isInterestedInFileDrag (const juce::StringArray& files) { return !files.isEmpty(); }

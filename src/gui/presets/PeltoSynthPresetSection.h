@@ -4,6 +4,7 @@
 #include "gui/presets/PresetFileActions.h"
 #include "gui/presets/PresetPageLayout.h"
 #include "gui/presets/SoundSearchPanel.h"
+#include "gui/presets/SynthBackupList.h"
 #include "gui/synth/ParameterBinding.h"
 #include "gui/synth/PresetSlotSelector.h"
 #include "gui/ui/PeltoBoxSlider.h"
@@ -106,7 +107,12 @@ public:
     juce::TextButton& getCompareButton() { return compareButton; }
     juce::TextButton& getChangesButton() { return changesButton; }
     juce::TextButton& getHistoryButton() { return historyButton; }
-    // Opens the list of what the edited sound changed, or the library's history, beside its button.
+    // After a failed backup a bank send waits: asks whether to go on without one.
+    // Tests answer at once; the default asks in a dialog.
+    std::function<void (const juce::String& question, std::function<void (bool)> answer)> askBackupChoice;
+
+    // Opens the list of what the edited sound changed, or the library's history
+    // with the synth's backups under it, beside its button.
     void showChanges();
     void showLibraryHistory();
     juce::TextButton& getSaveMoveButton() { return saveMoveButton; }
@@ -135,7 +141,13 @@ private:
     };
 
     // SynthPresets::Listener
-    void presetsChanged() override { showBrowser(); }
+    void presetsChanged() override
+    {
+        showBrowser();
+        askAboutFailedBackup();
+    }
+    void askAboutFailedBackup();
+    bool askingAboutBackup = false;
     void selectedSlotChanged (int slot) override;
 
     //==============================================================================

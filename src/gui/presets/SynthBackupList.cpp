@@ -1,0 +1,146 @@
+#include "gui/presets/SynthBackupList.h"
+
+#include "gui/ui/PeltoColours.h"
+
+SynthBackupList::SynthBackupList (SynthPresets& presetsToUse)
+    : presets (presetsToUse)
+{
+    ask = [] (const juce::String& question, std::function<void (bool)> answer)
+    {
+        juce::AlertWindow::showOkCancelBox (
+            juce::MessageBoxIconType::QuestionIcon, "RESTORE TO SYNTH", question, "RESTORE", "CANCEL", nullptr,
+            juce::ModalCallbackFunction::create ([answer] (int result) { answer (result == 1); }));
+    };
+
+    title.setText ("SYNTH BACKUPS", juce::dontSendNotification);
+    title.setJustificationType (juce::Justification::centred);
+    title.setColour (juce::Label::textColourId, PeltoColours::text);
+    addAndMakeVisible (title);
+
+    list.setColour (juce::ListBox::backgroundColourId, PeltoColours::panel);
+    list.setRowHeight (22);
+    addAndMakeVisible (list);
+
+    backupButton.onClick = [this] { backUpNow(); };
+    backupButton.setTooltip ("Keeps the synth's 16 patches and names as they are now");
+    addAndMakeVisible (backupButton);
+    restoreButton.setEnabled (false);
+    restoreButton.onClick = [this] { restoreRow (list.getSelectedRow()); };
+    addAndMakeVisible (restoreButton);
+
+    status.setColour (juce::Label::textColourId, PeltoColours::text);
+    addAndMakeVisible (status);
+
+    presets.addListener (*this);
+    refresh();
+    setSize (420, 240);
+}
+
+SynthBackupList::~SynthBackupList() { presets.removeListener (*this); }
+
+void SynthBackupList::refresh()
+{
+    entries = presets.listBackups();
+    list.updateContent();
+    list.deselectAllRows();
+    restoreButton.setEnabled (false);
+    if (entries.empty())
+        status.setText (presets.getBackupStore() != nullptr ? "NO SYNTH BACKUP YET" : "NO FOLDER FOR BACKUPS",
+                        juce::dontSendNotification);
+    list.repaint();
+}
+
+void SynthBackupList::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
+{
+    if (!juce::isPositiveAndBelow (row, (int)entries.size()))
+        return;
+    const auto& entry = entries[(size_t)row];
+    g.fillAll (selected ? PeltoColours::text : PeltoColours::panel);
+    g.setColour (!entry.isRestorable() ? PeltoColours::difference
+                                       : (selected ? PeltoColours::panel : PeltoColours::text));
+    g.setFont ((float)height * 0.6f);
+    g.drawText (entry.caption(), 6, 0, width - 12, height, juce::Justification::centredLeft, true);
+}
+
+void SynthBackupList::selectedRowsChanged (int row)
+{
+    const bool chosen = juce::isPositiveAndBelow (row, (int)entries.size());
+    const bool restorable = chosen && entries[(size_t)row].isRestorable();
+    restoreButton.setEnabled (restorable && !busy);
+    status.setText (!chosen || restorable          ? juce::String()
+                    : entries[(size_t)row].damaged ? juce::String ("DAMAGED: CANNOT BE RESTORED")
+                                                   : juce::String ("INCOMPLETE: CANNOT BE RESTORED"),
+                    juce::dontSendNotification);
+}
+
+void SynthBackupList::backUpNow()
+{
+    busy = true;
+    backupButton.setEnabled (false);
+    restoreButton.setEnabled (false);
+    status.setText ("BACKING UP THE SYNTH...", juce::dontSendNotification);
+    const juce::WeakReference<SynthBackupList> self (this);
+    presets.backUp (SynthBackupStore::Reason::onDemand,
+                    [self] (const SynthPresets::BackupOutcome& outcome)
+                    {
+                        if (self == nullptr)
+                            return;
+                        self->busy = false;
+                        self->backupButton.setEnabled (true);
+                        self->refresh();
+                        self->status.setText (outcome.message, juce::dontSendNotification);
+                    });
+}
+
+bool SynthBackupList::restoreRow (int row)
+{
+    if (busy || !juce::isPositiveAndBelow (row, (int)entries.size()) || !entries[(size_t)row].isRestorable())
+        return false;
+
+    const auto entry = entries[(size_t)row];
+    const juce::WeakReference<SynthBackupList> self (this);
+    ask ("Send " + entry.caption() + " back to the synth's 16 slots? What the synth holds now is backed up first.",
+         [self, entry] (bool yes)
+         {
+             if (self == nullptr || !yes)
+                 return;
+             self->busy = true;
+             self->backupButton.setEnabled (false);
+             self->restoreButton.setEnabled (false);
+             self->status.setText ("RESTORING...", juce::dontSendNotification);
+             self->presets.restoreBackup (entry.file,
+                                          [self] (bool ok, const juce::String& message)
+                                          {
+                                              if (self == nullptr)
+                                                  return;
+                                              self->busy = false;
+                                              self->backupButton.setEnabled (true);
+                                              self->refresh();
+                                              self->status.setText (ok ? juce::String ("RESTORED TO THE SYNTH")
+                                                                       : message,
+                                                                    juce::dontSendNotification);
+                                          });
+         });
+    return true;
+}
+
+void SynthBackupList::presetsChanged()
+{
+    // A backup taken by anything (a bank send) is listed once the exchange ended.
+    if (busy || presets.isTransferRunning())
+        return;
+    const auto now = presets.listBackups();
+    if (now.size() != entries.size() || (!now.empty() && now.front().file != entries.front().file))
+        refresh();
+}
+
+void SynthBackupList::resized()
+{
+    auto area = getLocalBounds();
+    title.setBounds (area.removeFromTop (24));
+    auto bottom = area.removeFromBottom (30);
+    backupButton.setBounds (bottom.removeFromLeft (130).reduced (2));
+    restoreButton.setBounds (bottom.removeFromRight (150).reduced (2));
+    status.setBounds (bottom);
+    list.setBounds (area);
+}
