@@ -28,17 +28,17 @@ void dialInFactorySound (PeltoSynthSimulator& synth, int patch)
                             juce::jlimit (0, 127, sound->getAttributeValue (i).getIntValue()));
 }
 
-std::unique_ptr<MidiPortSystem> makePorts (int demoSynthCount)
+std::unique_ptr<MidiPortSystem> makePorts (bool demo)
 {
-    if (demoSynthCount > 0)
+    if (demo)
         return std::make_unique<VirtualMidiPorts>();
     return std::make_unique<SystemMidiPorts>();
 }
 } // namespace
 
 AppCore::AppCore (int demoSynthCount, const juce::File& dataFolder, LocalPatchManager::NoticePresenter presentNotice,
-                  int demoLatencyMs)
-    : ports (makePorts (demoSynthCount))
+                  int demoLatencyMs, bool demo)
+    : ports (makePorts (demo || demoSynthCount > 0))
     , library (dataFolder, std::move (presentNotice))
     , updater (Endpoints::firmwareBaseUrl(), dataFolder.getChildFile ("PeltoApp").getChildFile ("temp"))
     , settings (dataFolder.getChildFile ("PeltoApp"))

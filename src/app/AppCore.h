@@ -23,9 +23,10 @@ public:
     // demoSynthCount > 0 plugs that many simulated synths into virtual ports
     // instead of using the system's. dataFolder holds the PeltoApp folder; the
     // library tells the user of a rebuilt file through presentNotice.
-    // demoLatencyMs: how late the simulated synths answer.
+    // demoLatencyMs: how late the simulated synths answer. demo: virtual ports
+    // even when no synth is plugged into them (a job's --demo 0).
     AppCore (int demoSynthCount, const juce::File& dataFolder, LocalPatchManager::NoticePresenter presentNotice,
-             int demoLatencyMs = 0);
+             int demoLatencyMs = 0, bool demo = false);
     ~AppCore();
 
     MidiPortSystem& getPorts() { return *ports; }

@@ -16,7 +16,23 @@ struct CommandLineOptions final
         refuse
     };
 
+    // A job runs without a window and exits (CommandLineJob); none opens the window.
+    enum class Job
+    {
+        none,
+        list,
+        backup,
+        sendBank,
+        updateFirmware
+    };
+
     Action action = Action::run;
+    Job job = Job::none;
+    bool json = false;         // --list --json
+    juce::String backupFolder; // --backup DIR; empty: the program's own backups folder
+    juce::String bankFile;     // --send-bank FILE
+    int synthNumber = 0;       // --synth N, counted from 1 as --list shows them; 0: every synth (or the only one)
+    bool yes = false;          // --yes: no question on the terminal
     bool demo = false;
     int demoSynthCount = 0;
     bool logToStderr = false;
@@ -27,6 +43,10 @@ struct CommandLineOptions final
     juce::String refusalReason; // empty for an unknown option
 
     static constexpr int maxDemoLatencyMs = 10000;
+    static constexpr int maxSynthNumber = 64;
+
+    bool hasJob() const { return job != Job::none; }
+    static juce::String optionFor (Job job);
     static constexpr const char* demoLatencyVariable = "PELTO_DEMO_LATENCY_MS";
 
     // latencyFromEnvironment is the value of PELTO_DEMO_LATENCY_MS (tests give their own).

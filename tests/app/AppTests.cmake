@@ -4,6 +4,13 @@
 add_test(NAME PeltoApp.CommandLine
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/command_line_test.sh $<TARGET_FILE:PeltoApp> ${PROJECT_VERSION})
 
+# The jobs of the command line (--list, --backup, --send-bank, --update-firmware)
+# run as processes without a display: outputs, files and exit codes.
+add_test(NAME PeltoApp.CommandLineJobs
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/command_line_jobs_test.sh $<TARGET_FILE:PeltoApp>
+          ${CMAKE_BINARY_DIR}/test-home/command-line-jobs $<TARGET_FILE:pelto_demo_firmware>)
+set_tests_properties(PeltoApp.CommandLineJobs PROPERTIES TIMEOUT 300)
+
 find_program(PELTO_XVFB_RUN xvfb-run)
 if(PELTO_XVFB_RUN)
   foreach(screen 800x480 1366x768 1920x1080)
@@ -18,6 +25,12 @@ if(PELTO_XVFB_RUN)
     COMMAND ${PELTO_XVFB_RUN} -a bash ${CMAKE_CURRENT_LIST_DIR}/second_start_test.sh $<TARGET_FILE:PeltoApp>
             ${CMAKE_BINARY_DIR}/test-home/second-start)
   set_tests_properties(PeltoApp.SecondStartAndLogFile PROPERTIES TIMEOUT 120)
+
+  # A job started while the window runs leaves the synths to it (exit status 4).
+  add_test(NAME PeltoApp.JobWhileTheWindowRuns
+    COMMAND ${PELTO_XVFB_RUN} -a bash ${CMAKE_CURRENT_LIST_DIR}/job_while_window_test.sh $<TARGET_FILE:PeltoApp>
+            ${CMAKE_BINARY_DIR}/test-home/job-while-window)
+  set_tests_properties(PeltoApp.JobWhileTheWindowRuns PROPERTIES TIMEOUT 120)
 
   # A hostile library file is kept as a broken one; the app starts normally.
   foreach(kind self-naming-entity deep-nesting pipe too-big)

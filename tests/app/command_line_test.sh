@@ -16,6 +16,8 @@ check() { # description, expected status, actual status, output, pattern
 out=$(env -u DISPLAY "$app" --help 2>&1); status=$?
 check "--help" 0 $status "$out" "--demo \[N\]"
 for item in --demo-latency PELTO_DEMO_LATENCY_MS --log-stderr --version PELTO_LOG_STDERR PELTO_FIRMWARE_URL PELTO_APP_VERSION_URL \
+            "--list \[--json\]" "--backup \[DIR\] \[--synth N\]" "--send-bank FILE \[--synth N\] \[--yes\]" \
+            "--update-firmware \[--synth N\] \[--yes\]" "Exit status" \
             PELTO_DOWNLOAD_PAGE_URL PELTO_SUPPORT_EMAIL; do
     check "--help lists $item" 0 $status "$out" "$item"
 done
