@@ -73,6 +73,12 @@ bool BankReceiveTransfer::handlePatchName (int reportedSlot, const juce::String&
         return true;
     }
 
+    if (givingBack && cancelledFor.isNotEmpty())
+    {
+        host.playCurrentSound();
+        fail (cancelledFor);
+        return true;
+    }
     if (givingBack)
     {
         finish();
@@ -116,6 +122,21 @@ void BankReceiveTransfer::finish()
         succeed ("SYNTH BACKED UP", "The synth's 16 slots received for " + getName().toLowerCase());
     else
         succeed ("BANK RECEIVED", "The synth's 16 slots received into library bank " + juce::String (bank));
+}
+
+// Ended part way, the synth would stay on the slot the receive reached and play
+// that slot's sound: it is given its own slot and sound back first, the
+// receiver still set so that the answer does not land on the model.
+void BankReceiveTransfer::cancel (const juce::String& reason)
+{
+    if (!isRunning() || isPaused() || givingBack)
+    {
+        abort (reason);
+        return;
+    }
+    cancelledFor = reason;
+    givingBack = true;
+    askForSlot (slotBefore);
 }
 
 void BankReceiveTransfer::cleanUp()

@@ -34,6 +34,7 @@ private:
     void begin() override;
     bool handlePatchName (int slot, const juce::String& patchName) override;
     void cleanUp() override;
+    void cancel (const juce::String& reason) override;
     juce::String awaited() const override;
     void repeatStep() override { askForSlot (slot); }
     void askForSlot (int slotToAsk);
@@ -46,9 +47,10 @@ private:
     const int bank = -1;
     BankContent* const memory = nullptr;
     int slot = 0;
-    int slotBefore = 0;      // the synth's slot when the receive began, chosen again at the end
-    bool givingBack = false; // asking for slotBefore again
-    std::vector<int> values; // the dump of the slot asked for, once it came
+    int slotBefore = 0;        // the synth's slot when the receive began, chosen again at the end
+    bool givingBack = false;   // asking for slotBefore again
+    juce::String cancelledFor; // ended by the user: giving the slot back, then failing with this
+    std::vector<int> values;   // the dump of the slot asked for, once it came
     // The library's backup and history entry for the whole bank, ended with the receive.
     std::unique_ptr<LocalPatchManager::ChangeSet> changeSet;
     bool receiving = false;

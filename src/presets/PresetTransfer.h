@@ -66,6 +66,9 @@ public:
 
     // Ends a running transfer at once: the synth went, or its object goes.
     void abort (const juce::String& reason);
+    // The user ends it (Ctrl+C on the command line) while the synth still
+    // answers: it ends failed, leaving the synth as it would have at its end.
+    virtual void cancel (const juce::String& reason) { abort (reason); }
 
     // The synth cannot be reached for a while (it is being identified again):
     // nothing times out and no report is taken until resume, which asks again

@@ -576,7 +576,7 @@ void SynthPresets::cancelRunning (const juce::String& reason)
     }
     // A backup ends kept as incomplete (its callback says so), a send ends where it got.
     if (isTransferRunning())
-        transfer->abort (reason);
+        transfer->cancel (reason);
     if (pending.has_value() && pending->done)
         pending->done (false, ("BANK NOT SENT: " + reason).toUpperCase());
 }

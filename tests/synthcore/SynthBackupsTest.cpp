@@ -455,10 +455,12 @@ TEST_F (Backups, AReceiveLeavesTheSynthOnItsSlotAndSound)
     enum class Receive
     {
         backup,
-        libraryBank
+        libraryBank,
+        backupCancelled // Ctrl+C on the command line, a few slots in
     };
     const std::pair<const char*, Receive> cases[] { { "backup", Receive::backup },
-                                                    { "library bank receive", Receive::libraryBank } };
+                                                    { "library bank receive", Receive::libraryBank },
+                                                    { "backup cancelled part way", Receive::backupCancelled } };
 
     auto& sim = addSynth (1, 5);
     auto& synth = identified (sim);
@@ -484,6 +486,18 @@ TEST_F (Backups, AReceiveLeavesTheSynthOnItsSlotAndSound)
             EXPECT_TRUE (outcome->ok) << outcome->message;
             EXPECT_TRUE (outcome->message.startsWith ("SYNTH BACKED UP: SYNTH BACKUP ")) << outcome->message;
             EXPECT_TRUE (outcome->file.existsAsFile());
+        }
+        else if (receive == Receive::backupCancelled)
+        {
+            std::optional<SynthPresets::BackupOutcome> outcome;
+            presets.backUp (Reason::onDemand, [&] (const SynthPresets::BackupOutcome& o) { outcome = o; });
+            ASSERT_TRUE (settleUntil (
+                [&] { return presets.getTransfer() != nullptr && presets.getTransfer()->getLastSlotDone() >= 3; }));
+            presets.cancelRunning ("stopped by the user");
+            ASSERT_TRUE (settleUntil ([&] { return outcome.has_value(); }));
+            EXPECT_FALSE (outcome->ok);
+            EXPECT_TRUE (outcome->message.endsWith ("(KEPT AS INCOMPLETE)")) << outcome->message;
+            EXPECT_FALSE (presets.isBackupJobBusy());
         }
         else
         {
