@@ -66,6 +66,13 @@ void BankReceiveTransfer::bankPatchNameReceived (int, const juce::String&) {}
 
 bool BankReceiveTransfer::handlePatchName (int reportedSlot, const juce::String& patchName)
 {
+    if (givingBack && reportedSlot == earlierAsk)
+    {
+        // The end of the answer asked for before the cancel, even when it is the slot given back.
+        earlierAsk = -1;
+        values.clear();
+        return true;
+    }
     if (reportedSlot != slot || values.empty())
     {
         logToConsole ("[PresetSection] " + getName() + " ignored the name of slot " + juce::String (reportedSlot) +
@@ -135,6 +142,7 @@ void BankReceiveTransfer::cancel (const juce::String& reason)
         return;
     }
     cancelledFor = reason;
+    earlierAsk = slot;
     givingBack = true;
     askForSlot (slotBefore);
 }

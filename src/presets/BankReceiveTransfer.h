@@ -50,6 +50,7 @@ private:
     int slotBefore = 0;        // the synth's slot when the receive began, chosen again at the end
     bool givingBack = false;   // asking for slotBefore again
     juce::String cancelledFor; // ended by the user: giving the slot back, then failing with this
+    int earlierAsk = -1;       // cancelled while this slot's answer was still due: that answer is not the give-back's
     std::vector<int> values;   // the dump of the slot asked for, once it came
     // The library's backup and history entry for the whole bank, ended with the receive.
     std::unique_ptr<LocalPatchManager::ChangeSet> changeSet;

@@ -491,9 +491,19 @@ TEST_F (Backups, AReceiveLeavesTheSynthOnItsSlotAndSound)
         {
             std::optional<SynthPresets::BackupOutcome> outcome;
             presets.backUp (Reason::onDemand, [&] (const SynthPresets::BackupOutcome& o) { outcome = o; });
-            ASSERT_TRUE (settleUntil (
-                [&] { return presets.getTransfer() != nullptr && presets.getTransfer()->getLastSlotDone() >= 3; }));
+            // Cancelled just as slot 6, the one to give back, is asked for: its answer,
+            // still to come, must not be taken for the give-back's.
+            sim.setAnswerLatencyMs (40);
+            ASSERT_TRUE (testing_support::pumpUntil (
+                [&]
+                {
+                    roster.getManager().handlePendingMessages();
+                    return presets.getTransfer() != nullptr && presets.getTransfer()->getLastSlotDone() >= 5;
+                },
+                10000));
+            ASSERT_EQ (presets.getTransfer()->getLastSlotDone(), 5);
             presets.cancelRunning ("stopped by the user");
+            sim.setAnswerLatencyMs (5);
             ASSERT_TRUE (settleUntil ([&] { return outcome.has_value(); }));
             EXPECT_FALSE (outcome->ok);
             EXPECT_TRUE (outcome->message.endsWith ("(KEPT AS INCOMPLETE)")) << outcome->message;
