@@ -1,3 +1,4 @@
+#include "SimulatedSynths.h"
 #include "support/MessagePump.h"
 #include "support/ScratchFolder.h"
 
@@ -19,51 +20,16 @@ namespace
 constexpr int cutoff = 34;
 constexpr int libraryBank = 2;
 
-struct Synths : ::testing::Test
+struct Synths : SimulatedSynths
 {
     Synths()
+        : SimulatedSynths ("pelto-connected-synth")
     {
-        roster.getManager().stopTimer();
-        roster.setBackupStore (&backups); // as the app's: every bank send is backed up first
-    }
-
-    ~Synths() override
-    {
-        for (auto plug : plugs)
-            ports.unplug (plug);
-        folder.deleteRecursively();
     }
 
     PeltoSynthSimulator& addSynth (int number, int latencyMs = 20)
     {
-        sims.push_back (
-            std::make_unique<PeltoSynthSimulator> (ports, PeltoSynthSimulator::inOutNames ("Pelto Synth", number)));
-        sims.back()->setAnswerLatencyMs (latencyMs);
-        return *sims.back();
-    }
-
-    void settle()
-    {
-        for (int round = 0; round < 3; ++round)
-        {
-            for (auto& sim : sims)
-                if (sim->isPlugged())
-                    sim->waitUntilIdle();
-            ports.waitUntilDelivered();
-            roster.getManager().handlePendingMessages();
-            testing_support::pumpFor (5);
-        }
-    }
-
-    bool settleUntil (const std::function<bool()>& condition, int timeoutMs = 10000)
-    {
-        return testing_support::pumpUntil (
-            [&]
-            {
-                settle();
-                return condition();
-            },
-            timeoutMs);
+        return SimulatedSynths::addSynth (number, latencyMs);
     }
 
     bool allIdentified (int count)
@@ -129,14 +95,6 @@ struct Synths : ::testing::Test
             count += is (m) ? 1 : 0;
         return count;
     }
-
-    juce::File folder = testing_support::makeScratchFolder ("pelto-connected-synth");
-    VirtualMidiPorts ports;
-    std::vector<std::unique_ptr<PeltoSynthSimulator>> sims;
-    std::vector<VirtualMidiPorts::PlugId> plugs;
-    LocalPatchManager library { folder };
-    SynthBackupStore backups { folder.getChildFile ("Backups") };
-    SynthRoster roster { ports, library, nullptr };
 };
 
 enum class Exchange

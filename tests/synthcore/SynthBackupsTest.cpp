@@ -1,3 +1,4 @@
+#include "SimulatedSynths.h"
 #include "support/FileSizeLimit.h"
 #include "support/MessagePump.h"
 #include "support/ScratchFolder.h"
@@ -198,47 +199,24 @@ TEST_F (Store, AFullFolderIsAClearMessageAndLeavesNoFile)
 //==============================================================================
 // The sequences against simulated synths.
 
-struct Backups : ::testing::Test
+struct Backups : SimulatedSynths
 {
     Backups()
+        : SimulatedSynths ("pelto-synth-backups", 2)
     {
-        roster.getManager().stopTimer();
-        roster.setBackupStore (&store);
     }
-
-    ~Backups() override { folder.deleteRecursively(); }
 
     PeltoSynthSimulator& addSynth (int number, int latencyMs = 0)
     {
-        sims.push_back (
-            std::make_unique<PeltoSynthSimulator> (ports, PeltoSynthSimulator::inOutNames ("Pelto Synth", number)));
-        sims.back()->setAnswerLatencyMs (latencyMs);
-        return *sims.back();
-    }
-
-    void settle()
-    {
-        for (int round = 0; round < 3; ++round)
-        {
-            for (auto& sim : sims)
-                if (sim->isPlugged())
-                    sim->waitUntilIdle();
-            ports.waitUntilDelivered();
-            roster.getManager().handlePendingMessages();
-            testing_support::pumpFor (2);
-        }
+        return SimulatedSynths::addSynth (number, latencyMs);
     }
 
     bool settleUntil (const std::function<bool()>& condition, int timeoutMs = 20000)
     {
-        return testing_support::pumpUntil (
-            [&]
-            {
-                settle();
-                return condition();
-            },
-            timeoutMs);
+        return SimulatedSynths::settleUntil (condition, timeoutMs);
     }
+
+    SynthBackupStore& store = backups;
 
     // As the window starts: the synth identified, its sound reported, its names fetched.
     ConnectedSynth& identified (PeltoSynthSimulator& sim)
@@ -297,13 +275,6 @@ struct Backups : ::testing::Test
                 ++count;
         return count;
     }
-
-    juce::File folder = testing_support::makeScratchFolder ("pelto-synth-backups");
-    SynthBackupStore store { folder.getChildFile ("Backups") };
-    VirtualMidiPorts ports;
-    std::vector<std::unique_ptr<PeltoSynthSimulator>> sims;
-    LocalPatchManager library { folder };
-    SynthRoster roster { ports, library, nullptr };
 };
 
 struct SendResult
