@@ -3,6 +3,7 @@
 #include "console/ConsoleLog.h"
 #include "device/FirmwareService.h"
 #include "device/UpdateModeControl.h"
+#include "update/FirmwareUpdateSequence.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
 #include "gui/ui/PeltoColours.h"
 #include "gui/ui/TabGrid.h"
@@ -11,8 +12,9 @@ namespace
 {
 const juce::String productWord ("Pelto");
 const juce::String modelWord ("Synth");
-const juce::String disconnectedCaption ("ERROR! PELTO DISCONNECTED. PLEASE RESTART PROCESS");
-const juce::String noRebootCaption ("ERROR DURING UPDATE! PLEASE RESTART PROCESS");
+// The command line's update says the same.
+const juce::String disconnectedCaption (FirmwareUpdateSequence::disconnectedMessage);
+const juce::String noRebootCaption (FirmwareUpdateSequence::noRebootMessage);
 
 void setUpPad (PeltoTouchPad& pad, const juce::String& text)
 {
