@@ -3,7 +3,9 @@
 #include "support/ScratchFolder.h"
 #include "support/TestScreen.h"
 
+#include "device/DeviceChannelControl.h"
 #include "gui/presets/PeltoSynthPresetSection.h"
+#include "gui/synth/PeltoSynthSettingsSection.h"
 #include "presets/LocalPatchManager.h"
 #include "synth/SynthPresets.h"
 
@@ -120,4 +122,60 @@ TEST_F (ListKeys, UpDownAndPageKeysChooseAsAClickDoesAndEachChoiceIsHeardOnce)
     // Leaving the lists ends the audition at once.
     page_test::click (page->getPresetDisplay());
     EXPECT_EQ (notesSent(), (std::vector<juce::String> { "off 60" }));
+}
+
+// SETTINGS' AUDITION row is what the lists play, and what the settings file keeps.
+TEST_F (ListKeys, TheSettingsPagesAuditionRowSetsWhatAChoicePlays)
+{
+    struct NoChannels final : DeviceChannelControl
+    {
+        void changeDeviceChannel (int) override {}
+    } channels;
+    ProgramSettings file (folder);
+    presets.getAudition().keepSettingsIn (&file);
+    auto noteSettings = presets.getAudition().getSettings();
+    noteSettings.mode = PatchAudition::Mode::note;
+    presets.getAudition().setSettings (noteSettings);
+    for (const auto screen : { testing_support::Screen::normal, testing_support::Screen::small })
+    {
+        testing_support::useScreen (screen);
+        PeltoSynthSettingsSection settingsPage (channels, {}, nullptr, nullptr, &presets.getAudition());
+        for (const auto size : { juce::Point<int> (1100, 580), juce::Point<int> (480, 780) })
+        {
+            settingsPage.setSize (size.x, size.y);
+            for (juce::Component* control : std::initializer_list<juce::Component*> {
+                     &settingsPage.getAuditionModeButton (0), &settingsPage.getAuditionModeButton (2),
+                     &settingsPage.getAuditionLengthBox() })
+                EXPECT_TRUE (settingsPage.getLocalBounds().contains (control->getBounds()))
+                    << size.x << "x" << size.y << " " << control->getBounds().toString();
+        }
+    }
+    testing_support::useScreen (testing_support::Screen::normal);
+    PeltoSynthSettingsSection settingsPage (channels, {}, nullptr, nullptr, &presets.getAudition());
+    settingsPage.setSize (1100, 580);
+    EXPECT_TRUE (settingsPage.getAuditionModeButton (1).getToggleState()) << "shows the NOTE set by the fixture";
+
+    page_test::click (settingsPage.getAuditionModeButton (2));
+    settingsPage.getAuditionNoteBox().setValue (50, juce::sendNotificationSync);
+    settingsPage.getAuditionVelocityBox().setValue (80, juce::sendNotificationSync);
+    settingsPage.getAuditionLengthBox().setValue (1000, juce::sendNotificationSync);
+    const auto kept = ProgramSettings (folder).getAudition();
+    EXPECT_EQ (kept.mode, PatchAudition::Mode::chord);
+    EXPECT_EQ (kept.note, 50);
+    EXPECT_EQ (kept.velocity, 80);
+    EXPECT_EQ (kept.lengthMs, 1000);
+
+    wire.takeAll();
+    page_test::click (page->getUserList().getButton (2));
+    EXPECT_EQ (notesSent(), (std::vector<juce::String> { "on 50", "on 54", "on 57" }));
+    clock.advance (999);
+    EXPECT_TRUE (notesSent().empty());
+    clock.advance (1);
+    EXPECT_EQ (notesSent(), (std::vector<juce::String> { "off 50", "off 54", "off 57" }));
+
+    page_test::click (settingsPage.getAuditionModeButton (0));
+    page_test::click (page->getUserList().getButton (3));
+    const auto afterOff = notesSent();
+    EXPECT_TRUE (afterOff.empty()) << "OFF plays nothing: "
+                                   << juce::StringArray (afterOff.data(), (int)afterOff.size()).joinIntoString (" ");
 }

@@ -88,11 +88,7 @@ PeltoSynthSettingsSection::PeltoSynthSettingsSection (DeviceChannelControl& chan
             button.setButtonText (modeNames[i]);
             button.setClickingTogglesState (true);
             button.setRadioGroupId (auditionRadioGroup);
-            button.onClick = [this, &button]
-            {
-                if (button.getToggleState())
-                    applyAuditionSettings();
-            };
+            button.addListener (this);
             addAndMakeVisible (button);
         }
         auditionModeButtons[0].setTooltip ("Choosing a patch in a list plays nothing");
@@ -202,6 +198,13 @@ void PeltoSynthSettingsSection::buttonClicked (juce::Button* button)
             onShowMappings (mappingsButton);
         return;
     }
+    for (auto& mode : auditionModeButtons)
+        if (button == &mode)
+        {
+            if (mode.getToggleState())
+                applyAuditionSettings();
+            return;
+        }
 
     if (!button->getToggleState())
         return;
