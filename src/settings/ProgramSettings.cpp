@@ -6,6 +6,9 @@ juce::String pauseKey (const juce::String& identity) { return "transferPauseMs "
 juce::String timeoutKey (const juce::String& identity) { return "answerTimeoutMs " + identity; }
 juce::String nameKey (const juce::String& identity) { return "synthName " + identity; }
 const juce::String mappingsKey { "midiLearnMappings" };
+const juce::String auditionModeKey { "auditionMode" }, auditionNoteKey { "auditionNote" },
+    auditionVelocityKey { "auditionVelocity" }, auditionLengthKey { "auditionLengthMs" };
+const juce::StringArray auditionModeNames { "off", "note", "chord" };
 
 juce::PropertiesFile::Options options()
 {
@@ -71,5 +74,42 @@ void ProgramSettings::setMappings (const std::vector<MidiLearnMapping>& mappings
     for (const auto& mapping : mappings)
         xml.addChildElement (mapping.toXml().release());
     properties->setValue (mappingsKey, &xml);
+    properties->saveIfNeeded();
+}
+
+ProgramSettings::Audition ProgramSettings::Audition::limited() const
+{
+    Audition a = *this;
+    a.note = juce::jlimit (0, 127, note);
+    a.velocity = juce::jlimit (1, 127, velocity);
+    a.lengthMs = juce::jlimit (minLengthMs, maxLengthMs, lengthMs);
+    return a;
+}
+
+bool ProgramSettings::Audition::operator== (const Audition& other) const
+{
+    return mode == other.mode && note == other.note && velocity == other.velocity && lengthMs == other.lengthMs;
+}
+
+ProgramSettings::Audition ProgramSettings::getAudition() const
+{
+    const Audition defaults;
+    Audition audition;
+    // An unknown mode (a newer program's, a damaged file) plays nothing.
+    const int mode = auditionModeNames.indexOf (properties->getValue (auditionModeKey, "off"));
+    audition.mode = mode < 0 ? Audition::Mode::off : (Audition::Mode)mode;
+    audition.note = properties->getIntValue (auditionNoteKey, defaults.note);
+    audition.velocity = properties->getIntValue (auditionVelocityKey, defaults.velocity);
+    audition.lengthMs = properties->getIntValue (auditionLengthKey, defaults.lengthMs);
+    return audition.limited();
+}
+
+void ProgramSettings::setAudition (const Audition& audition)
+{
+    const auto a = audition.limited();
+    properties->setValue (auditionModeKey, auditionModeNames[(int)a.mode]);
+    properties->setValue (auditionNoteKey, a.note);
+    properties->setValue (auditionVelocityKey, a.velocity);
+    properties->setValue (auditionLengthKey, a.lengthMs);
     properties->saveIfNeeded();
 }

@@ -21,6 +21,27 @@ public:
         int answerTimeoutMs = defaultTimeoutMs; // how long a transfer waits for the synth
     };
 
+    // How a patch chosen in a list is played for the user (every synth alike).
+    struct Audition
+    {
+        enum class Mode
+        {
+            off,
+            note,
+            chord
+        };
+        static constexpr int minLengthMs = 50, maxLengthMs = 5000, defaultLengthMs = 500;
+
+        Mode mode = Mode::off;
+        int note = 60; // middle C
+        int velocity = 100;
+        int lengthMs = defaultLengthMs;
+
+        // Within range: a note 0..127, a velocity 1..127 (0 would be a note off), the length above.
+        Audition limited() const;
+        bool operator== (const Audition& other) const;
+    };
+
     explicit ProgramSettings (const juce::File& dataFolder);
 
     // Values out of range are brought into it, in the file too.
@@ -34,6 +55,10 @@ public:
     // Entries of the file that describe no whole mapping are left out.
     std::vector<MidiLearnMapping> getMappings() const;
     void setMappings (const std::vector<MidiLearnMapping>& mappings);
+
+    // Values out of range are brought into it.
+    Audition getAudition() const;
+    void setAudition (const Audition& audition);
 
     const juce::File& getFile() const { return file; }
 

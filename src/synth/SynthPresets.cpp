@@ -22,6 +22,7 @@ SynthPresets::SynthPresets (SynthModel& modelToUse, SoundHistory& historyToUse, 
 SynthPresets::~SynthPresets()
 {
     goingAway = true;
+    audition.stop();
     if (transfer != nullptr)
         transfer->abort ("the synth's object went");
     // Whoever waits hears the end, once; nothing here is touched again.
@@ -75,6 +76,15 @@ void SynthPresets::userActed()
 {
     browser.clearEndedStatus();
     changed();
+}
+
+bool SynthPresets::auditionChosenSound()
+{
+    // A name list fetch lets the user choose and hear sounds; what steps the synth through its slots does not.
+    if (browser.isInMoveMode() || transferInProgress (true).isNotEmpty() || isBackupJobBusy())
+        return false;
+    audition.play();
+    return true;
 }
 
 juce::String SynthPresets::whyNoImport() const
@@ -248,6 +258,7 @@ void SynthPresets::startTransfer (std::unique_ptr<PresetTransfer> next)
     // Held before the first patch goes through the sound: the whole exchange is one step.
     if (transfer->holdsTheSound())
     {
+        audition.stop(); // the exchange's own messages go to a silent synth
         heldBy = transfer->getName().toUpperCase();
         history.setBlocked (true, heldBy);
     }
@@ -606,6 +617,7 @@ void SynthPresets::linkRestored()
 void SynthPresets::synthGone (const juce::String& reason)
 {
     // Still paused: nothing is asked of it again until it answers.
+    audition.stop();
     afterNameList = nullptr;
     if (runningBackup.has_value() && runningBackup->transfer == nullptr)
     {

@@ -5,6 +5,7 @@
 #include "model/SynthModel.h"
 #include "presets/PresetBrowser.h"
 #include "presets/PresetTransfer.h"
+#include "synth/PatchAudition.h"
 
 #include <juce_events/juce_events.h>
 
@@ -59,6 +60,13 @@ public:
     void playTestNote (bool on);
     // Something the user did: a finished exchange's last word goes.
     void userActed();
+
+    // Plays the sound just chosen as the SETTINGS page's audition says; not in
+    // SAVE/MOVE, and not while an exchange with the synth runs (false then).
+    bool auditionChosenSound();
+    // Ends the audition's notes (the page is left); exchanges and a synth that goes end them too.
+    void stopAudition() { audition.stop(); }
+    PatchAudition& getAudition() { return audition; }
 
     // The running or last exchange, or nullptr.
     const PresetTransfer* getTransfer() const { return transfer.get(); }
@@ -198,6 +206,7 @@ private:
     SoundHistory& history;
     LocalPatchManager& library;
     PresetBrowser browser { library, *this };
+    PatchAudition audition { model };
 
     // The exchange in progress (or the last one), and the one before it, kept
     // until the next starts so that an exchange never goes while it is still calling out.

@@ -132,6 +132,7 @@ void SynthRoster::deviceIdentified (const juce::Array<int>& deviceIndices, const
         auto made = std::make_unique<ConnectedSynth> (nextKey++, identity, library, firmware);
         synth = made.get();
         synth->getPresets().setBackupStore (backupStore);
+        synth->getPresets().getAudition().keepSettingsIn (settings);
         if (settings != nullptr)
         {
             synth->setUserName (settings->getSynthName (identity));

@@ -78,6 +78,16 @@ if(PELTO_XVFB_RUN)
   set_tests_properties(PeltoApp.FindKeysThroughX PROPERTIES TIMEOUT 120)
 endif()
 
+# With the audition on, Down steps through a USER bank with real key presses:
+# each step loads the row's patch into the demo synth and plays one note.
+if(PELTO_XVFB_RUN)
+  add_test(NAME PeltoApp.AuditionKeysThroughX
+    COMMAND ${PELTO_XVFB_RUN} -a -s "-screen 0 1366x768x24"
+            bash ${CMAKE_CURRENT_LIST_DIR}/audition_keys_test.sh $<TARGET_FILE:PeltoApp>
+            ${CMAKE_BINARY_DIR}/test-home/audition-keys)
+  set_tests_properties(PeltoApp.AuditionKeysThroughX PROPERTIES TIMEOUT 120)
+endif()
+
 # Tooltips exist only while the mouse is over the window: the pointer moved
 # through the X server, into the window, between its buttons and out again.
 if(PELTO_XVFB_RUN)

@@ -34,7 +34,7 @@ PeltoSynthSection::Page PeltoSynthSection::createStandardPage (Slot slot, PeltoS
             auto& synth = tab.getSynth();
             auto settings = std::make_unique<PeltoSynthSettingsSection> (
                 synth, [&tab] { tab.requestUpdateWizard(); }, synth.getFirmwareService() != nullptr ? &synth : nullptr,
-                &synth);
+                &synth, &synth.getPresets().getAudition());
             settings->onShowMappings = [&tab] (juce::Component& beside)
             {
                 if (tab.onMappingsRequested)

@@ -159,6 +159,18 @@ void PeltoSynthPresetListSection::buttonClicked (juce::Button* button)
     }
 }
 
+bool PeltoSynthPresetListSection::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getModifiers().isAnyModifierKeyDown())
+        return false;
+    const int code = key.getKeyCode();
+    if (code == juce::KeyPress::downKey || code == juce::KeyPress::upKey)
+        return owner.listStepped (this, code == juce::KeyPress::downKey ? 1 : -1, 0);
+    if (code == juce::KeyPress::pageDownKey || code == juce::KeyPress::pageUpKey)
+        return owner.listStepped (this, 0, code == juce::KeyPress::pageDownKey ? 1 : -1);
+    return false;
+}
+
 void PeltoSynthPresetListSection::paint (juce::Graphics& g) { g.fillAll (juce::Colours::transparentBlack); }
 
 void PeltoSynthPresetListSection::resized()

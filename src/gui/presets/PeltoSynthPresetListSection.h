@@ -22,6 +22,9 @@ public:
     public:
         virtual ~Owner() = default;
         virtual void listItemSelected (int row, const juce::String& text, PeltoSynthPresetListSection* list) = 0;
+        // Up/Down (rows -1 / +1) and Page Up/Down (banks -1 / +1) on a list that has the
+        // focus; true when the owner took the key.
+        virtual bool listStepped (PeltoSynthPresetListSection* list, int rows, int banks) { return false; }
     };
 
     explicit PeltoSynthPresetListSection (Owner& owner);
@@ -44,6 +47,8 @@ public:
     juce::String getItemCaption (int row) const;
 
     void buttonClicked (juce::Button* button) override;
+    // Up/Down and Page Up/Down, from the list or the row button that has the focus, go to the owner.
+    bool keyPressed (const juce::KeyPress& key) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
 

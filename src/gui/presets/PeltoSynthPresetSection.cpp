@@ -152,6 +152,7 @@ PeltoSynthPresetSection::PeltoSynthPresetSection (SynthPresets& presetsToUse, Sy
 PeltoSynthPresetSection::~PeltoSynthPresetSection()
 {
     stopTimer();
+    presets.stopAudition();
     presets.removeListener (*this);
     testPad.removeMouseListener (this);
 }
@@ -274,7 +275,65 @@ void PeltoSynthPresetSection::timerCallback()
 void PeltoSynthPresetSection::listItemSelected (int slot, const juce::String& name, PeltoSynthPresetListSection* list)
 {
     browser.chooseFromList (list == &userList ? PresetBrowser::List::user : PresetBrowser::List::pelto, slot, name);
+    presets.auditionChosenSound();
     showBrowser();
+}
+
+bool PeltoSynthPresetSection::listStepped (PeltoSynthPresetListSection* list, int rows, int banks)
+{
+    const bool user = list == &userList;
+    if (!user && list != &peltoList)
+        return false;
+    if (!user && banks != 0)
+        return false; // the synth's slots are one bank
+
+    const int lastRow = PeltoSynthPresetListSection::rowCount - 1;
+    const int lastBank = LocalPatchManager::numBanks - 1;
+    const int selected = list->getSelectedRow();
+    int bank = browser.getShownBank();
+    int row = selected < 0 ? (rows < 0 ? lastRow : 0) : selected + rows;
+    if (selected >= 0 && user)
+    {
+        // Past the end of a bank, the next one's first patch; before its start, the previous one's last.
+        if (row > lastRow && bank < lastBank)
+        {
+            ++bank;
+            row = 0;
+        }
+        else if (row < 0 && bank > 0)
+        {
+            --bank;
+            row = lastRow;
+        }
+    }
+    bank = juce::jlimit (0, lastBank, bank + banks);
+    row = juce::jlimit (0, lastRow, row);
+    if (row == selected && bank == browser.getShownBank())
+        return true;
+
+    if (bank != browser.getShownBank())
+    {
+        browser.showBank (bank);
+        showBrowser();
+    }
+    chooseRow (*list, row);
+    return true;
+}
+
+void PeltoSynthPresetSection::chooseRow (PeltoSynthPresetListSection& list, int row)
+{
+    listItemSelected (row, list.getItemText (row), &list);
+    // The focus follows, so that the next key steps on from here, and the row is scrolled into view.
+    auto& button = list.getButton (row);
+    if (button.isShowing())
+        button.grabKeyboardFocus();
+    auto& viewport = &list == &userList ? userViewport : peltoViewport;
+    const auto rowArea = button.getBoundsInParent();
+    const auto view = viewport.getViewArea();
+    if (rowArea.getY() < view.getY())
+        viewport.setViewPosition (0, rowArea.getY());
+    else if (rowArea.getBottom() > view.getBottom())
+        viewport.setViewPosition (0, rowArea.getBottom() - view.getHeight());
 }
 
 void PeltoSynthPresetSection::sliderValueChanged (juce::Slider* slider)
@@ -335,6 +394,8 @@ void PeltoSynthPresetSection::buttonClicked (juce::Button* button)
             presetDisplay.setToggleState (true, juce::dontSendNotification);
         if (presetDisplay.getToggleState())
             browser.libraryViewOpened();
+        else
+            presets.stopAudition(); // the lists are left
         showBrowser();
         resized();
         return;

@@ -57,6 +57,10 @@ public:
     void stepSlot (int delta) override;
 
     void listItemSelected (int slot, const juce::String& name, PeltoSynthPresetListSection* list) override;
+    // Up/Down choose the next or previous row as a click does (the USER list goes on
+    // into the next or previous bank); Page Up/Down show the next or previous bank and
+    // choose its patch in the same row.
+    bool listStepped (PeltoSynthPresetListSection* list, int rows, int banks) override;
 
     void buttonClicked (juce::Button* button) override;
     void sliderValueChanged (juce::Slider* slider) override;
@@ -199,6 +203,30 @@ private:
     };
     juce::TextButton findButton { "FIND" };
     void chooseFoundSound (int bank, int patch);
+    void chooseRow (PeltoSynthPresetListSection& list, int row);
+
+    // Leaving the page (its tab or a page over it hidden, the window closed) ends an audition.
+    struct LeaveWatcher final : juce::ComponentMovementWatcher
+    {
+        explicit LeaveWatcher (PeltoSynthPresetSection& p)
+            : juce::ComponentMovementWatcher (&p)
+            , page (p)
+        {
+        }
+        void componentMovedOrResized (bool, bool) override {}
+        void componentPeerChanged() override
+        {
+            if (page.getPeer() == nullptr)
+                page.presets.stopAudition();
+        }
+        void componentVisibilityChanged() override
+        {
+            if (!page.isShowing())
+                page.presets.stopAudition();
+        }
+        PeltoSynthPresetSection& page;
+    };
+    LeaveWatcher leaveWatcher { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeltoSynthPresetSection)
 };

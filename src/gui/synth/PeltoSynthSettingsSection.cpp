@@ -6,6 +6,7 @@
 #include "device/PeltoProtocol.h"
 #include "gui/synth/SynthPageParts.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
+#include "synth/PatchAudition.h"
 #include "synth/SynthFirmwareCheck.h"
 #include "synth/SynthTransferTiming.h"
 
@@ -14,6 +15,7 @@ namespace Parts = SynthPageParts;
 namespace
 {
 constexpr int channelRadioGroup = 1;
+constexpr int auditionRadioGroup = 2;
 const juce::String checkText ("CHECK FOR UPDATE");
 const juce::String checkingText ("CHECKING...");
 const juce::String upToDateText ("FIRMWARE UP TO DATE");
@@ -24,10 +26,11 @@ const juce::String unreachableText ("UNABLE TO CONNECT TO KESTO SERVER");
 PeltoSynthSettingsSection::PeltoSynthSettingsSection (DeviceChannelControl& channelsToUse,
                                                       std::function<void()> openUpdateWizardToUse,
                                                       SynthFirmwareCheck* firmwareToUse,
-                                                      SynthTransferTiming* timingToUse)
+                                                      SynthTransferTiming* timingToUse, PatchAudition* auditionToUse)
     : channels (channelsToUse)
     , firmware (firmwareToUse)
     , timing (timingToUse)
+    , audition (auditionToUse)
     , openUpdateWizard (std::move (openUpdateWizardToUse))
 {
     PageLabels::setUpCaption (title, "SETTINGS", PeltoColours::darkest);
@@ -73,6 +76,69 @@ PeltoSynthSettingsSection::PeltoSynthSettingsSection (DeviceChannelControl& chan
         addAndMakeVisible (pauseBox);
         addAndMakeVisible (timeoutBox);
     }
+
+    if (audition != nullptr)
+    {
+        PageLabels::setUpCaption (auditionCaption, "AUDITION", PeltoColours::panel);
+        addAndMakeVisible (auditionCaption);
+        const char* modeNames[] { "OFF", "NOTE", "CHORD" };
+        for (size_t i = 0; i < auditionModeButtons.size(); ++i)
+        {
+            auto& button = auditionModeButtons[i];
+            button.setButtonText (modeNames[i]);
+            button.setClickingTogglesState (true);
+            button.setRadioGroupId (auditionRadioGroup);
+            button.addListener (this);
+            addAndMakeVisible (button);
+        }
+        auditionModeButtons[0].setTooltip ("Choosing a patch in a list plays nothing");
+        auditionModeButtons[1].setTooltip ("Choosing a patch in a list plays one note");
+        auditionModeButtons[2].setTooltip ("Choosing a patch in a list plays a chord on the note");
+        auditionNoteBox.titleLabel.setText ("NOTE", juce::dontSendNotification);
+        auditionNoteBox.setRange (0, 127, 1);
+        auditionVelocityBox.titleLabel.setText ("VELOCITY", juce::dontSendNotification);
+        auditionVelocityBox.setRange (1, 127, 1);
+        auditionLengthBox.titleLabel.setText ("LENGTH MS", juce::dontSendNotification);
+        auditionLengthBox.setRange (PatchAudition::Settings::minLengthMs, PatchAudition::Settings::maxLengthMs, 50);
+        for (auto* box : { &auditionNoteBox, &auditionVelocityBox, &auditionLengthBox })
+        {
+            box->onValueChange = [this] { applyAuditionSettings(); };
+            addAndMakeVisible (box);
+        }
+        showAuditionSettings();
+    }
+}
+
+void PeltoSynthSettingsSection::showAuditionSettings()
+{
+    if (audition == nullptr)
+        return;
+    const auto settings = audition->getSettings();
+    auditionModeButtons[(size_t)settings.mode].setToggleState (true, juce::dontSendNotification);
+    auditionNoteBox.setValueAndLabel (settings.note, juce::dontSendNotification);
+    auditionVelocityBox.setValueAndLabel (settings.velocity, juce::dontSendNotification);
+    auditionLengthBox.setValueAndLabel (settings.lengthMs, juce::dontSendNotification);
+}
+
+void PeltoSynthSettingsSection::applyAuditionSettings()
+{
+    if (audition == nullptr)
+        return;
+    PatchAudition::Settings settings;
+    for (size_t i = 0; i < auditionModeButtons.size(); ++i)
+        if (auditionModeButtons[i].getToggleState())
+            settings.mode = (PatchAudition::Mode)i;
+    settings.note = (int)auditionNoteBox.getValue();
+    settings.velocity = (int)auditionVelocityBox.getValue();
+    settings.lengthMs = (int)auditionLengthBox.getValue();
+    audition->setSettings (settings);
+}
+
+// Every synth's audition keeps its settings in the one file: another tab may have changed them.
+void PeltoSynthSettingsSection::visibilityChanged()
+{
+    if (isVisible())
+        showAuditionSettings();
 }
 
 PeltoSynthSettingsSection::~PeltoSynthSettingsSection() { ticker.stop(); }
@@ -132,6 +198,13 @@ void PeltoSynthSettingsSection::buttonClicked (juce::Button* button)
             onShowMappings (mappingsButton);
         return;
     }
+    for (auto& mode : auditionModeButtons)
+        if (button == &mode)
+        {
+            if (mode.getToggleState())
+                applyAuditionSettings();
+            return;
+        }
 
     if (!button->getToggleState())
         return;
@@ -254,6 +327,7 @@ void PeltoSynthSettingsSection::layOut (int w, int h, bool small)
         for (int i = 0; i < channelCount; ++i)
             channelButtons[(size_t)i].setBounds (area (i * W / 16, 7 * a, (i + 1) * W / 16, 10 * a));
         placeTiming (area (0, 10 * a, W, 11 * a), area (0, 11 * a, W, 14 * a));
+        placeAudition (area (0, 14 * a, W, 15 * a), area (0, 15 * a, W, 18 * a));
         return;
     }
 
@@ -272,7 +346,9 @@ void PeltoSynthSettingsSection::layOut (int w, int h, bool small)
             const double top = i < 8 ? 6 * a : 9 * a;
             channelButtons[(size_t)i].setBounds (area (column * W / 8, top, (column + 1) * W / 8, top + 3 * a));
         }
-        placeTiming (area (0, 12 * a, W, 12.5 * a), area (0, 12.5 * a, W, 14 * a));
+        // No row is left: the slow interface's controls take the left half, AUDITION the right.
+        placeTiming (area (0, 12 * a, W / 2, 12.5 * a), area (0, 12.5 * a, W / 2, 14 * a));
+        placeAudition (area (W / 2, 12 * a, W, 12.5 * a), area (W / 2, 12.5 * a, W, 14 * a));
         return;
     }
 
@@ -290,6 +366,7 @@ void PeltoSynthSettingsSection::layOut (int w, int h, bool small)
         channelButtons[(size_t)i].setBounds (area (column * W / 8, top, (column + 1) * W / 8, top + 2 * a));
     }
     placeTiming (area (0, 16 * a, W, 17 * a), area (0, 17 * a, W, 20 * a));
+    placeAudition (area (0, 20 * a, W, 21 * a), area (0, 21 * a, W, 24 * a));
 }
 
 void PeltoSynthSettingsSection::placeTiming (juce::Rectangle<int> caption, juce::Rectangle<int> boxes)
@@ -298,4 +375,17 @@ void PeltoSynthSettingsSection::placeTiming (juce::Rectangle<int> caption, juce:
     PageLabels::place (timingCaption, caption, 0.5f);
     pauseBox.setBounds (boxes.removeFromLeft (boxes.getWidth() / 2).reduced (2));
     timeoutBox.setBounds (boxes.reduced (2));
+}
+
+void PeltoSynthSettingsSection::placeAudition (juce::Rectangle<int> caption, juce::Rectangle<int> controls)
+{
+    PageLabels::place (auditionCaption, caption, 0.5f);
+    // Three mode buttons in the left half, the three boxes in the right.
+    auto buttons = controls.removeFromLeft (controls.getWidth() / 2);
+    const int buttonWidth = buttons.getWidth() / 3;
+    for (auto& button : auditionModeButtons)
+        button.setBounds (buttons.removeFromLeft (buttonWidth).reduced (2));
+    const int boxWidth = controls.getWidth() / 3;
+    for (auto* box : { &auditionNoteBox, &auditionVelocityBox, &auditionLengthBox })
+        box->setBounds (controls.removeFromLeft (boxWidth).reduced (2));
 }

@@ -13,6 +13,7 @@
 class DeviceChannelControl;
 class SynthFirmwareCheck;
 class SynthTransferTiming;
+class PatchAudition;
 
 // The overlay that the tab's SETUP button opens: the synth's MIDI receive
 // channel, its firmware version, and the check for a newer firmware that leads
@@ -33,8 +34,10 @@ public:
     // openUpdateWizard shows the wizard when an update is offered; empty (a tab on
     // its own), the update button only checks. Without a firmware service there
     // is no server to ask.
+    // audition: how a patch chosen in a list is played (AUDITION, shown with one only).
     PeltoSynthSettingsSection (DeviceChannelControl& channels, std::function<void()> openUpdateWizard,
-                               SynthFirmwareCheck* firmware = nullptr, SynthTransferTiming* timing = nullptr);
+                               SynthFirmwareCheck* firmware = nullptr, SynthTransferTiming* timing = nullptr,
+                               PatchAudition* audition = nullptr);
     ~PeltoSynthSettingsSection() override;
 
     // SettingsFeed
@@ -64,6 +67,12 @@ public:
     // MAPPINGS lists the controller knobs that drive this synth (MIDI learn); whoever keeps them shows the list.
     std::function<void (juce::Component& beside)> onShowMappings;
     juce::TextButton& getMappingsButton() { return mappingsButton; }
+    // AUDITION: OFF, NOTE or CHORD, and the note, velocity and length it plays.
+    juce::TextButton& getAuditionModeButton (int mode) { return auditionModeButtons[(size_t)mode]; }
+    PeltoBoxSlider& getAuditionNoteBox() { return auditionNoteBox; }
+    PeltoBoxSlider& getAuditionVelocityBox() { return auditionVelocityBox; }
+    PeltoBoxSlider& getAuditionLengthBox() { return auditionLengthBox; }
+    void visibilityChanged() override;
     bool isUpdateAvailable() const { return updateAvailable; }
     Ticker& getTicker() { return ticker; }
 
@@ -74,6 +83,9 @@ private:
     void showStatus (const juce::String& text);
     void layOut (int w, int h, bool small);
     void placeTiming (juce::Rectangle<int> caption, juce::Rectangle<int> boxes);
+    void placeAudition (juce::Rectangle<int> caption, juce::Rectangle<int> controls);
+    void showAuditionSettings();
+    void applyAuditionSettings();
 
     DeviceChannelControl& channels;
     SynthFirmwareCheck* const firmware;
@@ -90,6 +102,10 @@ private:
     PeltoBoxSlider pauseBox, timeoutBox;
     juce::TextButton mappingsButton { "MAPPINGS" };
     SynthTransferTiming* const timing;
+    juce::Label auditionCaption;
+    std::array<juce::TextButton, 3> auditionModeButtons;
+    PeltoBoxSlider auditionNoteBox, auditionVelocityBox, auditionLengthBox;
+    PatchAudition* const audition;
 
     juce::String currentVersion { "1.0" };
     bool updateAvailable = false;
