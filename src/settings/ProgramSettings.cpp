@@ -6,6 +6,7 @@ juce::String pauseKey (const juce::String& identity) { return "transferPauseMs "
 juce::String timeoutKey (const juce::String& identity) { return "answerTimeoutMs " + identity; }
 juce::String nameKey (const juce::String& identity) { return "synthName " + identity; }
 const juce::String mappingsKey { "midiLearnMappings" };
+const juce::String uiScaleKey { "uiScalePercent" };
 
 juce::PropertiesFile::Options options()
 {
@@ -71,5 +72,18 @@ void ProgramSettings::setMappings (const std::vector<MidiLearnMapping>& mappings
     for (const auto& mapping : mappings)
         xml.addChildElement (mapping.toXml().release());
     properties->setValue (mappingsKey, &xml);
+    properties->saveIfNeeded();
+}
+
+std::optional<int> ProgramSettings::getUiScale() const
+{
+    if (!properties->containsKey (uiScaleKey))
+        return std::nullopt;
+    return juce::jlimit (minUiScale, maxUiScale, properties->getIntValue (uiScaleKey, 100));
+}
+
+void ProgramSettings::setUiScale (int percent)
+{
+    properties->setValue (uiScaleKey, juce::jlimit (minUiScale, maxUiScale, percent));
     properties->saveIfNeeded();
 }

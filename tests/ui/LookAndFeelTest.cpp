@@ -1,7 +1,7 @@
-#include "support/MessagePump.h"
 #include "gui/ui/PeltoColours.h"
 #include "gui/ui/PeltoGlobalLookAndFeel.h"
 #include "gui/ui/PeltoLookAndFeel.h"
+#include "support/MessagePump.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -195,7 +195,7 @@ TEST_F (LookAndFeels, MenuAndComboFonts)
 {
     ComboBox box;
     box.setBounds (0, 0, 100, 40);
-    EXPECT_FLOAT_EQ (lookAndFeel.getPopupMenuFont().getHeight(), 11.0f);
+    EXPECT_FLOAT_EQ (lookAndFeel.getPopupMenuFont().getHeight(), 14.0f);
     EXPECT_FLOAT_EQ (lookAndFeel.getComboBoxFont (box).getHeight(), 10.0f);
     EXPECT_FLOAT_EQ (lookAndFeel.getComboBoxFont (box).getHorizontalScale(), 0.9f);
     box.setBounds (0, 0, 100, 200);

@@ -5,6 +5,7 @@
 #include "gui/synth/PeltoSynthSection.h"
 #include "gui/ui/PeltoBoxSlider.h"
 #include "gui/ui/Ticker.h"
+#include "gui/ui/UiScale.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -21,7 +22,8 @@ class SynthTransferTiming;
 // the latest version, and the tab feeds it channel reports and firmware information.
 class PeltoSynthSettingsSection final : public juce::Component,
                                         public juce::Button::Listener,
-                                        public PeltoSynthSection::SettingsFeed
+                                        public PeltoSynthSection::SettingsFeed,
+                                        private UiScale::Listener
 {
 public:
     static constexpr int channelCount = 16;
@@ -64,6 +66,9 @@ public:
     // MAPPINGS lists the controller knobs that drive this synth (MIDI learn); whoever keeps them shows the list.
     std::function<void (juce::Component& beside)> onShowMappings;
     juce::TextButton& getMappingsButton() { return mappingsButton; }
+    // UI SCALE: a menu of the scale's steps for the whole window (Ctrl+= and Ctrl+- step it too).
+    juce::TextButton& getScaleButton() { return scaleButton; }
+    static juce::String scaleText (int percent) { return "UI SCALE " + juce::String (percent) + "%"; }
     bool isUpdateAvailable() const { return updateAvailable; }
     Ticker& getTicker() { return ticker; }
 
@@ -74,6 +79,8 @@ private:
     void showStatus (const juce::String& text);
     void layOut (int w, int h, bool small);
     void placeTiming (juce::Rectangle<int> caption, juce::Rectangle<int> boxes);
+    void showScaleMenu();
+    void uiScaleChanged (int percent) override;
 
     DeviceChannelControl& channels;
     SynthFirmwareCheck* const firmware;
@@ -89,6 +96,7 @@ private:
     juce::Label timingCaption;
     PeltoBoxSlider pauseBox, timeoutBox;
     juce::TextButton mappingsButton { "MAPPINGS" };
+    juce::TextButton scaleButton;
     SynthTransferTiming* const timing;
 
     juce::String currentVersion { "1.0" };
