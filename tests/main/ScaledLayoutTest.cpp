@@ -1,6 +1,9 @@
+#include "main/ContentTestSupport.h"
+
 #include "gui/app/MainWindow.h"
 #include "gui/main/MainContentComponent.h"
 #include "gui/synth/PeltoSynthSection.h"
+#include "gui/synth/PeltoSynthSettingsSection.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
 #include "gui/ui/UiScale.h"
 #include "presets/LocalPatchManager.h"
@@ -156,4 +159,37 @@ TEST (ScaledLayout, EveryPageLiesWholeInsideTheWindowAtEachScale)
     PeltoAppLayoutHelper::deleteInstance();
     PeltoAppLayoutHelper::setDisplaySizeForTesting (std::nullopt);
     folder.deleteRecursively();
+}
+
+namespace
+{
+struct ScaleOnSettings : content_test::ContentFixture
+{
+};
+} // namespace
+
+// UI SCALE on SETTINGS shows the scale however it was set (keys, the menu, another tab's page).
+TEST_F (ScaleOnSettings, TheButtonFollowsTheScaleAndTheKeysAskTheWindow)
+{
+    addSynth (1);
+    ASSERT_TRUE (tickUntilIdentified (1));
+    auto* settings = tab (0).getPage<PeltoSynthSettingsSection> (PeltoSynthSection::settingsSlot);
+    ASSERT_NE (settings, nullptr);
+    EXPECT_EQ (settings->getScaleButton().getButtonText(), "UI SCALE 100%");
+
+    std::vector<int> asked;
+    UiScale::setChanger (
+        [&asked] (int percent)
+        {
+            asked.push_back (percent);
+            return UiScale::apply (percent);
+        });
+    EXPECT_TRUE (content->keyPressed (juce::KeyPress ('=', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_EQ (settings->getScaleButton().getButtonText(), "UI SCALE 110%");
+    EXPECT_TRUE (content->keyPressed (juce::KeyPress ('0', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_EQ (settings->getScaleButton().getButtonText(), "UI SCALE 100%");
+    EXPECT_EQ (asked, (std::vector<int> { 110, 100 }));
+
+    UiScale::setChanger (nullptr);
+    UiScale::apply (100);
 }
