@@ -321,6 +321,28 @@ TEST_F (LookAndFeels, PopupMenuOutlineColours)
     EXPECT_TRUE (sameColour (PeltoColours::greyDark, greyMenu.getPixelAt (25, 25)));
 }
 
+// A menu row as high as the menu font makes it still shows its tick (the UI scale's menu marks the scale in force).
+TEST_F (LookAndFeels, ATickedMenuRowShowsItsTick)
+{
+    const int h = roundToInt (lookAndFeel.getPopupMenuFont().getHeight() * 1.3f);
+    auto row = [&] (bool ticked)
+    {
+        return paintInto (200, h,
+                          [&] (Graphics& g)
+                          {
+                              g.fillAll (PeltoColours::panel);
+                              lookAndFeel.drawPopupMenuItem (g, { 0, 0, 200, h }, false, true, false, ticked, false,
+                                                             "150%", {}, nullptr, nullptr);
+                          });
+    };
+    const auto ticked = row (true), plain = row (false);
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < (h * 5) / 4; ++x)
+            differing += ticked.getPixelAt (x, y) != plain.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_GT (differing, 4);
+}
+
 TEST_F (LookAndFeels, TitleBarButtonsAreNamedAndMade)
 {
     for (auto [type, name] :
