@@ -9,6 +9,7 @@ const juce::String mappingsKey { "midiLearnMappings" };
 const juce::String auditionModeKey { "auditionMode" }, auditionNoteKey { "auditionNote" },
     auditionVelocityKey { "auditionVelocity" }, auditionLengthKey { "auditionLengthMs" };
 const juce::StringArray auditionModeNames { "off", "note", "chord" };
+const juce::String uiScaleKey { "uiScalePercent" };
 
 juce::PropertiesFile::Options options()
 {
@@ -111,5 +112,18 @@ void ProgramSettings::setAudition (const Audition& audition)
     properties->setValue (auditionNoteKey, a.note);
     properties->setValue (auditionVelocityKey, a.velocity);
     properties->setValue (auditionLengthKey, a.lengthMs);
+    properties->saveIfNeeded();
+}
+
+std::optional<int> ProgramSettings::getUiScale() const
+{
+    if (!properties->containsKey (uiScaleKey))
+        return std::nullopt;
+    return juce::jlimit (minUiScale, maxUiScale, properties->getIntValue (uiScaleKey, 100));
+}
+
+void ProgramSettings::setUiScale (int percent)
+{
+    properties->setValue (uiScaleKey, juce::jlimit (minUiScale, maxUiScale, percent));
     properties->saveIfNeeded();
 }

@@ -4,6 +4,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <optional>
 #include <vector>
 
 // The program's settings file (settings.xml beside the patch library): the
@@ -59,6 +60,10 @@ public:
     // Values out of range are brought into it.
     Audition getAudition() const;
     void setAudition (const Audition& audition);
+    // The size the user chose for the whole window, in percent; none until a choice was kept.
+    static constexpr int minUiScale = 75, maxUiScale = 200;
+    std::optional<int> getUiScale() const;
+    void setUiScale (int percent);
 
     const juce::File& getFile() const { return file; }
 

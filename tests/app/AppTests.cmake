@@ -88,6 +88,16 @@ if(PELTO_XVFB_RUN)
   set_tests_properties(PeltoApp.AuditionKeysThroughX PROPERTIES TIMEOUT 120)
 endif()
 
+# The UI scale stepped with Ctrl+= through the X server: the window grows, a
+# click where a control now lies reaches the demo synth, and the scale is kept.
+if(PELTO_XVFB_RUN)
+  add_test(NAME PeltoApp.ScaleKeysThroughX
+    COMMAND ${PELTO_XVFB_RUN} -a -s "-screen 0 2560x1440x24"
+            bash ${CMAKE_CURRENT_LIST_DIR}/scale_keys_test.sh $<TARGET_FILE:PeltoApp>
+            ${CMAKE_BINARY_DIR}/test-home/scale-keys)
+  set_tests_properties(PeltoApp.ScaleKeysThroughX PROPERTIES TIMEOUT 120)
+endif()
+
 # Tooltips exist only while the mouse is over the window: the pointer moved
 # through the X server, into the window, between its buttons and out again.
 if(PELTO_XVFB_RUN)

@@ -416,6 +416,8 @@ TEST_F (Backups, AFailedBackupSendsNothingUntilTheUserChooses)
         }
         presets.sendBankContent (previous, "the slots before", back.callback(), true);
         ASSERT_TRUE (settleUntil ([&] { return back.ok.has_value(); }));
+        // What the synth says after a bank write must not reach the next case's backup.
+        settle();
     }
 }
 

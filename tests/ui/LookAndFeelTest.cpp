@@ -1,7 +1,7 @@
-#include "support/MessagePump.h"
 #include "gui/ui/PeltoColours.h"
 #include "gui/ui/PeltoGlobalLookAndFeel.h"
 #include "gui/ui/PeltoLookAndFeel.h"
+#include "support/MessagePump.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -195,7 +195,7 @@ TEST_F (LookAndFeels, MenuAndComboFonts)
 {
     ComboBox box;
     box.setBounds (0, 0, 100, 40);
-    EXPECT_FLOAT_EQ (lookAndFeel.getPopupMenuFont().getHeight(), 11.0f);
+    EXPECT_FLOAT_EQ (lookAndFeel.getPopupMenuFont().getHeight(), 14.0f);
     EXPECT_FLOAT_EQ (lookAndFeel.getComboBoxFont (box).getHeight(), 10.0f);
     EXPECT_FLOAT_EQ (lookAndFeel.getComboBoxFont (box).getHorizontalScale(), 0.9f);
     box.setBounds (0, 0, 100, 200);
@@ -319,6 +319,28 @@ TEST_F (LookAndFeels, PopupMenuOutlineColours)
     const auto greyMenu = paintInto (50, 50, [&] (Graphics& g) { grey.drawPopupMenuBackground (g, 50, 50); });
     EXPECT_TRUE (sameColour (Colours::white, greyMenu.getPixelAt (0, 25)));
     EXPECT_TRUE (sameColour (PeltoColours::greyDark, greyMenu.getPixelAt (25, 25)));
+}
+
+// A menu row as high as the menu font makes it still shows its tick (the UI scale's menu marks the scale in force).
+TEST_F (LookAndFeels, ATickedMenuRowShowsItsTick)
+{
+    const int h = roundToInt (lookAndFeel.getPopupMenuFont().getHeight() * 1.3f);
+    auto row = [&] (bool ticked)
+    {
+        return paintInto (200, h,
+                          [&] (Graphics& g)
+                          {
+                              g.fillAll (PeltoColours::panel);
+                              lookAndFeel.drawPopupMenuItem (g, { 0, 0, 200, h }, false, true, false, ticked, false,
+                                                             "150%", {}, nullptr, nullptr);
+                          });
+    };
+    const auto ticked = row (true), plain = row (false);
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < (h * 5) / 4; ++x)
+            differing += ticked.getPixelAt (x, y) != plain.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_GT (differing, 4);
 }
 
 TEST_F (LookAndFeels, TitleBarButtonsAreNamedAndMade)

@@ -8,6 +8,7 @@
 #include "gui/ui/PeltoAppLayoutHelper.h"
 #include "gui/ui/PeltoColours.h"
 #include "gui/ui/TabGrid.h"
+#include "gui/ui/UiScale.h"
 #include "presets/LocalPatchManager.h"
 
 #include <algorithm>
@@ -257,6 +258,8 @@ bool MainContentComponent::keyPressed (const juce::KeyPress& key)
         showMidiMonitor();
         return true;
     }
+    if (UiScale::handleKey (key))
+        return true;
     if (key == juce::KeyPress::escapeKey && midiLearn->isLearning())
     {
         midiLearn->cancelLearning();

@@ -59,6 +59,12 @@ PeltoSynthSettingsSection::PeltoSynthSettingsSection (DeviceChannelControl& chan
     mappingsButton.addListener (this);
     addAndMakeVisible (mappingsButton);
 
+    scaleButton.setButtonText (scaleText (UiScale::current()));
+    scaleButton.setTooltip ("The size of the whole window (Ctrl+= larger, Ctrl+- smaller, Ctrl+0 the desktop's own)");
+    scaleButton.onClick = [this] { showScaleMenu(); };
+    addAndMakeVisible (scaleButton);
+    UiScale::addListener (this);
+
     if (timing != nullptr)
     {
         PageLabels::setUpCaption (timingCaption, "SLOW MIDI INTERFACE", PeltoColours::panel);
@@ -141,7 +147,28 @@ void PeltoSynthSettingsSection::visibilityChanged()
         showAuditionSettings();
 }
 
-PeltoSynthSettingsSection::~PeltoSynthSettingsSection() { ticker.stop(); }
+PeltoSynthSettingsSection::~PeltoSynthSettingsSection()
+{
+    UiScale::removeListener (this);
+    ticker.stop();
+}
+
+void PeltoSynthSettingsSection::showScaleMenu()
+{
+    juce::PopupMenu menu;
+    const int now = UiScale::current();
+    for (const int step : UiScale::steps)
+        menu.addItem (step, juce::String (step) + "%", true, step == now);
+    juce::Component::SafePointer<PeltoSynthSettingsSection> self (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&scaleButton),
+                        [self] (int chosen)
+                        {
+                            if (chosen != 0 && self != nullptr)
+                                UiScale::request (chosen);
+                        });
+}
+
+void PeltoSynthSettingsSection::uiScaleChanged (int percent) { scaleButton.setButtonText (scaleText (percent)); }
 
 //==============================================================================
 void PeltoSynthSettingsSection::setChannelFromDevice (int channel)
@@ -371,7 +398,9 @@ void PeltoSynthSettingsSection::layOut (int w, int h, bool small)
 
 void PeltoSynthSettingsSection::placeTiming (juce::Rectangle<int> caption, juce::Rectangle<int> boxes)
 {
-    mappingsButton.setBounds (caption.removeFromRight (caption.getWidth() / 4).reduced (1));
+    const int quarter = caption.getWidth() / 4;
+    mappingsButton.setBounds (caption.removeFromRight (quarter).reduced (1));
+    scaleButton.setBounds (caption.removeFromRight (quarter).reduced (1));
     PageLabels::place (timingCaption, caption, 0.5f);
     pauseBox.setBounds (boxes.removeFromLeft (boxes.getWidth() / 2).reduced (2));
     timeoutBox.setBounds (boxes.reduced (2));

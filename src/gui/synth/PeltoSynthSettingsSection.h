@@ -5,6 +5,7 @@
 #include "gui/synth/PeltoSynthSection.h"
 #include "gui/ui/PeltoBoxSlider.h"
 #include "gui/ui/Ticker.h"
+#include "gui/ui/UiScale.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -22,7 +23,8 @@ class PatchAudition;
 // the latest version, and the tab feeds it channel reports and firmware information.
 class PeltoSynthSettingsSection final : public juce::Component,
                                         public juce::Button::Listener,
-                                        public PeltoSynthSection::SettingsFeed
+                                        public PeltoSynthSection::SettingsFeed,
+                                        private UiScale::Listener
 {
 public:
     static constexpr int channelCount = 16;
@@ -73,6 +75,9 @@ public:
     PeltoBoxSlider& getAuditionVelocityBox() { return auditionVelocityBox; }
     PeltoBoxSlider& getAuditionLengthBox() { return auditionLengthBox; }
     void visibilityChanged() override;
+    // UI SCALE: a menu of the scale's steps for the whole window (Ctrl+= and Ctrl+- step it too).
+    juce::TextButton& getScaleButton() { return scaleButton; }
+    static juce::String scaleText (int percent) { return "UI SCALE " + juce::String (percent) + "%"; }
     bool isUpdateAvailable() const { return updateAvailable; }
     Ticker& getTicker() { return ticker; }
 
@@ -86,6 +91,8 @@ private:
     void placeAudition (juce::Rectangle<int> caption, juce::Rectangle<int> controls);
     void showAuditionSettings();
     void applyAuditionSettings();
+    void showScaleMenu();
+    void uiScaleChanged (int percent) override;
 
     DeviceChannelControl& channels;
     SynthFirmwareCheck* const firmware;
@@ -101,6 +108,7 @@ private:
     juce::Label timingCaption;
     PeltoBoxSlider pauseBox, timeoutBox;
     juce::TextButton mappingsButton { "MAPPINGS" };
+    juce::TextButton scaleButton;
     SynthTransferTiming* const timing;
     juce::Label auditionCaption;
     std::array<juce::TextButton, 3> auditionModeButtons;

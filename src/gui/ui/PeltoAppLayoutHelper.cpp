@@ -10,7 +10,7 @@ std::optional<juce::Rectangle<int>> displayOverride;
 juce::Rectangle<int> measureFirstDisplay()
 {
     if (displayOverride.has_value())
-        return *displayOverride;
+        return (displayOverride->toDouble() / juce::Desktop::getInstance().getGlobalScaleFactor()).toNearestInt();
 
     const auto& displays = juce::Desktop::getInstance().getDisplays().displays;
     return displays.isEmpty() ? juce::Rectangle<int>() : displays.getReference (0).totalArea;
@@ -21,7 +21,7 @@ PeltoAppLayoutHelper::PeltoAppLayoutHelper (juce::Rectangle<int> displayArea)
     : screenWidth (displayArea.getWidth())
     , screenHeight (displayArea.getHeight())
     , landscape (screenWidth > screenHeight)
-    , smallScreen (screenWidth <= 500 || screenHeight <= 500)
+    , smallScreen (isSmallArea (displayArea))
 {
     logToConsole ("[Layout Helper] Reported Resolution: " + juce::String (screenWidth) + "x" +
                   juce::String (screenHeight));

@@ -14,12 +14,16 @@ public:
     static PeltoAppLayoutHelper* getInstance();
     static void deleteInstance();
 
-    // Tests have no display: they give the size the helper would have measured.
-    // Takes effect for the next instance created.
+    // Tests have no display: they give the size the helper would have measured
+    // at the desktop's own scale; like a real display it shrinks by the global
+    // scale factor. Takes effect for the next instance created.
     static void setDisplaySizeForTesting (std::optional<juce::Rectangle<int>> area);
 
     // Without a display JUCE crashes on the first window or dialog; callers check first.
     static bool hasDisplay();
+
+    // The one-page-at-a-time layouts are for an area (in logical pixels) this small.
+    static bool isSmallArea (juce::Rectangle<int> area) { return area.getWidth() <= 500 || area.getHeight() <= 500; }
 
     bool isSmallScreen() const { return smallScreen; }
     bool isLandscape() const { return landscape; }

@@ -170,8 +170,10 @@ void PeltoLookAndFeel::drawPopupMenuItem (Graphics& g, const Rectangle<int>& are
         font.setHeight (maxFontHeight);
     g.setFont (font);
 
-    // A wider margin than V2's keeps the small font's ticks in proportion.
-    const auto iconArea = r.removeFromLeft ((r.getHeight() * 5) / 4).reduced (10).toFloat();
+    // A wider margin than V2's keeps the ticks in proportion, but never one
+    // that leaves no tick at all: a menu row is only about 18 pixels high.
+    const auto iconArea =
+        r.removeFromLeft ((r.getHeight() * 5) / 4).reduced (juce::jmin (10, r.getHeight() / 4)).toFloat();
 
     if (icon != nullptr)
     {

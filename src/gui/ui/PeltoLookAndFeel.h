@@ -33,7 +33,10 @@ public:
                             bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
                             const juce::String& shortcutKeyText, const juce::Drawable* icon,
                             const juce::Colour* textColour) override;
-    juce::Font getPopupMenuFont() override { return juce::Font (11.0f); }
+    // The text buttons' size (the display typeface comes with every font): menus
+    // read like the pages, and grow with the UI scale as every window does.
+    static constexpr float popupMenuFontHeight = 14.0f;
+    juce::Font getPopupMenuFont() override { return juce::Font (popupMenuFontHeight); }
 
     void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW,
                        int buttonH, juce::ComboBox&) override;

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Runs under Xvfb (no window manager) on a 2560x1440 screen with a scratch
+# home: Ctrl+= pressed three times through the X server (xdotool) takes the UI
+# scale from the desktop's 100 % to 110, 125 and 150 %; the window grows to
+# 150 % of its 1092x780, a click on the CUTOFF box where it now lies steps the
+# demo synth's cutoff (its "[SIM 1] received B0 22 ..." lines), the scale is
+# kept in settings.xml and the next start opens at it. Ctrl+0 goes back.
+app=$1
+home=$2
+command -v xdotool >/dev/null || { echo "FAIL: xdotool is needed"; exit 1; }
+source "$(dirname "$0")/app_under_x.sh"
+settings=$home/.config/PeltoApp/settings.xml
+
+# On the landscape grid (u = W/11, v = H/33) the CUTOFF box is the first u of the
+# FILTER page's bottom 3.8v; it steps up by one in its top right corner.
+click_cutoff_up() { click_at 48 110 116 330; }
+
+cutoff_sent_since() {
+    for _ in $(seq 30); do
+        tail -n +"$(($1 + 1))" "$log" | grep -qE '\[SIM 1\] received B0 22 [0-9A-F]{2}' && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+read_size() {
+    read -r width height < <(xdotool getwindowgeometry --shell "$main" | awk -F= '/WIDTH|HEIGHT/ { printf "%s ", $2 }')
+}
+
+# True when the window is w x h, give or take a pixel of rounding.
+size_is() { ((${width} - $1 <= 1 && $1 - ${width} <= 1 && ${height} - $2 <= 1 && $2 - ${height} <= 1)); }
+
+start_app scale || { stop_app; exit 1; }
+size_is 1092 780 || fail "at the desktop's own scale the window is ${width}x${height}, not 1092x780"
+
+mark=$(lines_so_far)
+click_cutoff_up # also gives the window the keys
+cutoff_sent_since "$mark" || fail "at 100 % a click on the CUTOFF box sent nothing"
+
+for _ in 1 2 3; do
+    xdotool key ctrl+equal
+    sleep 0.4
+done
+sleep 0.5
+grep -q "UI scale 150%" "$log" || fail "three Ctrl+= did not reach 150 %"
+read_size
+size_is 1638 1170 || fail "at 150 % the window is ${width}x${height}, not 1638x1170"
+
+mark=$(lines_so_far)
+click_cutoff_up
+cutoff_sent_since "$mark" || fail "at 150 % a click on the CUTOFF box where it lies now sent nothing"
+grep -q 'name="uiScalePercent" val="150"' "$settings" || fail "the scale was not kept in $settings"
+
+stop_app
+start_app scale-again || { stop_app; exit 1; }
+size_is 1638 1170 || fail "the next start opened at ${width}x${height}, not at the kept 150 %"
+click_cutoff_up
+xdotool key ctrl+0
+sleep 0.8
+read_size
+size_is 1092 780 || fail "Ctrl+0 left the window at ${width}x${height}, not the desktop's 1092x780"
+grep -q 'name="uiScalePercent" val="100"' "$settings" || fail "Ctrl+0 was not kept in $settings"
+
+stop_app
+exit $failed
