@@ -36,7 +36,14 @@ SoundMakerPanel::SoundMakerPanel (SoundMaker& makerToUse, LocalPatchManager& lib
     againButton.setTooltip ("Undoes the last MUTATE and mutates anew");
     randomButton.setTooltip ("A new sound from ranges that give usable sounds; locked parameters stay");
     mutateButton.onClick = [this] { maker.mutate ((int)amount.getValue(), seedToUse()); };
-    againButton.onClick = [this] { maker.again (seedToUse()); };
+    againButton.onClick = [this]
+    {
+        // Before any MUTATE there is nothing to take back: a first one at the amount shown.
+        if (maker.hasMutated())
+            maker.again (seedToUse());
+        else
+            maker.mutate ((int)amount.getValue(), seedToUse());
+    };
     randomButton.onClick = [this] { maker.randomise (seedToUse()); };
     for (auto* button : { &mutateButton, &againButton, &randomButton, &aButton, &bButton })
         addAndMakeVisible (button);
