@@ -5,6 +5,7 @@
 #include "device/MidiDevice.h"
 #include "device/SynthEndpoint.h"
 #include "model/SoundHistory.h"
+#include "model/SoundMaker.h"
 #include "model/SynthModel.h"
 #include "synth/SynthFirmwareCheck.h"
 #include "synth/SynthPresets.h"
@@ -62,6 +63,8 @@ public:
     SynthModel& getModel() override { return model; }
     SoundHistory& getHistory() { return history; }
     SynthPresets& getPresets() { return presets; }
+    // MUTATE, RANDOM, BLEND and the locks they keep, for this synth alone.
+    SoundMaker& getSoundMaker() { return soundMaker; }
     LocalPatchManager& getLibrary() { return library; }
 
     void addListener (Listener& l) { listeners.add (&l); }
@@ -155,6 +158,9 @@ private:
     SynthModel model;
     SoundHistory history { model };
     SynthPresets presets { model, history, library, identity };
+    // Its locks last while the synth's object does, not across runs: a lock is part of a
+    // session of mutating, and one found again days later would quietly hold a parameter still.
+    SoundMaker soundMaker { model, history, [this] { return pauseMs; } };
 
     juce::WeakReference<MidiDevice> record;
     int deviceIndex = -1;

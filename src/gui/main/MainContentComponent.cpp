@@ -441,9 +441,16 @@ void MainContentComponent::resized()
 //==============================================================================
 void MainContentComponent::parameterMenuRequested (SynthModel& model, int controller, juce::Component& control)
 {
+    auto menu = makeParameterMenu (model, controller);
+    if (menu.getNumItems() > 0)
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&control));
+}
+
+juce::PopupMenu MainContentComponent::makeParameterMenu (SynthModel& model, int controller)
+{
     const auto tab = std::find_if (tabs.begin(), tabs.end(), [&] (const auto& t) { return &t->getModel() == &model; });
     if (tab == tabs.end())
-        return;
+        return {};
     const auto identity = (*tab)->getSynth().getIdentity();
     const auto* mapping = midiLearn->findMapping (identity, controller);
 
@@ -463,7 +470,20 @@ void MainContentComponent::parameterMenuRequested (SynthModel& model, int contro
             menu.addItem (MidiLearnMapping::modeName (mode), true, mapping->mode == mode,
                           [this, identity, controller, mode] { midiLearn->setMode (identity, controller, mode); });
     }
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&control));
+    if (PatchParameters::positionOf (controller) >= 0)
+    {
+        // Ticked while locked: choosing it again unlocks. Found again by identity, as the synth may have gone.
+        const bool locked = (*tab)->getSynth().getSoundMaker().getLocks().isLocked (controller);
+        menu.addSeparator();
+        menu.addItem ("LOCK", true, locked,
+                      [this, identity, controller, locked]
+                      {
+                          for (auto& t : tabs)
+                              if (t->getSynth().getIdentity() == identity)
+                                  t->getSynth().getSoundMaker().getLocks().setLocked (controller, !locked);
+                      });
+    }
+    return menu;
 }
 
 void MainContentComponent::showMappings (const ConnectedSynth& synth, juce::Component& beside)

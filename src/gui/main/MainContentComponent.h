@@ -92,6 +92,9 @@ public:
     // MIDI learn: a controller's knobs drive the synths' parameters (the
     // controls' right-click menu); the mappings live in the settings file.
     MidiLearn& getMidiLearn() { return *midiLearn; }
+    // The right-click menu of a synth's parameter control: LEARN, FORGET, its
+    // modes, LOCK. Empty when the model is no tab's.
+    juce::PopupMenu makeParameterMenu (SynthModel& model, int controller);
     ProgramSettings& getSettings() { return settings; }
 
     //==============================================================================

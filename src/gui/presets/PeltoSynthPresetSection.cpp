@@ -6,6 +6,7 @@
 #include "gui/presets/PatchMarksEditor.h"
 #include "gui/presets/PatchMarksMenu.h"
 #include "gui/presets/SoundChangesList.h"
+#include "gui/presets/SoundMakerPanel.h"
 #include "gui/synth/SynthPageParts.h"
 #include "gui/ui/PageLabels.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
@@ -58,6 +59,8 @@ PeltoSynthPresetSection::PeltoSynthPresetSection (SynthPresets& presetsToUse, Sy
         button->addListener (this);
     changesButton.setTooltip ("What the edited sound changed against the stored one");
     historyButton.setTooltip ("The library's last changes and the synth's backups, each restorable");
+    soundButton.setTooltip ("New sounds: MUTATE, RANDOM, and BLEND between two library patches");
+    soundButton.onClick = [this] { showSoundMaker(); };
     askBackupChoice = [] (const juce::String& question, std::function<void (bool)> answer)
     {
         juce::AlertWindow::showOkCancelBox (
@@ -99,6 +102,7 @@ PeltoSynthPresetSection::PeltoSynthPresetSection (SynthPresets& presetsToUse, Sy
              &userListButton, &peltoListButton, &backButton,     &testPad,           &octaveDownPad,
              &octaveUpPad,    &userViewport,    &peltoViewport,  &presetDisplay })
         addChildComponent (child);
+    addChildComponent (soundButton);
 
     presets.addListener (*this);
 
@@ -469,6 +473,7 @@ void PeltoSynthPresetSection::updateVisibility()
         c->setVisible (library && compact);
 
     findButton.setVisible (showUser);
+    soundButton.setVisible (showUser);
     if (!library)
         searchPanel.close();
 
@@ -512,7 +517,9 @@ void PeltoSynthPresetSection::resized()
     else
         PresetPageLayout::layOutNormal (layoutParts, getWidth(), getHeight());
     placeListButtons();
+    // FIND and SOUND sit at the ends of the USER list's title, clear of its centred text.
     findButton.setBounds (userTitle.getBounds().removeFromRight (userTitle.getHeight() * 2).reduced (2));
+    soundButton.setBounds (userTitle.getBounds().removeFromLeft (userTitle.getHeight() * 5 / 2).reduced (2));
     searchPanel.setBounds (TabGrid::isSmallScreen() ? getLocalBounds()
                                                     : userViewport.getBounds().getUnion (userTitle.getBounds()));
     updateVisibility();
@@ -533,6 +540,19 @@ void PeltoSynthPresetSection::showBeside (std::unique_ptr<juce::Component> conte
 {
     // A child of the page: it goes with the tab when the synth does.
     juce::CallOutBox::launchAsynchronously (std::move (content), button.getBounds(), this);
+}
+
+void PeltoSynthPresetSection::showSoundMaker()
+{
+    auto* maker = SoundMaker::of (model);
+    if (maker == nullptr)
+        return;
+    // BLEND starts from the chosen library patch to the one after it.
+    const int bank = browser.isSelectionLocal() ? browser.getSelectedBank() : browser.getShownBank();
+    const int patch = browser.isSelectionLocal() ? juce::jmax (0, browser.getSelectedSlot()) : 0;
+    const SoundMakerPanel::Place a { bank, patch };
+    const SoundMakerPanel::Place b { bank, (patch + 1) % LocalPatchManager::patchesPerBank };
+    showBeside (std::make_unique<SoundMakerPanel> (*maker, library, a, b), soundButton);
 }
 
 void PeltoSynthPresetSection::showChanges() { showBeside (std::make_unique<SoundChangesList> (model), changesButton); }

@@ -111,6 +111,7 @@ public:
     juce::TextButton& getCompareButton() { return compareButton; }
     juce::TextButton& getChangesButton() { return changesButton; }
     juce::TextButton& getHistoryButton() { return historyButton; }
+    juce::TextButton& getSoundButton() { return soundButton; }
     // After a failed backup a bank send waits: asks whether to go on without one.
     // Tests answer at once; the default asks in a dialog.
     std::function<void (const juce::String& question, std::function<void (bool)> answer)> askBackupChoice;
@@ -164,6 +165,7 @@ private:
     bool isLibraryView() const { return presetDisplay.getToggleState(); }
     void updateVisibility();
     void placeListButtons();
+    void showSoundMaker();
     void showBeside (std::unique_ptr<juce::Component> content, juce::Component& button);
 
     SynthPresets& presets;
@@ -185,6 +187,8 @@ private:
         saveMoveButton { "SAVE/MOVE" }, saveButton { "SAVE" }, exitButton { "EXIT" }, bankSendButton { "BANK >>" },
         bankReceiveButton { "<< BANK" }, renameButton { "RENAME" }, userListButton { "USER LIST" },
         peltoListButton { "PELTO LIST" }, changesButton { "CHANGES" }, historyButton { "HISTORY" };
+    // MUTATE, RANDOM and BLEND, in a callout beside it.
+    juce::TextButton soundButton { "SOUND" };
     PeltoImageButton backButton;
     PeltoTouchPad testPad, octaveDownPad, octaveUpPad;
     PeltoPresetButton presetDisplay { "PATCH 0" };

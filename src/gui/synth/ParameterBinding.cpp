@@ -3,7 +3,10 @@
 #include "gui/synth/ParameterMenu.h"
 
 #include "gui/ui/DifferenceMark.h"
+#include "gui/ui/LockMark.h"
 #include "gui/ui/PeltoBoxSlider.h"
+
+#include "model/SoundMaker.h"
 
 #include <algorithm>
 
@@ -13,6 +16,11 @@ ParameterBinding::ParameterBinding (SynthModel& modelToUse, int controllerToUse,
     , show (std::move (showToUse))
 {
     model.addParameterListener (controller, *this);
+    if (auto* maker = SoundMaker::of (model); maker != nullptr && PatchParameters::positionOf (controller) >= 0)
+    {
+        locks = &maker->getLocks();
+        locks->addListener (*this);
+    }
 }
 
 ParameterBinding::~ParameterBinding()
@@ -25,6 +33,8 @@ ParameterBinding::~ParameterBinding()
         if (menuControl.control != nullptr)
             menuControl.control->removeMouseListener (this);
     model.removeParameterListener (controller, *this);
+    if (locks != nullptr)
+        locks->removeListener (*this);
 }
 
 ParameterBinding& ParameterBinding::sendsMovesOf (juce::Slider& slider, Encode encodeToUse)
@@ -49,6 +59,7 @@ ParameterBinding& ParameterBinding::offersMenuOn (juce::Component& control, Show
     menuControls.push_back ({ &control, std::move (showsNow) });
     // A control's own parts (the text of a list) take the click for it.
     control.addMouseListener (this, true);
+    updateLockMark();
     return *this;
 }
 
@@ -84,8 +95,34 @@ ParameterBinding& ParameterBinding::marks (juce::Component& component)
     markTarget = &component;
     marked = false;
     updateMark();
+    updateLockMark();
     return *this;
 }
+
+void ParameterBinding::lockChanged (int changed, bool)
+{
+    if (changed == controller)
+        updateLockMark();
+}
+
+void ParameterBinding::updateLockMark()
+{
+    // On the control that carries the difference mark, or else the first that offers the menu.
+    juce::Component* target = markTarget.getComponent();
+    if (target == nullptr && !menuControls.empty())
+        target = menuControls.front().control.getComponent();
+    if (locks == nullptr || !locks->isLocked (controller) || target == nullptr)
+    {
+        if (lockMark != nullptr)
+            lockMark->showOn (nullptr);
+        return;
+    }
+    if (lockMark == nullptr)
+        lockMark = std::make_unique<LockMark>();
+    lockMark->showOn (target);
+}
+
+bool ParameterBinding::isLockMarked() const { return lockMark != nullptr && lockMark->getControl() != nullptr; }
 
 void ParameterBinding::updateMark()
 {
@@ -157,6 +194,16 @@ std::vector<int> ParameterBindings::markedControllers() const
     std::vector<int> marked;
     for (const auto& binding : bindings)
         if (binding->isMarked() && std::find (marked.begin(), marked.end(), binding->getController()) == marked.end())
+            marked.push_back (binding->getController());
+    return marked;
+}
+
+std::vector<int> ParameterBindings::lockMarkedControllers() const
+{
+    std::vector<int> marked;
+    for (const auto& binding : bindings)
+        if (binding->isLockMarked() &&
+            std::find (marked.begin(), marked.end(), binding->getController()) == marked.end())
             marked.push_back (binding->getController());
     return marked;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/SoundLocks.h"
 #include "model/SynthModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class LockMark;
 class PeltoBoxSlider;
 
 // Ties one control of a page to one parameter of a synth model. A value set
@@ -18,8 +20,12 @@ class PeltoBoxSlider;
 // parameter are. A drag of the slider is one step of the sound's history, and
 // the control carries the difference mark while the value differs from the
 // stored sound and the differences are shown. Every control that shows the
-// parameter opens its menu (MIDI learn) on a right-click, whatever the control.
-class ParameterBinding final : private SynthModel::Listener, private juce::Slider::Listener, private juce::MouseListener
+// parameter opens its menu (MIDI learn, LOCK) on a right-click, whatever the
+// control; a locked parameter's control carries the lock mark.
+class ParameterBinding final : private SynthModel::Listener,
+                               private SoundLocks::Listener,
+                               private juce::Slider::Listener,
+                               private juce::MouseListener
 {
 public:
     using Show = std::function<void (int value)>;
@@ -45,6 +51,8 @@ public:
     // itself; a row of buttons marks its caption).
     ParameterBinding& marks (juce::Component& component);
     bool isMarked() const { return marked; }
+    // True while the lock mark shows on the control.
+    bool isLockMarked() const;
 
     // A change the page made in its control.
     void send (int value);
@@ -65,6 +73,8 @@ private:
     void sliderDragStarted (juce::Slider* slider) override;
     void sliderDragEnded (juce::Slider* slider) override;
     void updateMark();
+    void lockChanged (int controller, bool locked) override;
+    void updateLockMark();
     // A right-click on the control opens the parameter's menu (MIDI learn).
     void mouseDown (const juce::MouseEvent& e) override;
 
@@ -84,6 +94,8 @@ private:
     bool dragging = false;
     juce::Component::SafePointer<juce::Component> markTarget;
     bool marked = false;
+    SoundLocks* locks = nullptr; // the synth's, when the model belongs to one
+    std::unique_ptr<LockMark> lockMark;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterBinding)
 };
@@ -105,6 +117,8 @@ public:
 
     // The controllers whose controls carry the difference mark now.
     std::vector<int> markedControllers() const;
+    // The controllers whose controls carry the lock mark now.
+    std::vector<int> lockMarkedControllers() const;
 
     SynthModel& getModel() { return model; }
 
