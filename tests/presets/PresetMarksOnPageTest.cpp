@@ -73,6 +73,40 @@ TEST_F (PresetMarksOnPage, ARightClickAsksForTheRowsMenuAndChoosesNothing)
     EXPECT_EQ (wire.messages.size(), sentBefore) << "nothing was loaded";
 }
 
+// A right click on a USER row reaches the row and, through the page's listener,
+// the file actions: one of them shows a menu, holding the row's file items,
+// which the marks' menu takes in. Two routes had opened two menus over each other.
+TEST_F (PresetMarksOnPage, ARowsRightClickAsksForOneMenuWithTheFileItems)
+{
+    auto& list = page->getUserList();
+    auto& files = page->getFileActions();
+    ASSERT_TRUE (files.showPatchMenu != nullptr);
+    EXPECT_FALSE (list.onRowMenu) << "the row asks for no menu of its own";
+
+    std::vector<std::pair<LibraryImport::Place, juce::StringArray>> asked;
+    files.showPatchMenu = [&] (LibraryImport::Place place, juce::PopupMenu fileItems, juce::Component&)
+    {
+        juce::StringArray texts;
+        for (juce::PopupMenu::MenuItemIterator item (fileItems); item.next();)
+            texts.add (item.getItem().text);
+        asked.push_back ({ place, texts });
+    };
+
+    auto& row = list.getButton (4);
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent onRow (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f },
+                                  juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier),
+                                  juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &row, &row, now,
+                                  { 5.0f, 5.0f }, now, 1, false);
+    static_cast<juce::Component&> (row).mouseDown (onRow);
+    files.mouseDown (onRow);
+
+    ASSERT_EQ (asked.size(), 1u);
+    EXPECT_EQ (asked[0].first.bank, 0);
+    EXPECT_EQ (asked[0].first.patch, 4);
+    EXPECT_TRUE (asked[0].second.contains ("EXPORT PATCH...")) << asked[0].second.joinIntoString (", ");
+}
+
 TEST_F (PresetMarksOnPage, TheMenuStarsAndCategorisesARowAndTheListShowsIt)
 {
     int changed = 0;

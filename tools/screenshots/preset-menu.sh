@@ -19,5 +19,5 @@ xdotool mousemove 150 484 # over the MIDI file export
 sleep 0.8
 
 xwd -root -silent >"$scratch/screen.xwd"
-python3 tools/screenshots/xwd_to_png.py "$scratch/screen.xwd" "$output" 0 114 646 420
+python3 tools/screenshots/xwd_to_png.py "$scratch/screen.xwd" "$output" 0 114 646 600
 echo "Wrote $output"

@@ -54,12 +54,19 @@ void PatchMarksMenu::choose (LocalPatchManager& library, int bank, int patch, in
         call (actions.changed);
 }
 
-void PatchMarksMenu::show (LocalPatchManager& library, int bank, int patch, juce::Component& target, Actions actions)
+void PatchMarksMenu::show (LocalPatchManager& library, int bank, int patch, juce::Component& target, Actions actions,
+                           const juce::PopupMenu& moreItems)
 {
     juce::Component::SafePointer<juce::Component> shownAt (&target);
     juce::WeakReference<LocalPatchManager> weakLibrary (&library);
-    build (library, bank, patch)
-        .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target),
+    auto menu = build (library, bank, patch);
+    if (moreItems.getNumItems() > 0)
+    {
+        menu.addSeparator();
+        for (juce::PopupMenu::MenuItemIterator item (moreItems); item.next();)
+            menu.addItem (item.getItem());
+    }
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target),
                         [shownAt, weakLibrary, bank, patch, actions] (int itemId)
                         {
                             // The tab (and the row) may have gone while the menu was open.

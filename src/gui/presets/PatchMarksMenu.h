@@ -34,6 +34,8 @@ public:
     // What choosing an item does; 0 (the menu dismissed) does nothing.
     static void choose (LocalPatchManager& library, int bank, int patch, int itemId, const Actions& actions);
 
-    // Shows the menu at the component and carries out what is chosen.
-    static void show (LocalPatchManager& library, int bank, int patch, juce::Component& target, Actions actions);
+    // Shows the menu at the component and carries out what is chosen; moreItems
+    // (the patch's file items) follow, carrying out their own actions.
+    static void show (LocalPatchManager& library, int bank, int patch, juce::Component& target, Actions actions,
+                      const juce::PopupMenu& moreItems = {});
 };

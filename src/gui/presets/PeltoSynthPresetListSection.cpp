@@ -121,19 +121,21 @@ void PeltoSynthPresetListSection::RowButton::paintButton (juce::Graphics& g, boo
     TextButton::paintButton (g, highlighted, down);
     if (!starred && caption.isEmpty())
         return;
-    // At the right end, small, in the colour of the row's text.
+    // At the left end, small, in the colour of the row's text: the right end
+    // lies under the list's scroll bar.
     const auto text =
         findColour (getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId);
     auto area = getLocalBounds().reduced (3).toFloat();
     const float side = juce::jmin (area.getHeight(), 14.0f);
+    auto starArea = area.removeFromLeft (side + 4);
     if (starred)
-        StarMark::draw (g, area.removeFromRight (side).withSizeKeepingCentre (side, side), text);
+        StarMark::draw (g, starArea.withSizeKeepingCentre (side, side), text);
     if (caption.isNotEmpty())
     {
         g.setColour (text.withAlpha (0.6f));
         g.setFont (juce::jmin (area.getHeight(), 11.0f));
-        g.drawText (caption, area.removeFromRight (area.getWidth() / 3).reduced (2, 0),
-                    juce::Justification::centredRight, true);
+        g.drawText (caption, area.removeFromLeft (area.getWidth() / 4).reduced (2, 0),
+                    juce::Justification::centredLeft, true);
     }
 }
 

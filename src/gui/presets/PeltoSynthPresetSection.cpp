@@ -127,13 +127,14 @@ PeltoSynthPresetSection::PeltoSynthPresetSection (SynthPresets& presetsToUse, Sy
     addChildComponent (findButton);
     addChildComponent (searchPanel);
 
-    // A USER list row's right click: its star, category and tags, and the sounds like it.
-    userList.onRowMenu = [this] (int row)
+    // A USER list row's right click: its star, category and tags, the sounds
+    // like it, and its file items, in one menu.
+    fileActions.showPatchMenu = [this] (LibraryImport::Place place, juce::PopupMenu fileItems, juce::Component& target)
     {
-        const int bank = browser.getShownBank();
+        const int bank = place.bank, row = place.patch;
         auto& rowButton = userList.getButton (row);
         PatchMarksMenu::show (
-            library, bank, row, rowButton,
+            library, bank, row, target,
             { [this] { showBrowser(); },
               [this, bank, row, &rowButton]
               {
@@ -147,7 +148,8 @@ PeltoSynthPresetSection::PeltoSynthPresetSection (SynthPresets& presetsToUse, Sy
                   openSearch();
                   searchPanel.showSimilar (
                       { library.getPatchValues (bank, row), library.getPatchName (bank, row), bank, row });
-              } });
+              } },
+            fileItems);
     };
 
     showBrowser();

@@ -175,6 +175,11 @@ void PresetFileActions::mouseDown (const juce::MouseEvent& e)
     const auto place = placeAt (e.getEventRelativeTo (&parts.page).getPosition());
     if (!isPlace (place))
         return;
+    if (place.patch >= 0 && showPatchMenu)
+    {
+        showPatchMenu (place, menuFor (place), *e.eventComponent);
+        return;
+    }
     menuFor (place).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (e.eventComponent));
 }
 

@@ -58,6 +58,10 @@ public:
     // The menus, built for the place; shown by a right click.
     juce::PopupMenu menuFor (LibraryImport::Place place);
 
+    // A patch's right click shows one menu: whoever sets this adds its own items
+    // to the patch's file items and shows them; unset, the file items show alone.
+    std::function<void (LibraryImport::Place place, juce::PopupMenu fileItems, juce::Component& target)> showPatchMenu;
+
     void exportPatch (int bank, int patch, bool asMidiFile);
     void exportBank (int bank, bool asMidiFile);
     void exportLibrary();
