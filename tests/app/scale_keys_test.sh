@@ -30,6 +30,25 @@ read_size() {
 # True when the window is w x h, give or take a pixel of rounding.
 size_is() { ((${width} - $1 <= 1 && $1 - ${width} <= 1 && ${height} - $2 <= 1 && $2 - ${height} <= 1)); }
 
+# Waits up to ten seconds (a loaded machine, the sanitizers) for the window to take that size.
+size_becomes() {
+    for _ in $(seq 50); do
+        read_size
+        size_is "$1" "$2" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# Waits up to ten seconds for the text in the log.
+logged() {
+    for _ in $(seq 50); do
+        grep -q "$1" "$log" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 start_app scale || { stop_app; exit 1; }
 size_is 1092 780 || fail "at the desktop's own scale the window is ${width}x${height}, not 1092x780"
 
@@ -41,10 +60,8 @@ for _ in 1 2 3; do
     xdotool key ctrl+equal
     sleep 0.4
 done
-sleep 0.5
-grep -q "UI scale 150%" "$log" || fail "three Ctrl+= did not reach 150 %"
-read_size
-size_is 1638 1170 || fail "at 150 % the window is ${width}x${height}, not 1638x1170"
+logged "UI scale 150%" || fail "three Ctrl+= did not reach 150 %"
+size_becomes 1638 1170 || fail "at 150 % the window is ${width}x${height}, not 1638x1170"
 
 mark=$(lines_so_far)
 click_cutoff_up
@@ -56,9 +73,7 @@ start_app scale-again || { stop_app; exit 1; }
 size_is 1638 1170 || fail "the next start opened at ${width}x${height}, not at the kept 150 %"
 click_cutoff_up
 xdotool key ctrl+0
-sleep 0.8
-read_size
-size_is 1092 780 || fail "Ctrl+0 left the window at ${width}x${height}, not the desktop's 1092x780"
+size_becomes 1092 780 || fail "Ctrl+0 left the window at ${width}x${height}, not the desktop's 1092x780"
 grep -q 'name="uiScalePercent" val="100"' "$settings" || fail "Ctrl+0 was not kept in $settings"
 
 stop_app
