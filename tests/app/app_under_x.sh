@@ -27,6 +27,12 @@ start_app() {
         sleep 0.2
     done
     grep -q "Handshake Complete" "$log" || { fail "$1: the demo synth was not found"; return 1; }
+    # As a user would: the synth's sound and names have arrived before the first click
+    # (on a loaded machine they can come after the handshake's log line).
+    for _ in $(seq 50); do
+        grep -q "Name list of the synth's 16 slots received" "$log" && break
+        sleep 0.2
+    done
     main=$(xdotool search --name '^PeltoApp$' | head -1)
     demo=$(xdotool search --name '^PeltoApp demo synths$' | head -1)
     [[ -n $main && -n $demo ]] || { fail "$1: windows not found"; return 1; }
