@@ -142,3 +142,16 @@ if(PELTO_XVFB_RUN)
   set_tests_properties(PeltoApp.MidiLearnThroughX PROPERTIES
     ENVIRONMENT "PELTO_MIDI_LEARN_TEST=1" TIMEOUT 120)
 endif()
+
+# A synth backup taken with clicks (HISTORY, BACKUP SYNTH), a bank send over
+# the synth's slots, then RESTORE TO SYNTH of the backup taken before the send
+# and a bank receive: the synth answers with its first 16 patches byte for
+# byte, and the library's bank then holds what the backup file holds. The demo
+# synth answers 100 ms late, as hardware does.
+if(PELTO_XVFB_RUN)
+  add_test(NAME PeltoApp.SynthBackupRestoredThroughX
+    COMMAND ${PELTO_XVFB_RUN} -a -s "-screen 0 1366x768x24"
+            bash ${CMAKE_CURRENT_LIST_DIR}/synth_backup_restore_test.sh $<TARGET_FILE:PeltoApp>
+            ${CMAKE_BINARY_DIR}/test-home/synth-backup-restore 100)
+  set_tests_properties(PeltoApp.SynthBackupRestoredThroughX PROPERTIES TIMEOUT 120)
+endif()

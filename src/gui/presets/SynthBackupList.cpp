@@ -1,5 +1,6 @@
 #include "gui/presets/SynthBackupList.h"
 
+#include "console/ConsoleLog.h"
 #include "gui/ui/PeltoColours.h"
 
 SynthBackupList::SynthBackupList (SynthPresets& presetsToUse)
@@ -36,7 +37,12 @@ SynthBackupList::SynthBackupList (SynthPresets& presetsToUse)
     setSize (420, 240);
 }
 
-SynthBackupList::~SynthBackupList() { presets.removeListener (*this); }
+SynthBackupList::~SynthBackupList()
+{
+    presets.removeListener (*this);
+    if (placeLogged)
+        logToConsole ("[SynthBackups] closed");
+}
 
 void SynthBackupList::refresh()
 {
@@ -143,4 +149,23 @@ void SynthBackupList::resized()
     restoreButton.setBounds (bottom.removeFromRight (150).reduced (2));
     status.setBounds (bottom);
     list.setBounds (area);
+}
+
+void SynthBackupList::paint (juce::Graphics&)
+{
+    // Where the list is on screen, once it is first drawn (and, when it goes, that it went): it opens beside
+    // HISTORY, off the page's grid, and whoever drives the window through the X server (a test) finds its
+    // controls by these lines.
+    if (placeLogged)
+        return;
+    placeLogged = true;
+    const auto place = [] (const juce::Component& c)
+    {
+        const auto r = c.getScreenBounds();
+        return juce::String (r.getX()) + "," + juce::String (r.getY()) + "," + juce::String (r.getWidth()) + "," +
+               juce::String (r.getHeight());
+    };
+    logToConsole ("[SynthBackups] on screen: list=" + place (list) + " row=" + juce::String (list.getRowHeight()) +
+                  " backup=" + place (backupButton) + " restore=" + place (restoreButton) +
+                  " rows=" + juce::String ((int)entries.size()));
 }

@@ -33,6 +33,7 @@ public:
     juce::ListBox& getList() { return list; }
 
     void resized() override;
+    void paint (juce::Graphics&) override;
 
 private:
     void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
@@ -46,6 +47,7 @@ private:
     juce::TextButton backupButton { "BACKUP SYNTH" }, restoreButton { "RESTORE TO SYNTH" };
     juce::Label status;
     bool busy = false;
+    bool placeLogged = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SynthBackupList)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthBackupList)
