@@ -1,6 +1,6 @@
 # Sourced by the tests that drive the program through the X server with
 # xdotool. The caller has set app (the program) and home (a scratch folder made
-# anew here). Provides fail, start_app, stop_app, click_at and lines_so_far;
+# anew here). Provides fail, start_app, stop_app, click_at, nudge and lines_so_far;
 # $failed is 1 once anything failed.
 set -u
 rm -rf "$home"
@@ -51,6 +51,13 @@ stop_app() {
 }
 
 # A click at a fraction of the main window (its content fills the window: no title bar without a window manager).
-click_at() { xdotool mousemove --window "$main" "$((width * $1 / $2))" "$((height * $3 / $4))" click 1; }
+# A bare Xvfb sends nothing after the click, and the app may then take the click
+# only with the next event that comes: the pointer is moved a pixel and back so
+# that one comes at once.
+nudge() { xdotool sleep 0.1 mousemove_relative -- 1 0 sleep 0.1 mousemove_relative -- -1 0; }
+click_at() {
+    xdotool mousemove --window "$main" "$((width * $1 / $2))" "$((height * $3 / $4))" click 1
+    nudge
+}
 
 lines_so_far() { wc -l <"$log"; }

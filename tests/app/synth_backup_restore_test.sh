@@ -63,11 +63,10 @@ take_focus
 sleep 1 # the tab's first paint
 
 # The pointer rests a moment before each click: a click as it enters the
-# window can be missed. After it, the pointer moves a pixel and back: JUCE's
-# X event loop waits for the next event from the server before it handles
-# one already read from it, and on a bare Xvfb nothing else comes, so a click
-# would now and then wait for the next one.
-nudge() { xdotool sleep 0.1 mousemove_relative -- 1 0 sleep 0.1 mousemove_relative -- -1 0; }
+# window can be missed. After it, the pointer moves a pixel and back (nudge):
+# JUCE's X event loop waits for the next event from the server before it
+# handles one already read from it, and on a bare Xvfb nothing else comes, so
+# a click would now and then wait for the next one.
 click_resting() {
     xdotool mousemove --window "$main" "$((width * $1 / $2))" "$((height * $3 / $4))" sleep 0.3 click 1
     nudge

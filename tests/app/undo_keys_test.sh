@@ -6,9 +6,10 @@
 # "[SIM 1] received ..." lines.
 #
 #   The CUTOFF box's top right corner is clicked (one step up): B0 22 v.
-#   Ctrl+Z with the box focused: B0 22 v-1.   Ctrl+Shift+Z: B0 22 v again.
+#   Ctrl+Z with the box focused: B0 22 u, the value before (u != v).
+#   Ctrl+Shift+Z: B0 22 v again.
 #   On LIVE (the computer keyboard holds the focus, and "y" is one of its
-#   notes): Ctrl+Z gives v-1 again, Ctrl+Y v, and no note is played.
+#   notes): Ctrl+Z gives u again, Ctrl+Y v, and no note is played.
 app=$1
 home=$2
 command -v xdotool >/dev/null || { echo "FAIL: xdotool is needed"; exit 1; }
@@ -38,22 +39,35 @@ sleep 0.5
 stepped=$(tail -n +"$((mark + 1))" "$log" | grep -oE '\[SIM 1\] received B0 22 [0-9A-F]{2}' | tail -1 | awk '{ print $NF }')
 [[ -n $stepped ]] || { fail "a click on the CUTOFF box sent nothing"; stop_app; exit 1; }
 new=$(hex $((16#$stepped)))
-old=$(hex $((16#$stepped - 1)))
 
+# Where the click lands in the box decides the value it gives (one step up in
+# the corner, else a value by the place): the value before is what Ctrl+Z sends
+# back, any value but the new one, and the same again on LIVE.
 mark=$(lines_so_far)
 xdotool key ctrl+z
-cutoff_received_since "$mark" "$old" || fail "Ctrl+Z after the edit: the synth did not get CUTOFF back to $old"
+nudge
+old=""
+for _ in $(seq 30); do
+    old=$(tail -n +"$((mark + 1))" "$log" | grep -oE '\[SIM 1\] received B0 22 [0-9A-F]{2}' | awk '{ print $NF }' |
+        grep -vx "$new" | head -1)
+    [[ -n $old ]] && break
+    sleep 0.1
+done
+[[ -n $old ]] || fail "Ctrl+Z after the edit: the synth did not get CUTOFF back from $new (CUTOFF so far: $(grep -oE '\[SIM 1\] received B0 22 [0-9A-F]{2}' "$log" | awk '{ print $NF }' | tr '\n' ' '))"
 
 mark=$(lines_so_far)
 xdotool key ctrl+shift+z
+nudge
 cutoff_received_since "$mark" "$new" || fail "Ctrl+Shift+Z: the synth did not get CUTOFF $new again"
 
 click_live
 sleep 0.5
 mark=$(lines_so_far)
 xdotool key ctrl+z
+nudge
 cutoff_received_since "$mark" "$old" || fail "Ctrl+Z on LIVE: the synth did not get CUTOFF back to $old"
 xdotool key ctrl+y
+nudge
 cutoff_received_since "$mark" "$new" || fail "Ctrl+Y on LIVE: the synth did not get CUTOFF $new again"
 sleep 0.3
 notes=$(tail -n +"$((mark + 1))" "$log" | grep -cE '\[SIM 1\] received (8|9)[0-9A-F] ')
