@@ -1,4 +1,5 @@
 #include "main/ContentTestSupport.h"
+#include "support/XdoTool.h"
 
 #include "gui/synth/PeltoSynthFilterSection.h"
 #include "gui/synth/PeltoSynthLiveSection.h"
@@ -15,16 +16,7 @@ const bool noApplication = []
     return true;
 }();
 
-juce::String xdotool (const juce::StringArray& arguments)
-{
-    juce::ChildProcess process;
-    juce::StringArray command { "xdotool" };
-    command.addArray (arguments);
-    if (!process.start (command))
-        return "xdotool is missing (scripts/setup.sh)";
-    testing_support::pumpUntil ([&] { return !process.isRunning(); }, 10000);
-    return process.readAllProcessOutput().trim();
-}
+using testing_support::xdotool;
 
 struct MidiLearnOnScreen : ContentFixture
 {

@@ -1,4 +1,5 @@
 #include "main/ContentTestSupport.h"
+#include "support/XdoTool.h"
 
 using namespace content_test;
 
@@ -12,18 +13,7 @@ const bool noApplication = []
     return true;
 }();
 
-// Runs xdotool while the message loop keeps running, so that what it makes the
-// X server send reaches the windows.
-juce::String xdotool (const juce::StringArray& arguments)
-{
-    juce::ChildProcess process;
-    juce::StringArray command { "xdotool" };
-    command.addArray (arguments);
-    if (!process.start (command))
-        return "xdotool is missing (scripts/setup.sh)";
-    testing_support::pumpUntil ([&] { return !process.isRunning(); }, 10000);
-    return process.readAllProcessOutput().trim();
-}
+using testing_support::xdotool;
 
 void clickOn (juce::Component& component)
 {

@@ -1,4 +1,5 @@
 #include "main/ContentTestSupport.h"
+#include "support/XdoTool.h"
 
 #include "gui/presets/PeltoSynthPresetSection.h"
 #include "presets/LocalPatchManager.h"
@@ -16,18 +17,7 @@ const bool noApplication = []
     return true;
 }();
 
-// Runs xdotool with the arguments while the message loop keeps running, so
-// that what it makes the X server send reaches the windows; its output.
-juce::String xdotool (const juce::StringArray& arguments)
-{
-    juce::ChildProcess process;
-    juce::StringArray command { "xdotool" };
-    command.addArray (arguments);
-    if (!process.start (command))
-        return "xdotool is missing (scripts/setup.sh)";
-    testing_support::pumpUntil ([&] { return !process.isRunning(); }, 10000);
-    return process.readAllProcessOutput().trim();
-}
+using testing_support::xdotool;
 
 struct PresetFilesOnScreen : ContentFixture
 {
