@@ -598,7 +598,9 @@ void PeltoSynthPresetSection::showLibraryHistory()
 
 void PeltoSynthPresetSection::askAboutFailedBackup()
 {
-    if (askingAboutBackup || !presets.isWaitingForBackupChoice())
+    // Asked only of a page on the screen: another tab's synth waits (its status
+    // says why) until its page is seen, and a page with no window asks nothing.
+    if (askingAboutBackup || !presets.isWaitingForBackupChoice() || !isShowing())
         return;
     askingAboutBackup = true;
     const juce::Component::SafePointer<PeltoSynthPresetSection> self (this);

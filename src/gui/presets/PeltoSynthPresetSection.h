@@ -227,6 +227,8 @@ private:
         {
             if (!page.isShowing())
                 page.presets.stopAudition();
+            else
+                page.askAboutFailedBackup(); // a question that waited for the page to be seen
         }
         PeltoSynthPresetSection& page;
     };
