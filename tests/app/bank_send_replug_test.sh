@@ -56,10 +56,14 @@ click_save() { click_at 5 11 109 264; }
 
 start_two_synths || { stop_app; exit 1; }
 
+# A click the panel missed (a loaded machine, a sanitizer build) is given again:
+# UNPLUG on an unplugged synth does nothing.
 point_at_unplug 2
 xdotool click 1
-for _ in $(seq 50); do
+nudge
+for attempt in $(seq 100); do
     grep -q "Synth [0-9]* is gone" "$log" && break
+    ((attempt % 25 == 0)) && { xdotool click 1; nudge; }
     sleep 0.1
 done
 grep -q "Synth [0-9]* is gone" "$log" || { fail "synth 2 was not unplugged"; stop_app; exit 1; }
@@ -95,6 +99,7 @@ fi
 # A click the panel missed (a slow machine, a sanitizer build) is given again:
 # PLUG IN on a plugged synth does nothing.
 xdotool click 1
+nudge
 for attempt in $(seq 500); do
     [[ $(sim2_handshakes) -gt $handshakes_before ]] && break
     ((attempt % 100 == 0)) && xdotool click 1

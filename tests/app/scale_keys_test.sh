@@ -49,6 +49,15 @@ logged() {
     return 1
 }
 
+# The window takes its new size before the settings file is written: wait for the file.
+kept_in_settings() {
+    for _ in $(seq 50); do
+        grep -q "name=\"uiScalePercent\" val=\"$1\"" "$settings" 2>/dev/null && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 start_app scale || { stop_app; exit 1; }
 size_is 1092 780 || fail "at the desktop's own scale the window is ${width}x${height}, not 1092x780"
 
@@ -66,7 +75,7 @@ size_becomes 1638 1170 || fail "at 150 % the window is ${width}x${height}, not 1
 mark=$(lines_so_far)
 click_cutoff_up
 cutoff_sent_since "$mark" || fail "at 150 % a click on the CUTOFF box where it lies now sent nothing"
-grep -q 'name="uiScalePercent" val="150"' "$settings" || fail "the scale was not kept in $settings"
+kept_in_settings 150 || fail "the scale was not kept in $settings"
 
 stop_app
 start_app scale-again || { stop_app; exit 1; }
@@ -74,7 +83,7 @@ size_is 1638 1170 || fail "the next start opened at ${width}x${height}, not at t
 click_cutoff_up
 xdotool key ctrl+0
 size_becomes 1092 780 || fail "Ctrl+0 left the window at ${width}x${height}, not the desktop's 1092x780"
-grep -q 'name="uiScalePercent" val="100"' "$settings" || fail "Ctrl+0 was not kept in $settings"
+kept_in_settings 100 || fail "Ctrl+0 was not kept in $settings"
 
 stop_app
 exit $failed
