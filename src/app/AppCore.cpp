@@ -36,15 +36,16 @@ std::unique_ptr<MidiPortSystem> makePorts (bool demo)
 }
 } // namespace
 
-AppCore::AppCore (int demoSynthCount, const juce::File& dataFolder, LocalPatchManager::NoticePresenter presentNotice,
-                  int demoLatencyMs, bool demo)
-    : ports (makePorts (demo || demoSynthCount > 0))
+AppCore::AppCore (const Options& options, const juce::File& dataFolder,
+                  LocalPatchManager::NoticePresenter presentNotice)
+    : ports (makePorts (options.demo || options.demoSynthCount > 0))
     , library (dataFolder, std::move (presentNotice))
-    , updater (Endpoints::firmwareBaseUrl(), dataFolder.getChildFile ("PeltoApp").getChildFile ("temp"))
+    , updater (Endpoints::firmwareBaseUrl(), dataFolder.getChildFile ("PeltoApp").getChildFile ("temp"),
+               WebFetcher::defaultTimeoutMs, options.askFirmwareServerAtStart)
     , settings (dataFolder.getChildFile ("PeltoApp"))
     , backups (dataFolder.getChildFile ("PeltoApp").getChildFile ("Backups"))
 {
-    plugDemoSynths (demoSynthCount, demoLatencyMs);
+    plugDemoSynths (options.demoSynthCount, options.demoLatencyMs);
     synths = std::make_unique<SynthRoster> (*ports, library, &updater, &settings);
     synths->setBackupStore (&backups);
 }

@@ -20,13 +20,22 @@ class PeltoSynthSimulator;
 class AppCore final
 {
 public:
-    // demoSynthCount > 0 plugs that many simulated synths into virtual ports
-    // instead of using the system's. dataFolder holds the PeltoApp folder; the
-    // library tells the user of a rebuilt file through presentNotice.
-    // demoLatencyMs: how late the simulated synths answer. demo: virtual ports
-    // even when no synth is plugged into them (a job's --demo 0).
-    AppCore (int demoSynthCount, const juce::File& dataFolder, LocalPatchManager::NoticePresenter presentNotice,
-             int demoLatencyMs = 0, bool demo = false);
+    struct Options
+    {
+        // > 0 plugs that many simulated synths into virtual ports instead of using the system's.
+        int demoSynthCount = 0;
+        // How late the simulated synths answer.
+        int demoLatencyMs = 0;
+        // Virtual ports even when no synth is plugged into them (a job's --demo 0).
+        bool demo = false;
+        // The window shows at once whether new firmware is out; a job that
+        // installs none has no reason to contact the server.
+        bool askFirmwareServerAtStart = true;
+    };
+
+    // dataFolder holds the PeltoApp folder; the library tells the user of a
+    // rebuilt file through presentNotice.
+    AppCore (const Options& options, const juce::File& dataFolder, LocalPatchManager::NoticePresenter presentNotice);
     ~AppCore();
 
     MidiPortSystem& getPorts() { return *ports; }

@@ -66,7 +66,12 @@ int CommandLineJob::run()
     // A file that cannot be sent is refused before any synth is asked anything.
     if (options.job == CommandLineOptions::Job::sendBank && !readBankFile())
         return ExitCode::failed;
-    core = std::make_unique<AppCore> (options.demoSynthCount, dataFolder, showNotice, latencyMs, options.demo);
+    AppCore::Options coreOptions;
+    coreOptions.demoSynthCount = options.demoSynthCount;
+    coreOptions.demoLatencyMs = latencyMs;
+    coreOptions.demo = options.demo;
+    coreOptions.askFirmwareServerAtStart = options.job == CommandLineOptions::Job::updateFirmware;
+    core = std::make_unique<AppCore> (coreOptions, dataFolder, showNotice);
     core->getSynths().addListener (*this);
 
     if (!findSynths())

@@ -19,11 +19,13 @@ PeltoUpdater::PeltoUpdater()
 {
 }
 
-PeltoUpdater::PeltoUpdater (const juce::String& base, const juce::File& temp, int networkTimeoutMs)
+PeltoUpdater::PeltoUpdater (const juce::String& base, const juce::File& temp, int networkTimeoutMs,
+                            bool checkServerAtStart)
     : juce::Thread ("PeltoUpdateThread")
     , serverBase (withTrailingSlash (base))
     , tempFolder (temp)
     , fetcher (networkTimeoutMs)
+    , runStartupCheck (checkServerAtStart)
 {
     startThread();
 }

@@ -24,8 +24,10 @@ public:
     // Talks to Endpoints::firmwareBaseUrl () and downloads into defaultTempFolder ().
     PeltoUpdater();
     // The same with another server and download folder (tests, mirrors).
+    // checkServerAtStart false: the server is first asked by a request (a
+    // command-line job that installs no firmware never asks it at all).
     PeltoUpdater (const juce::String& serverBase, const juce::File& tempFolder,
-                  int networkTimeoutMs = WebFetcher::defaultTimeoutMs);
+                  int networkTimeoutMs = WebFetcher::defaultTimeoutMs, bool checkServerAtStart = true);
     // Stops the thread, aborting a network read in progress; never waits for a server.
     ~PeltoUpdater() override;
 

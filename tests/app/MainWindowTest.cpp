@@ -1,11 +1,11 @@
 #include "gui/app/MainWindow.h"
 #include "app/AppCore.h"
 #include "gui/main/MainContentComponent.h"
+#include "gui/ui/PeltoAppLayoutHelper.h"
 #include "sim/PeltoSynthSimulator.h"
 #include "sim/VirtualMidiPorts.h"
 #include "support/MessagePump.h"
 #include "support/ScratchFolder.h"
-#include "gui/ui/PeltoAppLayoutHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,9 @@ TEST (WindowOnScreen, TheWindowLiesInsideTheScreen)
     PeltoAppLayoutHelper::deleteInstance();
     const auto folder = testing_support::makeScratchFolder ("pelto-window");
     {
-        AppCore core (1, folder, {}); // one simulated synth, as in demo mode
+        AppCore::Options demo;
+        demo.demoSynthCount = 1; // one simulated synth, as in demo mode
+        AppCore core (demo, folder, {});
         MainWindow window ("PeltoApp", core);
         auto* content = dynamic_cast<MainContentComponent*> (window.getContentComponent());
         ASSERT_NE (content, nullptr);

@@ -152,7 +152,8 @@ expect "the first job goes on to its end" 0 "$out" "^1  Pelto Synth In 1"
 served="$scratch/served"
 "$firmware_tool" "$served/firmware" 1 1 >/dev/null
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server --bind 127.0.0.1 --directory "$served" "$port" >/dev/null 2>&1 &
+requests="$scratch/server-requests"
+python3 -m http.server --bind 127.0.0.1 --directory "$served" "$port" >/dev/null 2>"$requests" &
 server=$!
 trap 'kill $server 2>/dev/null' EXIT
 url="http://127.0.0.1:$port/firmware/"
@@ -166,6 +167,16 @@ PELTO_FIRMWARE_URL=$url run update --demo 2 --update-firmware --synth 2 --yes
 expect "--update-firmware" 0 "$out" "^synth 2 \(Pelto Synth In 2\) runs firmware 1\.1$"
 expect "--update-firmware shows its progress as plain lines" 0 "$err" "^Firmware: 100%$"
 expect "--update-firmware waits for the reboot" 0 "$err" "^DONE! WAITING FOR REBOOT"
+
+# Only a job that installs firmware contacts the firmware server.
+asked_before=$(grep -cE "\"(GET|HEAD) " "$requests")
+PELTO_FIRMWARE_URL=$url run list-without-server --demo 1 --list
+expect "--list beside a firmware server" 0 "$out" "^1  Pelto Synth In 1"
+PELTO_FIRMWARE_URL=$url run backup-without-server --demo 1 --backup
+expect "--backup beside a firmware server" 0 "$out" "^synth 1 \(Pelto Synth In 1\): "
+sleep 0.5 # the server's log line of a late request
+[[ $(grep -cE "\"(GET|HEAD) " "$requests") -eq $asked_before ]] ||
+    { echo "FAIL: --list or --backup asked the firmware server: $(tail -n +$((asked_before + 1)) "$requests")"; failed=1; }
 
 # Without --yes the question is asked on the terminal; no answer installs nothing.
 PELTO_FIRMWARE_URL=$url run update-not-confirmed --demo 1 --update-firmware </dev/null

@@ -1,13 +1,13 @@
 #include "gui/app/PeltoApp.h"
 
 #include "app/CommandLineOptions.h"
-#include "gui/app/DemoSynthPanel.h"
-#include "gui/ui/HeldKeyReports.h"
-#include "gui/app/SingleInstance.h"
-#include "gui/app/UserNotice.h"
 #include "console/ConsoleLog.h"
 #include "console/LogFile.h"
+#include "gui/app/DemoSynthPanel.h"
+#include "gui/app/SingleInstance.h"
+#include "gui/app/UserNotice.h"
 #include "gui/main/MainContentComponent.h"
+#include "gui/ui/HeldKeyReports.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
 
 #include <cstdio>
@@ -47,9 +47,14 @@ void PeltoApp::initialise (const juce::String& commandLine)
     ConsoleLog::setMirrorToStderr (options.logToStderr || ConsoleLog::mirrorRequestedByEnvironment());
     startLogFile();
 
-    core = std::make_unique<AppCore> (options.demo ? options.demoSynthCount : 0,
-                                      juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory),
-                                      UserNotice::show, options.demo ? options.demoLatencyMs : 0);
+    AppCore::Options coreOptions;
+    if (options.demo)
+    {
+        coreOptions.demoSynthCount = options.demoSynthCount;
+        coreOptions.demoLatencyMs = options.demoLatencyMs;
+    }
+    core = std::make_unique<AppCore> (
+        coreOptions, juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory), UserNotice::show);
     // Synths that are there now answer within a few milliseconds: the window opens with their tabs.
     core->getSynths().takeFirstAnswers (firstAnswersWaitMs);
     const bool heldKeysReportedWhole = HeldKeyReports::askForOneReleasePerHold();
