@@ -35,6 +35,7 @@
 // a port after the manager took it back (AddressSanitizer sees that).
 
 #include "FuzzSupport.h"
+#include "common/ManualClock.h"
 
 #include "device/PeltoProtocol.h"
 #include "gui/main/MainContentComponent.h"
@@ -567,7 +568,8 @@ private:
             {
                 bool plugged = false;
                 for (int k = 0; k < synthCount; ++k)
-                    plugged = plugged || (devices[(size_t)k].plug != 0 && identityOf (k) == tab->getSynth().getIdentity());
+                    plugged =
+                        plugged || (devices[(size_t)k].plug != 0 && identityOf (k) == tab->getSynth().getIdentity());
                 FUZZ_CHECK (plugged);
             }
 
@@ -580,7 +582,7 @@ private:
 
     // Destroyed in the reverse order: the window before the ports and the updater
     // it uses, and before the clock its transfers wait on.
-    PresetTransfer::ManualClock clock;
+    ManualClock clock;
     juce::int64 now = 0;
     VirtualMidiPorts ports;
     std::array<Device, synthCount + 1> devices;

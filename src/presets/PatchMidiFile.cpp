@@ -228,7 +228,7 @@ SoundFileImport PatchMidiFile::read (const void* data, size_t size, const juce::
             }
             if (!isPrintableName (*seen.name))
                 return SoundFileImport::refuse (unprintable (*seen.name, slotText (s)));
-            bank.patches.push_back ({ *seen.name, *seen.values });
+            bank.patches.push_back ({ *seen.name, *seen.values, {} }); // a MIDI file carries no marks
         }
         if (!missing.isEmpty())
             return SoundFileImport::refuse (
@@ -244,5 +244,5 @@ SoundFileImport PatchMidiFile::read (const void* data, size_t size, const juce::
     if (numControlled < PatchParameters::count)
         return SoundFileImport::refuse ("the file holds " + juce::String (numControlled) +
                                         " of the 32 Control Changes of a patch");
-    return SoundFileImport::ofPatch ({ soundName, sound });
+    return SoundFileImport::ofPatch ({ soundName, sound, {} });
 }

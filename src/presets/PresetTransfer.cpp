@@ -10,7 +10,7 @@ PresetTransfer::PresetTransfer (Host& hostToUse, const juce::String& transferNam
 {
 }
 
-PresetTransfer::~PresetTransfer() { stopWaiting(); }
+PresetTransfer::~PresetTransfer() = default;
 
 void PresetTransfer::start()
 {
@@ -32,7 +32,7 @@ void PresetTransfer::pause()
     if (!isRunning() || paused)
         return;
     paused = true;
-    stopWaiting();
+    answerWait.stop();
     logToConsole ("[PresetSection] " + name + " waits: the synth is being identified again");
 }
 
@@ -51,28 +51,7 @@ void PresetTransfer::abort (const juce::String& reason)
         fail (reason);
 }
 
-void PresetTransfer::awaitAnswer()
-{
-    waitMs = juce::jmax (1, host.answerWaitMs());
-    if (manualClock == nullptr)
-    {
-        startTimer (waitMs);
-        return;
-    }
-    stopWaiting();
-    deadline = manualClock->now + waitMs;
-    manualClock->waiting.push_back (this);
-}
-
-void PresetTransfer::stopWaiting()
-{
-    stopTimer();
-    if (manualClock != nullptr)
-    {
-        auto& waiting = manualClock->waiting;
-        waiting.erase (std::remove (waiting.begin(), waiting.end(), this), waiting.end());
-    }
-}
+void PresetTransfer::awaitAnswer() { answerWait.start (host.answerWaitMs()); }
 
 void PresetTransfer::showProgress (const juce::String& text)
 {
@@ -99,14 +78,15 @@ void PresetTransfer::fail (const juce::String& reason)
     end (State::failed);
 }
 
-void PresetTransfer::timerCallback()
+void PresetTransfer::timedOut()
 {
-    fail ("no answer from the synth for " + awaited() + " within " + juce::String (waitMs / 1000) + " s");
+    fail ("no answer from the synth for " + awaited() + " within " + juce::String (answerWait.getLengthMs() / 1000) +
+          " s");
 }
 
 void PresetTransfer::end (State endState)
 {
-    stopWaiting();
+    answerWait.stop();
     paused = false;
     state = endState;
     cleanUp();
@@ -123,36 +103,4 @@ juce::String PresetTransfer::deviceName (const juce::String& name)
         ascii += character >= 0x20 && character <= 0x7E ? character : (juce::juce_wchar)'?';
     }
     return ascii;
-}
-
-//==============================================================================
-PresetTransfer::ManualClock::ManualClock()
-{
-    jassert (manualClock == nullptr);
-    manualClock = this;
-}
-
-PresetTransfer::ManualClock::~ManualClock()
-{
-    manualClock = nullptr;
-    for (auto* transfer : waiting)
-        transfer->startTimer (transfer->waitMs);
-}
-
-void PresetTransfer::ManualClock::advance (int milliseconds)
-{
-    const auto until = now + juce::jmax (0, milliseconds);
-    // A time-out may end transfers and start others: the list is read afresh each time.
-    for (;;)
-    {
-        const auto first = std::min_element (waiting.begin(), waiting.end(),
-                                             [] (auto* a, auto* b) { return a->deadline < b->deadline; });
-        if (first == waiting.end() || (*first)->deadline > until)
-            break;
-        auto* transfer = *first;
-        waiting.erase (first);
-        now = juce::jmax (now, transfer->deadline);
-        transfer->timerCallback();
-    }
-    now = until;
 }

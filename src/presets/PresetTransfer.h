@@ -1,10 +1,9 @@
 #pragma once
 
+#include "common/OneShotWait.h"
 #include "device/BankReceiver.h"
 #include "device/PeltoProtocol.h"
 #include "presets/SoundFileContent.h"
-
-#include <juce_events/juce_events.h>
 
 #include <vector>
 
@@ -14,8 +13,9 @@ class LocalPatchManager;
 // patch write, a bank send or a bank receive. Each is a small state machine
 // with one end, done or failed with a message. Every wait gives up after
 // the host's answer wait (by default defaultAnswerTimeoutMs) without an answer;
-// nothing is tried again by itself.
-class PresetTransfer : private juce::Timer
+// nothing is tried again by itself. The waits are measured on a ManualClock while
+// one exists (tests, the fuzzer).
+class PresetTransfer
 {
 public:
     static constexpr int defaultAnswerTimeoutMs = 3000;
@@ -55,7 +55,7 @@ public:
 
     // name is what the log lines call it ("Bank send").
     PresetTransfer (Host& host, const juce::String& name);
-    ~PresetTransfer() override;
+    virtual ~PresetTransfer();
 
     void start();
 
@@ -92,28 +92,6 @@ public:
     // else becomes '?', so no byte of 0x80 or more reaches a System Exclusive message.
     static juce::String deviceName (const juce::String& name);
 
-    // The waits are measured by a juce::Timer. While a ManualClock exists they are
-    // measured on it instead, and time passes only when it is advanced: tests and
-    // the fuzzer see a time-out without waiting seconds for it. One clock at a
-    // time; message thread only. Waits still running when it goes fall back to a
-    // timer of the full time-out.
-    class ManualClock final
-    {
-    public:
-        ManualClock();
-        ~ManualClock();
-
-        // Fires, in the order they ran out, every wait that runs out within that time.
-        void advance (int milliseconds);
-
-    private:
-        friend class PresetTransfer;
-        juce::int64 now = 0;
-        std::vector<PresetTransfer*> waiting;
-
-        JUCE_DECLARE_NON_COPYABLE (ManualClock)
-    };
-
 protected:
     virtual void begin() = 0;
     virtual bool handlePatchName (int slot, const juce::String& patchName) = 0;
@@ -133,13 +111,10 @@ protected:
     int lastSlotDone = -1;
 
 private:
-    void timerCallback() override;
+    void timedOut();
     void end (State endState);
-    void stopWaiting();
 
-    static inline ManualClock* manualClock = nullptr;
-    juce::int64 deadline = 0;            // on the manual clock, while waiting on it
-    int waitMs = defaultAnswerTimeoutMs; // of the wait in progress
+    OneShotWait answerWait { [this] { timedOut(); } };
 
     const juce::String name;
     State state = State::idle;

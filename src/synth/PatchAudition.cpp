@@ -2,8 +2,6 @@
 
 #include "model/SynthModel.h"
 
-#include <algorithm>
-
 PatchAudition::PatchAudition (SynthModel& modelToUse)
     : model (modelToUse)
 {
@@ -52,69 +50,15 @@ void PatchAudition::play()
     for (const int note : notes)
         model.playNote (note, settings.velocity, true, SynthModel::fromProgram);
     sounding = notes;
-    startWaiting (settings.lengthMs);
+    noteLength.start (settings.lengthMs);
 }
 
 void PatchAudition::stop()
 {
-    stopWaiting();
+    noteLength.stop();
     // Taken first: a listener that stops the audition again finds nothing left.
     const auto notes = std::move (sounding);
     sounding.clear();
     for (const int note : notes)
         model.playNote (note, 0, false, SynthModel::fromProgram);
-}
-
-void PatchAudition::startWaiting (int milliseconds)
-{
-    if (manualClock == nullptr)
-    {
-        startTimer (juce::jmax (1, milliseconds));
-        return;
-    }
-    deadline = manualClock->now + milliseconds;
-    manualClock->waiting.push_back (this);
-}
-
-void PatchAudition::stopWaiting()
-{
-    stopTimer();
-    if (manualClock != nullptr)
-    {
-        auto& waiting = manualClock->waiting;
-        waiting.erase (std::remove (waiting.begin(), waiting.end(), this), waiting.end());
-    }
-}
-
-//==============================================================================
-PatchAudition::ManualClock::ManualClock()
-{
-    jassert (manualClock == nullptr);
-    manualClock = this;
-}
-
-PatchAudition::ManualClock::~ManualClock()
-{
-    const auto left = std::move (waiting);
-    waiting.clear();
-    manualClock = nullptr;
-    for (auto* audition : left)
-        audition->stop();
-}
-
-void PatchAudition::ManualClock::advance (int milliseconds)
-{
-    const auto until = now + juce::jmax (0, milliseconds);
-    for (;;)
-    {
-        const auto first = std::min_element (waiting.begin(), waiting.end(),
-                                             [] (auto* a, auto* b) { return a->deadline < b->deadline; });
-        if (first == waiting.end() || (*first)->deadline > until)
-            break;
-        auto* audition = *first;
-        waiting.erase (first);
-        now = juce::jmax (now, audition->deadline);
-        audition->stop();
-    }
-    now = until;
 }

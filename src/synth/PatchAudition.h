@@ -1,8 +1,7 @@
 #pragma once
 
+#include "common/OneShotWait.h"
 #include "settings/ProgramSettings.h"
-
-#include <juce_events/juce_events.h>
 
 #include <vector>
 
@@ -15,17 +14,18 @@ class SynthModel;
 // synth is being identified again. An audition never leaves a note sounding:
 // each begins with All Notes Off after ending the last one's notes, and its
 // own notes end when its time is up, when stop() is called (the page is left,
-// an exchange starts, the synth goes) or when this object goes.
+// an exchange starts, the synth goes) or when this object goes. The length is
+// measured on a ManualClock while one exists (tests).
 //
 // Message thread only.
-class PatchAudition final : private juce::Timer
+class PatchAudition final
 {
 public:
     using Settings = ProgramSettings::Audition;
     using Mode = Settings::Mode;
 
     explicit PatchAudition (SynthModel& model);
-    ~PatchAudition() override;
+    ~PatchAudition();
 
     // Where the settings are kept (shared by every synth's audition); null: this object's own.
     void keepSettingsIn (ProgramSettings* file) { settingsFile = file; }
@@ -43,37 +43,12 @@ public:
     void stop();
     bool isPlaying() const { return !sounding.empty(); }
 
-    // While a ManualClock exists, auditions are timed on it instead of a
-    // juce::Timer and end only when it is advanced past their length: tests see
-    // the end without waiting for it. One clock at a time; an audition still
-    // sounding when the clock goes ends then.
-    class ManualClock final
-    {
-    public:
-        ManualClock();
-        ~ManualClock();
-        void advance (int milliseconds);
-
-    private:
-        friend class PatchAudition;
-        juce::int64 now = 0;
-        std::vector<PatchAudition*> waiting;
-
-        JUCE_DECLARE_NON_COPYABLE (ManualClock)
-    };
-
 private:
-    void timerCallback() override { stop(); }
-    void startWaiting (int milliseconds);
-    void stopWaiting();
-
     SynthModel& model;
     ProgramSettings* settingsFile = nullptr;
     Settings ownSettings;
     std::vector<int> sounding;
-
-    static inline ManualClock* manualClock = nullptr;
-    juce::int64 deadline = 0;
+    OneShotWait noteLength { [this] { stop(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatchAudition)
 };

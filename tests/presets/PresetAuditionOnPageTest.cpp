@@ -1,3 +1,4 @@
+#include "common/ManualClock.h"
 #include "synth/PageTestSupport.h"
 
 #include "support/ScratchFolder.h"
@@ -60,8 +61,7 @@ struct ListKeys : ::testing::Test
     SynthModel model;
     page_test::RecordingLink wire;
     SoundHistory history { model };
-    PresetTransfer::ManualClock transferClock;
-    PatchAudition::ManualClock clock;
+    ManualClock clock; // audition lengths and answer waits
     SynthPresets presets { model, history, library };
     std::unique_ptr<PeltoSynthPresetSection> page;
 };

@@ -1,3 +1,4 @@
+#include "common/ManualClock.h"
 #include "synth/PageTestSupport.h"
 
 #include "support/ScratchFolder.h"
@@ -60,7 +61,7 @@ struct PresetPageOnModel : ::testing::Test
     SynthModel model;
     page_test::RecordingLink wire;
     SoundHistory history { model };
-    PresetTransfer::ManualClock clock;
+    ManualClock clock;
     SynthPresets presets { model, history, library };
     std::unique_ptr<PeltoSynthPresetSection> page;
 };

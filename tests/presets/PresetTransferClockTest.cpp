@@ -1,5 +1,6 @@
 // The answer time-out of the PRESET page's transfers, measured on a manual clock.
 
+#include "common/ManualClock.h"
 #include "presets/LocalPatchManager.h"
 #include "presets/PresetTransfer.h"
 
@@ -65,7 +66,7 @@ struct RecordingHost final : PresetTransfer::Host
 
 struct ManualClockTest : ::testing::Test
 {
-    PresetTransfer::ManualClock clock;
+    ManualClock clock;
     RecordingHost host;
 };
 

@@ -1,4 +1,5 @@
 #include "SimulatedSynths.h"
+#include "common/ManualClock.h"
 #include "support/MessagePump.h"
 #include "support/ScratchFolder.h"
 
@@ -424,7 +425,7 @@ TEST_F (Synths, AnExchangeWaitsAsLongAsTheSynthsTimeOutSays)
     PeltoSynthSimulator::Misbehaviour silent;
     silent.silent = true;
     sim.setMisbehaviour (silent);
-    PresetTransfer::ManualClock clock;
+    ManualClock clock;
     start (Exchange::patchWrite, synth.getPresets().getBrowser());
     settle();
     const auto status = [&] { return synth.getPresets().getBrowser().getTransferStatus(); };

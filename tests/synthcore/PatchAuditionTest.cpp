@@ -1,3 +1,4 @@
+#include "common/ManualClock.h"
 #include "support/MessagePump.h"
 #include "support/ScratchFolder.h"
 
@@ -62,8 +63,7 @@ struct Audition : ::testing::Test
     PatchAudition& audition() { return presets->getAudition(); }
 
     juce::File folder = testing_support::makeScratchFolder ("pelto-audition");
-    PatchAudition::ManualClock clock;
-    PresetTransfer::ManualClock transferClock;
+    ManualClock clock; // audition lengths and answer waits
     RecordingLink link;
     SynthModel model;
     SoundHistory history { model };
@@ -205,9 +205,11 @@ TEST_F (Audition, ItsNotesAlwaysEnd)
         EXPECT_TRUE (soundingAfter (link.sent).empty());
         EXPECT_TRUE (presets == nullptr || !audition().isPlaying());
 
-        // Nothing is left to end later: the clock finds no audition waiting.
+        // Nothing is left to end later: the clock finds no audition waiting (within
+        // the answer wait of the cancelled receive's give-back, which nobody answers here).
         const auto count = link.sent.size();
-        clock.advance (10 * settings.lengthMs);
+        ASSERT_LT (2 * settings.lengthMs, PresetTransfer::defaultAnswerTimeoutMs);
+        clock.advance (2 * settings.lengthMs);
         EXPECT_EQ (link.sent.size(), count);
     }
 }
@@ -298,7 +300,7 @@ TEST (AuditionOnPorts, NotesWaitInOrderWhileTheSynthIsIdentifiedAgain)
         VirtualMidiPorts ports;
         LocalPatchManager library { folder };
         ProgramSettings settings (folder);
-        PatchAudition::ManualClock clock;
+        ManualClock clock;
         SynthRoster roster (ports, library, nullptr, &settings);
         roster.getManager().stopTimer();
         PeltoSynthSimulator sim (ports, PeltoSynthSimulator::inOutNames ("Pelto Synth", 1));

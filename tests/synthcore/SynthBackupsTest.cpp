@@ -1,4 +1,5 @@
 #include "SimulatedSynths.h"
+#include "common/ManualClock.h"
 #include "support/FileSizeLimit.h"
 #include "support/MessagePump.h"
 #include "support/ScratchFolder.h"
@@ -364,7 +365,7 @@ TEST_F (Backups, AFailedBackupSendsNothingUntilTheUserChooses)
         SendResult sent;
         const auto bank = makeBank ("FAIL", 20);
         {
-            std::optional<PresetTransfer::ManualClock> clock;
+            std::optional<ManualClock> clock;
             std::unique_ptr<testing_support::FileSizeLimit> full;
             if (c.fullFolder)
                 full = std::make_unique<testing_support::FileSizeLimit> (0);
@@ -523,7 +524,7 @@ TEST_F (Backups, ABackupCutShortIsKeptIncompleteAndNeverRestored)
         int ends = 0;
         SynthPresets::BackupOutcome outcome;
         {
-            PresetTransfer::ManualClock clock;
+            ManualClock clock;
             PeltoSynthSimulator::Misbehaviour faults;
             faults.disappearAfterMessages = -1;
             if (fault == Fault::unplugged)
