@@ -2,21 +2,11 @@
 # Runs under Xvfb with a scratch home: a demo run writes a log file holding the
 # console's lines; a second start ends at once and brings the running window
 # to the front.
-set -u
 app=$1
 home=$2
-rm -rf "$home"
-mkdir -p "$home"
-export HOME=$home XDG_CONFIG_HOME=$home/.config
-export PELTO_FIRMWARE_URL=http://127.0.0.1:9/ PELTO_APP_VERSION_URL=http://127.0.0.1:9/
-failed=0
+source "$(dirname "$0")/app_under_x.sh"
 
-"$app" --demo --log-stderr 2>"$home/first.err" &
-first=$!
-for _ in $(seq 100); do
-    grep -q "Handshake Complete" "$home/first.err" && break
-    sleep 0.2
-done
+start_app first || { stop_app; exit 1; }
 
 timeout 20 "$app" --demo 2>"$home/second.err"
 status=$?
@@ -29,13 +19,7 @@ grep -q "PeltoApp was started again: showing the running window" "$home/first.er
     { echo "FAIL: the running instance did not hear of the second start"; failed=1; }
 
 # An interrupt quits the program as closing its window does.
-kill -INT $first
-for _ in $(seq 50); do
-    kill -0 $first 2>/dev/null || break
-    sleep 0.2
-done
-kill -0 $first 2>/dev/null && { echo "FAIL: the program did not quit on an interrupt"; kill -KILL $first; failed=1; }
-wait $first
+stop_app
 
 logs=("$home"/.config/PeltoApp/logs/PeltoApp-*.log)
 if [[ ${#logs[@]} -ne 1 ]]; then

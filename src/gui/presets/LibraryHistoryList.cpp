@@ -1,32 +1,16 @@
 #include "gui/presets/LibraryHistoryList.h"
 
-#include "gui/ui/PeltoColours.h"
+#include "gui/presets/RestoreListLook.h"
 
 LibraryHistoryList::LibraryHistoryList (LocalPatchManager& libraryToUse)
     : library (libraryToUse)
 {
-    ask = [] (const juce::String& question, std::function<void (bool)> answer)
-    {
-        juce::AlertWindow::showOkCancelBox (
-            juce::MessageBoxIconType::QuestionIcon, "RESTORE", question, "RESTORE", "CANCEL", nullptr,
-            juce::ModalCallbackFunction::create ([answer] (int result) { answer (result == 1); }));
-    };
-
-    title.setText ("LIBRARY HISTORY", juce::dontSendNotification);
-    title.setJustificationType (juce::Justification::centred);
-    title.setColour (juce::Label::textColourId, PeltoColours::text);
-    addAndMakeVisible (title);
-
-    list.setColour (juce::ListBox::backgroundColourId, PeltoColours::panel);
-    list.setRowHeight (22);
-    addAndMakeVisible (list);
+    ask = RestoreListLook::askInDialog ("RESTORE");
+    RestoreListLook::setUp (*this, title, "LIBRARY HISTORY", list, status);
 
     restoreButton.setEnabled (false);
     restoreButton.onClick = [this] { restoreRow (list.getSelectedRow()); };
     addAndMakeVisible (restoreButton);
-
-    status.setColour (juce::Label::textColourId, PeltoColours::text);
-    addAndMakeVisible (status);
 
     refresh();
     setSize (420, 300);
@@ -57,10 +41,7 @@ void LibraryHistoryList::paintListBoxItem (int row, juce::Graphics& g, int width
     if (!juce::isPositiveAndBelow (row, (int)entries.size()))
         return;
     const auto& entry = entries[(size_t)row];
-    g.fillAll (selected ? PeltoColours::text : PeltoColours::panel);
-    g.setColour (entry.damaged ? PeltoColours::difference : (selected ? PeltoColours::panel : PeltoColours::text));
-    g.setFont ((float)height * 0.6f);
-    g.drawText (describe (entry), 6, 0, width - 12, height, juce::Justification::centredLeft, true);
+    RestoreListLook::paintRow (g, describe (entry), !entry.damaged, selected, width, height);
 }
 
 void LibraryHistoryList::selectedRowsChanged (int row)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/presets/RestoreListLook.h"
 #include "presets/LocalPatchManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,7 +22,7 @@ public:
     // After a restore: the pages show the library again.
     std::function<void()> onRestored;
     // Asks before a restore; tests answer at once. The default asks in a dialog.
-    std::function<void (const juce::String& question, std::function<void (bool)> answer)> ask;
+    RestoreListLook::Ask ask;
 
     // Restores entry `row` (after asking). False when it cannot be restored.
     bool restoreRow (int row);

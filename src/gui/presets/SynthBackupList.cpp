@@ -1,26 +1,13 @@
 #include "gui/presets/SynthBackupList.h"
 
 #include "console/ConsoleLog.h"
-#include "gui/ui/PeltoColours.h"
+#include "gui/presets/RestoreListLook.h"
 
 SynthBackupList::SynthBackupList (SynthPresets& presetsToUse)
     : presets (presetsToUse)
 {
-    ask = [] (const juce::String& question, std::function<void (bool)> answer)
-    {
-        juce::AlertWindow::showOkCancelBox (
-            juce::MessageBoxIconType::QuestionIcon, "RESTORE TO SYNTH", question, "RESTORE", "CANCEL", nullptr,
-            juce::ModalCallbackFunction::create ([answer] (int result) { answer (result == 1); }));
-    };
-
-    title.setText ("SYNTH BACKUPS", juce::dontSendNotification);
-    title.setJustificationType (juce::Justification::centred);
-    title.setColour (juce::Label::textColourId, PeltoColours::text);
-    addAndMakeVisible (title);
-
-    list.setColour (juce::ListBox::backgroundColourId, PeltoColours::panel);
-    list.setRowHeight (22);
-    addAndMakeVisible (list);
+    ask = RestoreListLook::askInDialog ("RESTORE TO SYNTH");
+    RestoreListLook::setUp (*this, title, "SYNTH BACKUPS", list, status);
 
     backupButton.onClick = [this] { backUpNow(); };
     backupButton.setTooltip ("Keeps the synth's 16 patches and names as they are now");
@@ -28,9 +15,6 @@ SynthBackupList::SynthBackupList (SynthPresets& presetsToUse)
     restoreButton.setEnabled (false);
     restoreButton.onClick = [this] { restoreRow (list.getSelectedRow()); };
     addAndMakeVisible (restoreButton);
-
-    status.setColour (juce::Label::textColourId, PeltoColours::text);
-    addAndMakeVisible (status);
 
     presets.addListener (*this);
     refresh();
@@ -61,11 +45,7 @@ void SynthBackupList::paintListBoxItem (int row, juce::Graphics& g, int width, i
     if (!juce::isPositiveAndBelow (row, (int)entries.size()))
         return;
     const auto& entry = entries[(size_t)row];
-    g.fillAll (selected ? PeltoColours::text : PeltoColours::panel);
-    g.setColour (!entry.isRestorable() ? PeltoColours::difference
-                                       : (selected ? PeltoColours::panel : PeltoColours::text));
-    g.setFont ((float)height * 0.6f);
-    g.drawText (entry.caption(), 6, 0, width - 12, height, juce::Justification::centredLeft, true);
+    RestoreListLook::paintRow (g, entry.caption(), entry.isRestorable(), selected, width, height);
 }
 
 void SynthBackupList::selectedRowsChanged (int row)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/presets/RestoreListLook.h"
 #include "synth/SynthPresets.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -19,7 +20,7 @@ public:
     ~SynthBackupList() override;
 
     // Asks before a restore; tests answer at once. The default asks in a dialog.
-    std::function<void (const juce::String& question, std::function<void (bool)> answer)> ask;
+    RestoreListLook::Ask ask;
 
     void backUpNow();
     // Restores entry `row` (after asking). False when it cannot be restored.
