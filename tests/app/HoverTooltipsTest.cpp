@@ -3,17 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-// Windows opened under Xvfb need no application object; without this, JUCE's
-// X error handler would look for one and end the program.
-const bool noApplication = []
-{
-    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
-    return true;
-}();
-} // namespace
-
+// (The program's windows need no application object: see OnScreenFixture.cpp.)
 // Under Xvfb (PELTO_HOVER_TEST set): the pointer is moved through the X server,
 // which reports entering and leaving the window as it would for a user's mouse.
 TEST (HoverTooltipsOnScreen, TipsExistOnlyWhileTheMouseIsOverTheArea)

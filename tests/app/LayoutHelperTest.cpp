@@ -1,6 +1,6 @@
 #include "app/CommandLineOptions.h"
-#include "gui/app/UserNotice.h"
 #include "console/ConsoleLog.h"
+#include "gui/app/UserNotice.h"
 #include "gui/console/LoggerComponent.h"
 #include "gui/ui/PeltoAppLayoutHelper.h"
 

@@ -18,13 +18,6 @@ void setWindowLimits (juce::ComponentBoundsConstrainer& limits)
     limits.setFixedAspectRatio (1.4);
 }
 
-// Windows opened under Xvfb need no application object; without this, JUCE's
-// X error handler would look for one and end the program.
-const bool noApplication = []
-{
-    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
-    return true;
-}();
 } // namespace
 
 TEST (MainWindowTest, FirstBoundsFitTheDisplay)

@@ -1,4 +1,4 @@
-#include "main/ContentTestSupport.h"
+#include "app/OnScreenFixture.h"
 #include "support/XdoTool.h"
 
 #include "gui/synth/PeltoSynthFilterSection.h"
@@ -8,33 +8,14 @@ using namespace content_test;
 
 namespace
 {
-// Windows opened under Xvfb need no application object; without this, JUCE's
-// X error handler would look for one and end the program.
-const bool noApplication = []
-{
-    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
-    return true;
-}();
-
 using testing_support::xdotool;
 
-struct MidiLearnOnScreen : ContentFixture
+struct MidiLearnOnScreen : OnScreenFixture
 {
-    ~MidiLearnOnScreen() override
-    {
-        if (content != nullptr && content->isOnDesktop())
-            content->removeFromDesktop();
-    }
-
     // The window on screen with one synth identified and a controller plugged in.
     bool open()
     {
-        content->setBounds (20, 20, 1092, 780);
-        content->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-        content->setVisible (true);
-        content->toFront (true);
-        addSynth (1);
-        if (!tickUntilIdentified (1))
+        if (!showWithSynth())
             return false;
         knobBox = ports.plug ("Knob Box", "");
         content->getManager().timerCallback();
@@ -46,8 +27,7 @@ struct MidiLearnOnScreen : ContentFixture
     // opened, LEARN (the item under the heading) with the keys.
     void rightClickAndChooseLearn (juce::Component& control)
     {
-        const auto window = juce::String ((juce::pointer_sized_int)content->getPeer()->getNativeHandle());
-        xdotool ({ "windowfocus", "--sync", window });
+        xdotool ({ "windowfocus", "--sync", windowId() });
         const auto at = control.localPointToGlobal (control.getLocalBounds().getCentre());
         xdotool ({ "mousemove", "--sync", juce::String (at.x), juce::String (at.y), "click", "3" });
         testing_support::pumpFor (500);
@@ -65,7 +45,7 @@ struct MidiLearnOnScreen : ContentFixture
 // CUTOFF on the synth.
 TEST_F (MidiLearnOnScreen, RightClickCutoffLearnAndAControllersKnobMovesCutoffOnTheSynth)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("PELTO_MIDI_LEARN_TEST", {}).isEmpty())
+    if (!wanted ("PELTO_MIDI_LEARN_TEST"))
         GTEST_SKIP() << "runs under Xvfb with PELTO_MIDI_LEARN_TEST set";
     ASSERT_TRUE (open());
 
@@ -88,7 +68,7 @@ TEST_F (MidiLearnOnScreen, RightClickCutoffLearnAndAControllersKnobMovesCutoffOn
 // modulation wheel opens its menu and leaves the wheel, and the synth, alone.
 TEST_F (MidiLearnOnScreen, RightClickTheModulationWheelLeavesItWhereItWas)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("PELTO_MIDI_LEARN_TEST", {}).isEmpty())
+    if (!wanted ("PELTO_MIDI_LEARN_TEST"))
         GTEST_SKIP() << "runs under Xvfb with PELTO_MIDI_LEARN_TEST set";
     ASSERT_TRUE (open());
 

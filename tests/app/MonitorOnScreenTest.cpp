@@ -1,18 +1,10 @@
-#include "main/ContentTestSupport.h"
+#include "app/OnScreenFixture.h"
 #include "support/XdoTool.h"
 
 using namespace content_test;
 
 namespace
 {
-// Windows opened under Xvfb need no application object; without this, JUCE's
-// X error handler would look for one and end the program.
-const bool noApplication = []
-{
-    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
-    return true;
-}();
-
 using testing_support::xdotool;
 
 void clickOn (juce::Component& component)
@@ -21,26 +13,7 @@ void clickOn (juce::Component& component)
     xdotool ({ "mousemove", "--sync", juce::String (at.x), juce::String (at.y), "click", "1" });
 }
 
-struct MonitorOnScreen : ContentFixture
-{
-    void showWindowWithSynth()
-    {
-        content->setBounds (20, 20, 1092, 780);
-        content->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-        content->setVisible (true);
-        content->toFront (true);
-        addSynth (1);
-        EXPECT_TRUE (tickUntilIdentified (1));
-    }
-
-    ~MonitorOnScreen() override
-    {
-        if (content != nullptr && content->isOnDesktop())
-            content->removeFromDesktop();
-    }
-};
-
-bool onScreenTestsWanted() { return juce::SystemStats::getEnvironmentVariable ("PELTO_MONITOR_TEST", {}).isNotEmpty(); }
+using MonitorOnScreen = OnScreenFixture;
 } // namespace
 
 // Under Xvfb (PELTO_MONITOR_TEST set): Ctrl+M opens the monitor, a handshake
@@ -48,12 +21,11 @@ bool onScreenTestsWanted() { return juce::SystemStats::getEnvironmentVariable ("
 // shows up decoded in the list.
 TEST_F (MonitorOnScreen, CtrlMTypedHandshakeAndReturnShowTheSynthsAnswerDecoded)
 {
-    if (!onScreenTestsWanted())
+    if (!MonitorOnScreen::wanted ("PELTO_MONITOR_TEST"))
         GTEST_SKIP() << "runs under Xvfb with PELTO_MONITOR_TEST set";
 
-    showWindowWithSynth();
-    const auto window = juce::String ((juce::pointer_sized_int)content->getPeer()->getNativeHandle());
-    xdotool ({ "windowfocus", "--sync", window });
+    ASSERT_TRUE (showWithSynth());
+    xdotool ({ "windowfocus", "--sync", windowId() });
     clickOn (content->getConnectCaption().isVisible() ? (juce::Component&)content->getConnectCaption()
                                                       : (juce::Component&)*content);
     xdotool ({ "key", "ctrl+m" });

@@ -1,4 +1,4 @@
-#include "main/ContentTestSupport.h"
+#include "app/OnScreenFixture.h"
 #include "support/XdoTool.h"
 
 #include "gui/presets/PeltoSynthPresetSection.h"
@@ -9,27 +9,14 @@ using namespace content_test;
 
 namespace
 {
-// Windows opened under Xvfb need no application object; without this, JUCE's
-// X error handler would look for one and end the program.
-const bool noApplication = []
-{
-    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
-    return true;
-}();
-
 using testing_support::xdotool;
 
-struct PresetFilesOnScreen : ContentFixture
+struct PresetFilesOnScreen : OnScreenFixture
 {
     // The window on the screen with an identified synth, its PRESET page in the library view at `bank`.
     PeltoSynthPresetSection& showPresetPage (int bank)
     {
-        content->setBounds (20, 20, 1092, 780);
-        content->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-        content->setVisible (true);
-        content->toFront (true);
-        addSynth (1);
-        EXPECT_TRUE (tickUntilIdentified (1));
+        EXPECT_TRUE (showWithSynth());
 
         auto& page = *dynamic_cast<PeltoSynthSection&> (*content->getTab (0))
                           .getPage<PeltoSynthPresetSection> (PeltoSynthSection::presetSlot);
@@ -38,12 +25,6 @@ struct PresetFilesOnScreen : ContentFixture
         settle();
         EXPECT_TRUE (testing_support::pumpUntil ([&] { return page.getUserList().getButton (3).isShowing(); }));
         return page;
-    }
-
-    ~PresetFilesOnScreen() override
-    {
-        if (content != nullptr && content->isOnDesktop())
-            content->removeFromDesktop();
     }
 };
 } // namespace
@@ -56,7 +37,7 @@ struct PresetFilesOnScreen : ContentFixture
 // through the X server as a user would.
 TEST_F (PresetFilesOnScreen, AFileDroppedOnAUserRowLandsInThatSlotAfterTheQuestionIsAnswered)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("PELTO_PRESET_FILES_TEST", {}).isEmpty())
+    if (!wanted ("PELTO_PRESET_FILES_TEST"))
         GTEST_SKIP() << "runs under Xvfb with PELTO_PRESET_FILES_TEST set";
 
     auto& page = showPresetPage (5);
@@ -100,12 +81,11 @@ TEST_F (PresetFilesOnScreen, AFileDroppedOnAUserRowLandsInThatSlotAfterTheQuesti
 // after a click on a USER row gave the page the keyboard.
 TEST_F (PresetFilesOnScreen, CtrlFTypingAndReturnFindASoundAndEscapeGoesBack)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("PELTO_PRESET_FILES_TEST", {}).isEmpty())
+    if (!wanted ("PELTO_PRESET_FILES_TEST"))
         GTEST_SKIP() << "runs under Xvfb with PELTO_PRESET_FILES_TEST set";
 
     auto& page = showPresetPage (4);
-    const auto window = juce::String ((juce::pointer_sized_int)content->getPeer()->getNativeHandle());
-    xdotool ({ "windowfocus", "--sync", window });
+    xdotool ({ "windowfocus", "--sync", windowId() });
 
     auto& row = page.getUserList().getButton (2);
     const auto onScreen = row.localPointToGlobal (row.getLocalBounds().getCentre());
