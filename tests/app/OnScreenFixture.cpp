@@ -1,5 +1,7 @@
 #include "app/OnScreenFixture.h"
 
+#include "support/XdoTool.h"
+
 namespace
 {
 // Windows opened under Xvfb need no application object; without this, JUCE's
@@ -36,4 +38,15 @@ juce::String OnScreenFixture::windowId() const
 bool OnScreenFixture::wanted (const char* variable)
 {
     return juce::SystemStats::getEnvironmentVariable (variable, {}).isNotEmpty();
+}
+
+bool OnScreenFixture::pressUntil (const juce::String& key, const std::function<bool()>& done)
+{
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        testing_support::xdotool ({ "key", key });
+        if (testing_support::pumpUntil (done, 2000))
+            return true;
+    }
+    return false;
 }

@@ -17,6 +17,12 @@ struct OnScreenFixture : content_test::ContentFixture
     // The window's X id, as xdotool takes it.
     juce::String windowId() const;
 
+    // Presses the key through the X server, and once more if `done` has not
+    // come true within two seconds: on a bare Xvfb with the machine busy a key
+    // now and then never reaches the window (seen: one Return in twenty, with
+    // the X focus on the window and its text box focused); a user presses it again.
+    bool pressUntil (const juce::String& key, const std::function<bool()>& done);
+
     // The tests run only where their environment variable is set (under Xvfb).
     static bool wanted (const char* variable);
 };

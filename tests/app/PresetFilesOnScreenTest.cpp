@@ -93,22 +93,18 @@ TEST_F (PresetFilesOnScreen, CtrlFTypingAndReturnFindASoundAndEscapeGoesBack)
     ASSERT_TRUE (testing_support::pumpUntil ([&] { return page.getSelectedSlot() == 2 && page.isSelectionLocal(); }));
 
     auto& search = page.getSearchPanel();
-    xdotool ({ "key", "ctrl+f" });
-    ASSERT_TRUE (testing_support::pumpUntil ([&] { return search.isVisible(); })) << "Ctrl+F opens the search";
+    ASSERT_TRUE (pressUntil ("ctrl+f", [&] { return search.isVisible(); })) << "Ctrl+F opens the search";
     xdotool ({ "type", "--delay", "30", "organ" });
     ASSERT_TRUE (testing_support::pumpUntil ([&] { return search.getLines().size() == 1; }));
-    xdotool ({ "key", "Return" });
-    ASSERT_TRUE (testing_support::pumpUntil ([&] { return !search.isVisible(); }));
+    ASSERT_TRUE (pressUntil ("Return", [&] { return !search.isVisible(); }));
     settle();
     EXPECT_EQ (page.getShownBank(), 1);
     EXPECT_EQ (page.getSelectedBank(), 1);
     EXPECT_EQ (page.getSelectedSlot(), 9);
 
-    xdotool ({ "key", "ctrl+f" });
-    ASSERT_TRUE (testing_support::pumpUntil ([&] { return search.isVisible(); }));
+    ASSERT_TRUE (pressUntil ("ctrl+f", [&] { return search.isVisible(); }));
     xdotool ({ "type", "--delay", "30", "bell" });
-    xdotool ({ "key", "Escape" });
-    ASSERT_TRUE (testing_support::pumpUntil ([&] { return !search.isVisible(); })) << "Escape closes the search";
+    ASSERT_TRUE (pressUntil ("Escape", [&] { return !search.isVisible(); })) << "Escape closes the search";
     EXPECT_EQ (page.getShownBank(), 1);
     EXPECT_EQ (page.getSelectedSlot(), 9);
 }
