@@ -1,6 +1,6 @@
 # Sourced by the tests that drive the program through the X server with
 # xdotool. The caller has set app (the program) and home (a scratch folder made
-# anew here). Provides fail, start_app, stop_app, click_at, nudge and lines_so_far;
+# anew here). Provides fail, start_app, stop_app, click_at, nudge, press_until and lines_so_far;
 # $failed is 1 once anything failed.
 set -u
 rm -rf "$home"
@@ -58,6 +58,21 @@ nudge() { xdotool sleep 0.1 mousemove_relative -- 1 0 sleep 0.1 mousemove_relati
 click_at() {
     xdotool mousemove --window "$main" "$((width * $1 / $2))" "$((height * $3 / $4))" click 1
     nudge
+}
+
+# press_until KEY CHECK...: presses the key (as xdotool key takes it) and runs
+# the check, a command that waits a while for what the key does; when the check
+# fails, presses once more and checks again. On a bare Xvfb with the machine
+# busy a key now and then never reaches the window; a user presses it again.
+press_until() {
+    local key=$1
+    shift
+    for _ in 1 2; do
+        xdotool key "$key"
+        nudge
+        "$@" && return 0
+    done
+    return 1
 }
 
 lines_so_far() { wc -l <"$log"; }

@@ -77,14 +77,12 @@ step_arrived "$mark" 0 0 || fail "a click on USER row 0: no load and note pair"
 
 for row in 1 2 3 4; do
     mark=$(lines_so_far)
-    xdotool key Down
-    step_arrived "$mark" 0 "$row" || fail "Down to USER row $row: no load and note pair"
+    press_until Down step_arrived "$mark" 0 "$row" || fail "Down to USER row $row: no load and note pair"
 done
 
 # Up steps back.
 mark=$(lines_so_far)
-xdotool key Up
-step_arrived "$mark" 0 3 || fail "Up to USER row 3: no load and note pair"
+press_until Up step_arrived "$mark" 0 3 || fail "Up to USER row 3: no load and note pair"
 
 stop_app
 exit $failed

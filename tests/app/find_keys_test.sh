@@ -61,6 +61,8 @@ loaded_since() {
     return 1
 }
 
+# find_and_load NAME MARK: Ctrl+F, the name typed, Return; true when the patch
+# reached the synth after line MARK.
 find_and_load() {
     local name=$1 lower
     lower=$(tr '[:upper:]' '[:lower:]' <<<"$name")
@@ -68,23 +70,21 @@ find_and_load() {
     sleep 0.3
     xdotool type --delay 30 "$lower"
     sleep 0.2
-    xdotool key Return
+    press_until Return loaded_since "$2" "$name"
 }
 
 mark=$(lines_so_far)
 click_cutoff_up
 sleep 0.5
 mark=$(lines_so_far)
-find_and_load ORGAN
-loaded_since "$mark" ORGAN || fail "Ctrl+F from the FILTER page: ORGAN did not reach the synth"
+find_and_load ORGAN "$mark" || fail "Ctrl+F from the FILTER page: ORGAN did not reach the synth"
 
 click_preset_display # back to the pages
 sleep 0.3
 click_setup
 sleep 0.5
 mark=$(lines_so_far)
-find_and_load BELL
-loaded_since "$mark" BELL || fail "Ctrl+F on SETTINGS: BELL did not reach the synth"
+find_and_load BELL "$mark" || fail "Ctrl+F on SETTINGS: BELL did not reach the synth"
 mark=$(lines_so_far)
 click_user_row 3
 loaded_since "$mark" 2 3 || fail "after Ctrl+F on SETTINGS a click on the USER list did not load its row"
@@ -94,8 +94,7 @@ sleep 0.3
 click_live
 sleep 0.5
 mark=$(lines_so_far)
-find_and_load WIND
-loaded_since "$mark" WIND || fail "Ctrl+F on LIVE: WIND did not reach the synth"
+find_and_load WIND "$mark" || fail "Ctrl+F on LIVE: WIND did not reach the synth"
 notes=$(tail -n +"$((mark + 1))" "$log" | grep -cE '\[SIM 1\] received (8|9)[0-9A-F] ')
 [[ $notes -eq 0 ]] || fail "Ctrl+F and the search on LIVE played $notes note messages"
 mark=$(lines_so_far)

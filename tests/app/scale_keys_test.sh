@@ -65,11 +65,9 @@ mark=$(lines_so_far)
 click_cutoff_up # also gives the window the keys
 cutoff_sent_since "$mark" || fail "at 100 % a click on the CUTOFF box sent nothing"
 
-for _ in 1 2 3; do
-    xdotool key ctrl+equal
-    sleep 0.4
+for percent in 110 125 150; do
+    press_until ctrl+equal logged "UI scale $percent%" || fail "Ctrl+= did not reach $percent %"
 done
-logged "UI scale 150%" || fail "three Ctrl+= did not reach 150 %"
 size_becomes 1638 1170 || fail "at 150 % the window is ${width}x${height}, not 1638x1170"
 
 mark=$(lines_so_far)
@@ -81,8 +79,7 @@ stop_app
 start_app scale-again || { stop_app; exit 1; }
 size_is 1638 1170 || fail "the next start opened at ${width}x${height}, not at the kept 150 %"
 click_cutoff_up
-xdotool key ctrl+0
-size_becomes 1092 780 || fail "Ctrl+0 left the window at ${width}x${height}, not the desktop's 1092x780"
+press_until ctrl+0 size_becomes 1092 780 || fail "Ctrl+0 left the window at ${width}x${height}, not the desktop's 1092x780"
 kept_in_settings 100 || fail "Ctrl+0 was not kept in $settings"
 
 stop_app

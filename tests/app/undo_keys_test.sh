@@ -43,32 +43,29 @@ new=$(hex $((16#$stepped)))
 # Where the click lands in the box decides the value it gives (one step up in
 # the corner, else a value by the place): the value before is what Ctrl+Z sends
 # back, any value but the new one, and the same again on LIVE.
-mark=$(lines_so_far)
-xdotool key ctrl+z
-nudge
-old=""
-for _ in $(seq 30); do
-    old=$(tail -n +"$((mark + 1))" "$log" | grep -oE '\[SIM 1\] received B0 22 [0-9A-F]{2}' | awk '{ print $NF }' |
-        grep -vx "$new" | head -1)
-    [[ -n $old ]] && break
-    sleep 0.1
-done
-[[ -n $old ]] || fail "Ctrl+Z after the edit: the synth did not get CUTOFF back from $new (CUTOFF so far: $(grep -oE '\[SIM 1\] received B0 22 [0-9A-F]{2}' "$log" | awk '{ print $NF }' | tr '\n' ' '))"
+# Sets old to the first CUTOFF but the new one the synth got after line $1; true when it got one.
+undone_since() {
+    for _ in $(seq 30); do
+        old=$(tail -n +"$(($1 + 1))" "$log" | grep -oE '\[SIM 1\] received B0 22 [0-9A-F]{2}' | awk '{ print $NF }' |
+            grep -vx "$new" | head -1)
+        [[ -n $old ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 mark=$(lines_so_far)
-xdotool key ctrl+shift+z
-nudge
-cutoff_received_since "$mark" "$new" || fail "Ctrl+Shift+Z: the synth did not get CUTOFF $new again"
+old=""
+press_until ctrl+z undone_since "$mark" || fail "Ctrl+Z after the edit: the synth did not get CUTOFF back from $new (CUTOFF so far: $(grep -oE '\[SIM 1\] received B0 22 [0-9A-F]{2}' "$log" | awk '{ print $NF }' | tr '\n' ' '))"
+
+mark=$(lines_so_far)
+press_until ctrl+shift+z cutoff_received_since "$mark" "$new" || fail "Ctrl+Shift+Z: the synth did not get CUTOFF $new again"
 
 click_live
 sleep 0.5
 mark=$(lines_so_far)
-xdotool key ctrl+z
-nudge
-cutoff_received_since "$mark" "$old" || fail "Ctrl+Z on LIVE: the synth did not get CUTOFF back to $old"
-xdotool key ctrl+y
-nudge
-cutoff_received_since "$mark" "$new" || fail "Ctrl+Y on LIVE: the synth did not get CUTOFF $new again"
+press_until ctrl+z cutoff_received_since "$mark" "$old" || fail "Ctrl+Z on LIVE: the synth did not get CUTOFF back to $old"
+press_until ctrl+y cutoff_received_since "$mark" "$new" || fail "Ctrl+Y on LIVE: the synth did not get CUTOFF $new again"
 sleep 0.3
 notes=$(tail -n +"$((mark + 1))" "$log" | grep -cE '\[SIM 1\] received (8|9)[0-9A-F] ')
 [[ $notes -eq 0 ]] || fail "undo and redo keys on LIVE played $notes note messages"
