@@ -24,6 +24,8 @@ int runJob (const CommandLineOptions& options)
         Terminal::printError (CommandLineJob::otherInstanceText());
         return CommandLineJob::ExitCode::synthsOwnedElsewhere;
     }
+    // A window started meanwhile tells its user why it does not open.
+    instance.describeOwner (CommandLineOptions::optionFor (options.job));
     return CommandLineJob (options, juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)).run();
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "gui/app/PeltoApp.h"
 
+#include "app/CommandLineJob.h"
 #include "app/CommandLineOptions.h"
 #include "console/ConsoleLog.h"
 #include "console/LogFile.h"
@@ -37,9 +38,13 @@ void PeltoApp::initialise (const juce::String& commandLine)
                                                  [this] (const juce::String& line) { anotherInstanceStarted (line); });
     if (!instance->isTheOnlyOne())
     {
+        const auto job = instance->getRunningOwner();
         if (!instance->tellTheRunningInstance (getCommandLineParameters()))
             std::fprintf (stderr, "PeltoApp is already running, but could not be reached.\n");
-        quit();
+        if (job.isNotEmpty())
+            tellAJobRuns (job);
+        else
+            quit();
         return;
     }
 
@@ -105,6 +110,18 @@ void PeltoApp::startLogFile()
     }
     ConsoleLog::addSink (*logFile);
     logFile->writeOnCrash();
+}
+
+void PeltoApp::tellAJobRuns (const juce::String& job)
+{
+    // A job has no window to bring forward: without a word the start would look like it failed.
+    const auto text = "PeltoApp is running a job (" + job +
+                      ") started from a script or a terminal, and the synths are its own until it ends. "
+                      "Start PeltoApp again when it has ended.";
+    std::fprintf (stderr, "%s\n", text.toRawUTF8());
+    setApplicationReturnValue (CommandLineJob::ExitCode::synthsOwnedElsewhere);
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "PELTOAPP IS BUSY", text, "OK", nullptr,
+                                            juce::ModalCallbackFunction::create ([] (int) { quit(); }));
 }
 
 void PeltoApp::anotherInstanceStarted (const juce::String&)

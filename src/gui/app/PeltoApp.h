@@ -34,6 +34,8 @@ public:
     static bool hasDisplay();
 
 private:
+    // A job from the command line owns the synths: says so in a dialog and quits when it is closed.
+    void tellAJobRuns (const juce::String& job);
     void showDemoPanel();
     void startLogFile();
 

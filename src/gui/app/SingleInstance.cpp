@@ -40,6 +40,7 @@ SingleInstance::SingleInstance (const juce::String& name, std::function<void (co
                                 const juce::File& folder)
     : juce::Thread ("PeltoInstance")
     , pipeFile (folder.getChildFile (name + ".pipe"))
+    , ownerFile (folder.getChildFile (name + ".owner"))
     , lock (name)
     , onAnotherStart (std::move (callback))
 {
@@ -48,8 +49,10 @@ SingleInstance::SingleInstance (const juce::String& name, std::function<void (co
         return;
 
     // Holding the lock, this instance owns the name: a pipe left behind by one
-    // that crashed (or anything else in its place) is replaced by a fresh one.
+    // that crashed (or anything else in its place) is replaced by a fresh one,
+    // and what that one said of itself goes.
     folder.createDirectory();
+    ownerFile.deleteFile();
     const auto path = pipeFile.getFullPathName().toRawUTF8();
     ::unlink (path);
     if (mkfifo (path, 0600) != 0)
@@ -81,8 +84,24 @@ SingleInstance::~SingleInstance()
     if (only)
     {
         pipeFile.deleteFile();
+        ownerFile.deleteFile();
         lock.exit();
     }
+}
+
+void SingleInstance::describeOwner (const juce::String& what)
+{
+    if (only)
+        ownerFile.replaceWithText (what.upToFirstOccurrenceOf ("\n", false, false));
+}
+
+juce::String SingleInstance::getRunningOwner() const
+{
+    // Written by this user's other start; still read as words, never more than a line.
+    constexpr juce::int64 longestLine = 200;
+    if (only || !ownerFile.existsAsFile() || ownerFile.getSize() > longestLine)
+        return {};
+    return ownerFile.loadFileAsString().upToFirstOccurrenceOf ("\n", false, false).trim();
 }
 
 juce::File SingleInstance::defaultFolder()

@@ -33,6 +33,14 @@ public:
     // Where this instance listens (or the running one does).
     const juce::File& getPipeFile() const { return pipeFile; }
 
+    // What the only instance is doing, for a later start to read (a job's
+    // option, "--backup"); empty for the window. Kept beside the pipe while
+    // this instance runs.
+    void describeOwner (const juce::String& what);
+    // What the running instance said of itself (at most a line); empty when it
+    // said nothing (the window) or this is the only instance.
+    juce::String getRunningOwner() const;
+
     // Sends a command line to the instance listening on pipe; false when none
     // could be reached within two seconds, or pipe is not a pipe of this user's.
     static bool sendCommandLine (const juce::File& pipe, const juce::String& commandLine);
@@ -52,7 +60,7 @@ private:
     void handleAsyncUpdate() override;
     void takeBytes (const char* data, size_t size);
 
-    juce::File pipeFile;
+    juce::File pipeFile, ownerFile;
     juce::InterProcessLock lock;
     bool only = false;
     int pipeHandle = -1;
