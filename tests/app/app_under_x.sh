@@ -1,6 +1,7 @@
 # Sourced by the tests that drive the program through the X server with
 # xdotool. The caller has set app (the program) and home (a scratch folder made
-# anew here). Provides fail, start_app, stop_app, click_at, nudge, press_until and lines_so_far;
+# anew here). Provides fail, start_app, stop_app, click_at, nudge, press_until,
+# window_named and lines_so_far;
 # $failed is 1 once anything failed.
 set -u
 rm -rf "$home"
@@ -71,6 +72,18 @@ press_until() {
         xdotool key "$key"
         nudge
         "$@" && return 0
+    done
+    return 1
+}
+
+# Prints the id of the window with that title (a dialog) once it shows, waiting
+# up to ten seconds; false when none came.
+window_named() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -1)
+        [[ -n $id ]] && { echo "$id"; return 0; }
+        sleep 0.1
     done
     return 1
 }

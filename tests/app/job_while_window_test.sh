@@ -27,13 +27,7 @@ for _ in $(seq 100); do
 done
 "$app" --demo 2>"$home/late-window.err" &
 late_window=$!
-busy=
-for _ in $(seq 100); do
-    busy=$(xdotool search --name '^PELTOAPP IS BUSY$' 2>/dev/null | head -1)
-    [[ -n $busy ]] && break
-    sleep 0.1
-done
-if [[ -z $busy ]]; then
+if ! busy=$(window_named "PELTOAPP IS BUSY"); then
     fail "a window started while a job runs showed no dialog: $(cat "$home/late-window.err")"
     kill -KILL $late_window
 else

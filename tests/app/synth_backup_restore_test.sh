@@ -152,13 +152,7 @@ open_backup_list
 start=$(lines_so_far)
 click_in "$(field list)" "$(($(field row) / 2))"
 click_in "$(field restore)"
-question=
-for _ in $(seq 100); do
-    question=$(xdotool search --name '^RESTORE TO SYNTH$' 2>/dev/null | head -1)
-    [[ -n $question ]] && break
-    sleep 0.1
-done
-[[ -n $question ]] || give_up "RESTORE TO SYNTH asked nothing"
+question=$(window_named "RESTORE TO SYNTH") || give_up "RESTORE TO SYNTH asked nothing"
 # The question has the keyboard focus: Return answers it (RESTORE).
 xdotool windowfocus --sync "$question"
 xdotool key Return
