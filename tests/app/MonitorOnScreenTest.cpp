@@ -28,8 +28,8 @@ TEST_F (MonitorOnScreen, CtrlMTypedHandshakeAndReturnShowTheSynthsAnswerDecoded)
     xdotool ({ "windowfocus", "--sync", windowId() });
     clickOn (content->getConnectCaption().isVisible() ? (juce::Component&)content->getConnectCaption()
                                                       : (juce::Component&)*content);
-    xdotool ({ "key", "ctrl+m" });
-    ASSERT_TRUE (testing_support::pumpUntil (
+    ASSERT_TRUE (pressUntil (
+        "ctrl+m",
         [&] { return content->getMidiMonitorWindow() != nullptr && content->getMidiMonitorWindow()->isShowing(); }))
         << "Ctrl+M opens the monitor";
 

@@ -42,11 +42,9 @@ bool OnScreenFixture::wanted (const char* variable)
 
 bool OnScreenFixture::pressUntil (const juce::String& key, const std::function<bool()>& done)
 {
-    for (int attempt = 0; attempt < 2; ++attempt)
-    {
-        testing_support::xdotool ({ "key", key });
-        if (testing_support::pumpUntil (done, 2000))
-            return true;
-    }
-    return false;
+    testing_support::xdotool ({ "key", key });
+    if (testing_support::pumpUntil (done, 2000))
+        return true;
+    testing_support::xdotool ({ "key", key });
+    return testing_support::pumpUntil (done, 5000);
 }

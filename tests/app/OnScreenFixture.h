@@ -18,7 +18,7 @@ struct OnScreenFixture : content_test::ContentFixture
     juce::String windowId() const;
 
     // Presses the key through the X server, and once more if `done` has not
-    // come true within two seconds: on a bare Xvfb with the machine busy a key
+    // come true within two seconds (then waits five): on a bare Xvfb with the machine busy a key
     // now and then never reaches the window (seen: one Return in twenty, with
     // the X focus on the window and its text box focused); a user presses it again.
     bool pressUntil (const juce::String& key, const std::function<bool()>& done);
