@@ -1,12 +1,14 @@
 # Sourced by the tests that drive the program through the X server with
 # xdotool. The caller has set app (the program) and home (a scratch folder made
 # anew here). Provides fail, start_app, stop_app, click_at, nudge, press_until,
-# window_named and lines_so_far;
-# $failed is 1 once anything failed.
+# window_named, lines_so_far, the places of the controls the tests click, and
+# patch_messages; $failed is 1 once anything failed.
 set -u
+command -v xdotool >/dev/null || { echo "FAIL: xdotool is needed"; exit 1; }
 rm -rf "$home"
 mkdir -p "$home"
 export HOME=$home XDG_CONFIG_HOME=$home/.config
+library=$home/.config/PeltoApp/localSynthPatches.xml
 export PELTO_FIRMWARE_URL=http://127.0.0.1:9/ PELTO_APP_VERSION_URL=http://127.0.0.1:9/
 failed=0
 fail() {
@@ -89,3 +91,31 @@ window_named() {
 }
 
 lines_so_far() { wc -l <"$log"; }
+
+# On the landscape grid (u = W/11, v = H/33): the FILTER page's CUTOFF box (the
+# first u of the page's bottom 3.8v; it steps up by one in its top right corner),
+# the PRESET page's display (4.5u-6.5u, 15v-22v, which switches the library
+# view), the tab's SETUP and LIVE buttons, and the USER list (0-4.5u from 8v, 16
+# rows of 2v).
+click_cutoff_up() { click_at 48 110 116 330; }
+click_preset_display() { click_at 55 110 37 66; }
+click_setup() { click_at 105 110 31 33; }
+click_live() { click_at 9 11 31 33; }
+click_user_row() { click_at 25 110 $((17 + 4 * $1)) 66; }
+
+# The 32 messages a library patch sends, "B0 <cc> <value>" in hex, read from the
+# library file by the patch's name or by its place (bank, row).
+patch_messages() {
+    python3 - "$library" "$@" <<'EOF'
+import re, sys
+text = open(sys.argv[1]).read()
+banks = re.findall(r"<bank_\d+.*?</bank_\d+>", text, re.S)
+patches = [re.findall(r"<patch_\d+[^>]*/>", bank, re.S) for bank in banks]
+if len(sys.argv) == 3:
+    patch = next(p for bank in patches for p in bank if 'name="%s"' % sys.argv[2] in p)
+else:
+    patch = patches[int(sys.argv[2])][int(sys.argv[3])]
+for cc, value in re.findall(r'cc:(\d+)="(\d+)"', patch):
+    print("B0 %02X %02X" % (int(cc), int(value)))
+EOF
+}

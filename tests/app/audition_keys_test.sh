@@ -6,7 +6,6 @@
 # note on and off, read from its "[SIM 1] received ..." lines.
 app=$1
 home=$2
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is needed"; exit 1; }
 source "$(dirname "$0")/app_under_x.sh"
 
 data=$home/.config/PeltoApp
@@ -22,25 +21,6 @@ cat >"$data/settings.xml" <<'XML'
 XML
 
 start_app audition || { stop_app; exit 1; }
-library=$data/localSynthPatches.xml
-
-# On the landscape grid (u = W/11, v = H/33): the preset display (4.5u-6.5u,
-# 15v-22v, which switches the library view) and the USER list (0-4.5u from 8v,
-# 16 rows of 2v).
-click_preset_display() { click_at 55 110 37 66; }
-click_user_row() { click_at 25 110 $((17 + 4 * $1)) 66; }
-
-# The 32 messages of the patch at (bank, row), "B0 <cc> <value>" in hex.
-patch_messages() {
-    python3 - "$library" "$@" <<'PY'
-import re, sys
-text = open(sys.argv[1]).read()
-banks = re.findall(r"<bank_\d+.*?</bank_\d+>", text, re.S)
-patch = re.findall(r"<patch_\d+[^>]*/>", banks[int(sys.argv[2])], re.S)[int(sys.argv[3])]
-for cc, value in re.findall(r'cc:(\d+)="(\d+)"', patch):
-    print("B0 %02X %02X" % (int(cc), int(value)))
-PY
-}
 
 since() { tail -n +"$(($1 + 1))" "$log"; }
 

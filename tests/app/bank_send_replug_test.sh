@@ -11,7 +11,6 @@
 # "[SIM n] received ..." lines.
 app=$1
 home=$2
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is needed"; exit 1; }
 source "$(dirname "$0")/app_under_x.sh"
 
 patch_write='[SIM 1] received F0 00 2B 45 64 08 01'
@@ -45,11 +44,9 @@ demo_row_y() { echo $((4 + 30 + 36 * ($1 - 1) + 18)); }
 point_at_unplug() { xdotool mousemove --window "$demo" 298 "$(demo_row_y "$1")" sleep 0.2; }
 point_at_plug_in() { xdotool mousemove --window "$demo" 402 "$(demo_row_y "$1")" sleep 0.2; }
 
-# On the landscape grid (u = W/11, v = H/33) the PRESET page's display spans
-# 4.5u-6.5u, 15v-22v. In the library view its actions column (same width) has
-# four rows of 2.75v from 4v, SAVE/MOVE the last; in move mode SAVE is that
-# cell's left half and BANK >> spans 4v-6v.
-click_preset_display() { click_at 1 2 37 66; }
+# On the landscape grid (u = W/11, v = H/33), in the library view the PRESET
+# page's actions column (4.5u-6.5u) has four rows of 2.75v from 4v, SAVE/MOVE
+# the last; in move mode SAVE is that cell's left half and BANK >> spans 4v-6v.
 click_save_move() { click_at 1 2 109 264; }
 click_bank_send() { click_at 1 2 5 33; }
 click_save() { click_at 5 11 109 264; }

@@ -11,37 +11,9 @@
 #   Return; no note is played, and a click on a USER list row loads that row.
 app=$1
 home=$2
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is needed"; exit 1; }
 source "$(dirname "$0")/app_under_x.sh"
 
 start_app find || { stop_app; exit 1; }
-library=$home/.config/PeltoApp/localSynthPatches.xml
-
-# On the landscape grid (u = W/11, v = H/33): the CUTOFF box, the preset display
-# (4.5u-6.5u, 15v-22v, which switches the library view), SETUP, LIVE, and the
-# USER list (0-4.5u from 8v, 16 rows of 2v).
-click_cutoff_up() { click_at 48 110 116 330; }
-click_preset_display() { click_at 55 110 37 66; }
-click_setup() { click_at 105 110 31 33; }
-click_live() { click_at 9 11 31 33; }
-click_user_row() { click_at 25 110 $((17 + 4 * $1)) 66; }
-
-# The 32 messages a patch sends, "B0 <cc> <value>" in hex, read from the library
-# file by the patch's name or by its place (bank, row).
-patch_messages() {
-    python3 - "$library" "$@" <<'EOF'
-import re, sys
-text = open(sys.argv[1]).read()
-banks = re.findall(r"<bank_\d+.*?</bank_\d+>", text, re.S)
-patches = [re.findall(r"<patch_\d+[^>]*/>", bank, re.S) for bank in banks]
-if len(sys.argv) == 3:
-    patch = next(p for bank in patches for p in bank if 'name="%s"' % sys.argv[2] in p)
-else:
-    patch = patches[int(sys.argv[2])][int(sys.argv[3])]
-for cc, value in re.findall(r'cc:(\d+)="(\d+)"', patch):
-    print("B0 %02X %02X" % (int(cc), int(value)))
-EOF
-}
 
 # True when every message of the patch reached the synth after line $1.
 loaded_since() {

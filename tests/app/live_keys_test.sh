@@ -23,9 +23,7 @@ xset q | grep -q 'auto repeat: *on' && [[ ${repeat_delay:-9999} -lt 1000 ]] ||
 noteOn="[SIM 1] received 90 30 7F"
 noteOff="[SIM 1] received 80 30 00"
 
-# The tab's LIVE button (landscape: 8u-10u, 29v-33v of u = W/11, v = H/33), and the
-# page's EDITOR button (2u-3u, 12v-16v of u = W/11 and v = H/33, below the tab's top 4v).
-click_live() { click_at 9 11 31 33; }
+# The page's EDITOR button (2u-3u, 12v-16v of u = W/11 and v = H/33, below the tab's top 4v).
 click_editor() { click_at 5 22 18 33; }
 # The "PITCHB" caption of the page, a place that is neither a key nor a control.
 click_page() { click_at 1 22 9 66; }

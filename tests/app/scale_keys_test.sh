@@ -7,13 +7,9 @@
 # kept in settings.xml and the next start opens at it. Ctrl+0 goes back.
 app=$1
 home=$2
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is needed"; exit 1; }
 source "$(dirname "$0")/app_under_x.sh"
 settings=$home/.config/PeltoApp/settings.xml
 
-# On the landscape grid (u = W/11, v = H/33) the CUTOFF box is the first u of the
-# FILTER page's bottom 3.8v; it steps up by one in its top right corner.
-click_cutoff_up() { click_at 48 110 116 330; }
 
 cutoff_sent_since() {
     for _ in $(seq 30); do

@@ -16,7 +16,6 @@
 app=$1
 home=$2
 latency=${3:-0}
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is needed"; exit 1; }
 command -v python3 >/dev/null || { echo "FAIL: python3 is needed"; exit 1; }
 source "$(dirname "$0")/app_under_x.sh"
 

@@ -12,15 +12,10 @@
 #   notes): Ctrl+Z gives u again, Ctrl+Y v, and no note is played.
 app=$1
 home=$2
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is needed"; exit 1; }
 source "$(dirname "$0")/app_under_x.sh"
 
 start_app undo || { stop_app; exit 1; }
 
-# On the landscape grid (u = W/11, v = H/33) the FILTER page spans 4u-7u, 4v-15v and its CUTOFF
-# box the first u of its bottom 3.8v; the box steps up by one in its top right corner.
-click_cutoff_up() { click_at 48 110 116 330; }
-click_live() { click_at 9 11 31 33; }
 
 # Waits until the synth received "B0 22 <value>" after line $1; true when it did.
 cutoff_received_since() {
