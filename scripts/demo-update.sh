@@ -22,26 +22,16 @@ if [[ -z "${DISPLAY:-}" ]]; then
   exit 1
 fi
 
+source scripts/firmware-server.sh
 served="$(mktemp -d "${TMPDIR:-/tmp}/pelto-demo-server.XXXXXX")"
-server_pid=""
+firmware_server_pid=""
 cleanup() {
-  [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null || true
+  [[ -n "$firmware_server_pid" ]] && kill "$firmware_server_pid" 2>/dev/null || true
   rm -rf "$served"
 }
 trap cleanup EXIT
 
-"$firmware_tool" "$served/firmware" 1 1
+serve_demo_firmware "$firmware_tool" "$served"
+echo "Firmware server: $firmware_url (serving version 1.1)"
 
-port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-python3 -m http.server --bind 127.0.0.1 --directory "$served" "$port" >/dev/null 2>&1 &
-server_pid=$!
-
-url="http://127.0.0.1:$port/firmware/"
-for _ in $(seq 50); do
-  python3 -c "import urllib.request, sys; urllib.request.urlopen(sys.argv[1] + 'Synth/VERSION', timeout=1)" "$url" \
-    2>/dev/null && break
-  sleep 0.1
-done
-echo "Firmware server: $url (serving version 1.1)"
-
-PELTO_FIRMWARE_URL="$url" "$app" --demo "$@"
+PELTO_FIRMWARE_URL="$firmware_url" "$app" --demo "$@"

@@ -149,19 +149,11 @@ out=$(cat "$home/first.out"); err=$(cat "$home/first.err")
 expect "the first job goes on to its end" 0 "$out" "^1  Pelto Synth In 1"
 
 # --- A firmware update against the local test server --------------------------
-served="$scratch/served"
-"$firmware_tool" "$served/firmware" 1 1 >/dev/null
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+source "$(dirname "$0")/../../scripts/firmware-server.sh"
 requests="$scratch/server-requests"
-python3 -m http.server --bind 127.0.0.1 --directory "$served" "$port" >/dev/null 2>"$requests" &
-server=$!
-trap 'kill $server 2>/dev/null' EXIT
-url="http://127.0.0.1:$port/firmware/"
-for _ in $(seq 50); do
-    python3 -c "import urllib.request, sys; urllib.request.urlopen(sys.argv[1] + 'Synth/VERSION', timeout=1)" "$url" \
-        2>/dev/null && break
-    sleep 0.1
-done
+serve_demo_firmware "$firmware_tool" "$scratch/served" "$requests"
+trap 'kill $firmware_server_pid 2>/dev/null' EXIT
+url=$firmware_url
 
 PELTO_FIRMWARE_URL=$url run update --demo 2 --update-firmware --synth 2 --yes
 expect "--update-firmware" 0 "$out" "^synth 2 \(Pelto Synth In 2\) runs firmware 1\.1$"

@@ -16,23 +16,20 @@ if [[ -z "${PELTO_SCREENSHOT_INNER:-}" ]]; then
   PELTO_SCREENSHOT_INNER=1 exec xvfb-run -a -s "-screen 0 1092x1008x24 -nolisten tcp" bash "$0" "$output"
 fi
 
+source scripts/firmware-server.sh
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/pelto-screenshot.XXXXXX")"
-server_pid="" app_pid=""
+firmware_server_pid="" app_pid=""
 cleanup() {
   [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null || true
+  [[ -n "$firmware_server_pid" ]] && kill "$firmware_server_pid" 2>/dev/null || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-"$build_dir/tools/pelto_demo_firmware" "$scratch/served/firmware" 1 1
-port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-python3 -m http.server --bind 127.0.0.1 --directory "$scratch/served" "$port" >/dev/null 2>&1 &
-server_pid=$!
-sleep 1
+serve_demo_firmware "$build_dir/tools/pelto_demo_firmware" "$scratch/served"
 
 mkdir -p "$scratch/home"
-HOME="$scratch/home" PELTO_FIRMWARE_URL="http://127.0.0.1:$port/firmware/" "$build_dir/PeltoApp" --demo \
+HOME="$scratch/home" PELTO_FIRMWARE_URL="$firmware_url" "$build_dir/PeltoApp" --demo \
   >"$scratch/app.log" 2>&1 &
 app_pid=$!
 xdotool search --sync --name '^PeltoApp$' >/dev/null
