@@ -1,14 +1,7 @@
-#include "common/ManualClock.h"
-#include "synth/PageTestSupport.h"
-
-#include "support/ScratchFolder.h"
-#include "support/TestScreen.h"
+#include "PresetPageAlone.h"
 
 #include "device/DeviceChannelControl.h"
-#include "gui/presets/PeltoSynthPresetSection.h"
 #include "gui/synth/PeltoSynthSettingsSection.h"
-#include "presets/LocalPatchManager.h"
-#include "synth/SynthPresets.h"
 
 // The keys of the PRESET page's lists, on a synth model whose link records what
 // would reach the synth: Up/Down and Page Up/Down choose as a click does, and
@@ -16,27 +9,15 @@
 
 namespace
 {
-struct ListKeys : ::testing::Test
+struct ListKeys : PresetPageAlone
 {
     ListKeys()
     {
-        testing_support::useScreen (testing_support::Screen::normal);
-        model.setLink (&wire);
-        page = std::make_unique<PeltoSynthPresetSection> (presets, model, library);
-        page->setBounds (0, 0, 1200, 700);
         page_test::click (page->getPresetDisplay()); // the library view
         PatchAudition::Settings settings;
         settings.mode = PatchAudition::Mode::note;
         settings.note = 60;
         presets.getAudition().setSettings (settings);
-    }
-
-    ~ListKeys() override
-    {
-        page = nullptr;
-        model.setLink (nullptr);
-        testing_support::forgetScreen();
-        folder.deleteRecursively();
     }
 
     // Note ons and offs sent since the last call ("on 60", "off 60"), and whether a sound was loaded.
@@ -55,15 +36,6 @@ struct ListKeys : ::testing::Test
             *loaded = controllers >= PatchParameters::count;
         return notes;
     }
-
-    juce::File folder = testing_support::makeScratchFolder ("pelto-preset-keys-test");
-    LocalPatchManager library { folder };
-    SynthModel model;
-    page_test::RecordingLink wire;
-    SoundHistory history { model };
-    ManualClock clock; // audition lengths and answer waits
-    SynthPresets presets { model, history, library };
-    std::unique_ptr<PeltoSynthPresetSection> page;
 };
 } // namespace
 

@@ -1,37 +1,19 @@
-#include "synth/PageTestSupport.h"
-
-#include "support/ScratchFolder.h"
-#include "support/TestScreen.h"
+#include "PresetPageAlone.h"
 
 #include "gui/presets/PatchMarksEditor.h"
 #include "gui/presets/PatchMarksMenu.h"
-#include "gui/presets/PeltoSynthPresetSection.h"
-#include "presets/LocalPatchManager.h"
 #include "presets/SoundCategory.h"
-#include "synth/SynthPresets.h"
 
 // The library's marks and SIMILAR on the PRESET page alone, on a synth model
 // whose link records what would reach the synth. No ports, no threads.
 
 namespace
 {
-struct PresetMarksOnPage : ::testing::Test
+struct PresetMarksOnPage : PresetPageAlone
 {
     PresetMarksOnPage()
     {
-        testing_support::useScreen (testing_support::Screen::normal);
-        model.setLink (&wire);
-        page = std::make_unique<PeltoSynthPresetSection> (presets, model, library);
-        page->setBounds (0, 0, 1200, 700);
         page_test::click (page->getPresetDisplay()); // the library view
-    }
-
-    ~PresetMarksOnPage() override
-    {
-        page = nullptr;
-        model.setLink (nullptr);
-        testing_support::forgetScreen();
-        folder.deleteRecursively();
     }
 
     // What the page draws anew after a change of the shown bank's marks.
@@ -40,14 +22,6 @@ struct PresetMarksOnPage : ::testing::Test
         page_test::click (page->getBankUpButton());
         page_test::click (page->getBankDownButton());
     }
-
-    juce::File folder = testing_support::makeScratchFolder ("pelto-preset-marks-test");
-    LocalPatchManager library { folder };
-    SynthModel model;
-    page_test::RecordingLink wire;
-    SoundHistory history { model };
-    SynthPresets presets { model, history, library };
-    std::unique_ptr<PeltoSynthPresetSection> page;
 };
 
 TEST_F (PresetMarksOnPage, ARightClickAsksForTheRowsMenuAndChoosesNothing)

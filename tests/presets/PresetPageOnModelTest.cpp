@@ -1,13 +1,6 @@
-#include "common/ManualClock.h"
-#include "synth/PageTestSupport.h"
-
-#include "support/ScratchFolder.h"
-#include "support/TestScreen.h"
+#include "PresetPageAlone.h"
 
 #include "device/PeltoProtocol.h"
-#include "gui/presets/PeltoSynthPresetSection.h"
-#include "presets/LocalPatchManager.h"
-#include "synth/SynthPresets.h"
 
 // The PRESET page alone, on a synth model whose link records what would reach
 // the synth and the synth's presets in the core: what the synth reports is fed
@@ -23,24 +16,8 @@ Sent sentOf (const juce::MidiMessage& m)
     return { std::vector<int> (m.getRawData(), m.getRawData() + m.getRawDataSize()) };
 }
 
-struct PresetPageOnModel : ::testing::Test
+struct PresetPageOnModel : PresetPageAlone
 {
-    PresetPageOnModel()
-    {
-        testing_support::useScreen (testing_support::Screen::normal);
-        model.setLink (&wire);
-        page = std::make_unique<PeltoSynthPresetSection> (presets, model, library);
-        page->setBounds (0, 0, 1200, 700);
-    }
-
-    ~PresetPageOnModel() override
-    {
-        page = nullptr;
-        model.setLink (nullptr);
-        testing_support::forgetScreen();
-        folder.deleteRecursively();
-    }
-
     // The synth names its 16 slots, as it does when the page asks for the list.
     void nameAllSlots (const juce::String& prefix)
     {
@@ -55,15 +32,6 @@ struct PresetPageOnModel : ::testing::Test
         page->getPatchNameLabel().setText (name, juce::sendNotificationSync);
         page_test::click (page->getSaveButton());
     }
-
-    juce::File folder = testing_support::makeScratchFolder ("pelto-preset-model-test");
-    LocalPatchManager library { folder };
-    SynthModel model;
-    page_test::RecordingLink wire;
-    SoundHistory history { model };
-    ManualClock clock;
-    SynthPresets presets { model, history, library };
-    std::unique_ptr<PeltoSynthPresetSection> page;
 };
 } // namespace
 
